@@ -1,0 +1,148 @@
+# Shared compile options and the helpers that every component uses to declare its targets.
+#
+#   VORLIX_TIER      native | fuzz | bench | windows  (set by the preset)
+#   VORLIX_WERROR    warnings are errors (on when the CI environment variable is set)
+#
+#   vorlix_native_test(name SOURCES ... [LIBS ...])     GoogleTest program, native tier
+#   vorlix_fuzz_target(name SOURCES ... [LIBS ...] CORPUS dir [SECONDS n])
+#   vorlix_benchmark(name SOURCES ... [LIBS ...])       Google Benchmark program, bench tier
+#   vorlix_windows_test(name SOURCES ... [LIBS ...] [WIN32_GUI] [DEPENDS targets])
+#                                                       GoogleTest program, Windows tier
+#   vorlix_windows_program(target)                      static runtime, warnings, Unicode
+include_guard(GLOBAL)
+
+set(VORLIX_TIER "native" CACHE STRING "native, fuzz, bench or windows")
+if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "")
+  set(_vorlix_werror_default ON)
+else()
+  set(_vorlix_werror_default OFF)
+endif()
+option(VORLIX_WERROR "Treat warnings as errors" ${_vorlix_werror_default})
+option(VORLIX_SANITIZE "Build the native tier with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VORLIX_WINDOWS_TESTS "Register the Windows-tier tests with ctest" ON)
+
+set(VORLIX_NATIVE OFF)
+set(VORLIX_FUZZ OFF)
+set(VORLIX_BENCH OFF)
+set(VORLIX_WINDOWS OFF)
+if(VORLIX_TIER STREQUAL "native")
+  set(VORLIX_NATIVE ON)
+elseif(VORLIX_TIER STREQUAL "fuzz")
+  set(VORLIX_FUZZ ON)
+elseif(VORLIX_TIER STREQUAL "bench")
+  set(VORLIX_BENCH ON)
+elseif(VORLIX_TIER STREQUAL "windows")
+  set(VORLIX_WINDOWS ON)
+else()
+  message(FATAL_ERROR "Unknown VORLIX_TIER '${VORLIX_TIER}'")
+endif()
+# Portable cores are built on the host in every host tier.
+if(VORLIX_NATIVE OR VORLIX_FUZZ OR VORLIX_BENCH)
+  set(VORLIX_HOST ON)
+else()
+  set(VORLIX_HOST OFF)
+endif()
+
+set(VORLIX_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(VORLIX_ROOT ${VORLIX_ROOT} ABSOLUTE)
+
+add_compile_options(-Wall -Wextra)
+if(VORLIX_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(VORLIX_NATIVE AND VORLIX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VORLIX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VORLIX_WINDOWS)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  # Everything we ship runs from a copied folder: no MinGW runtime DLL may be needed.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+# GoogleTest from the Debian source package, built with whatever compiler this tier uses.
+set(VORLIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+if((VORLIX_NATIVE OR (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS)) AND NOT TARGET gtest)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(${VORLIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+if(VORLIX_NATIVE)
+  include(GoogleTest)
+endif()
+if(VORLIX_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+function(vorlix_native_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT VORLIX_NATIVE)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
+endfunction()
+
+function(vorlix_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT VORLIX_FUZZ)
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 30)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # The kept corpus is copied, so what a run discovers never changes the repository.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+            ${VORLIX_ROOT}/scripts/run-fuzzer $<TARGET_FILE:${name}> ${ARG_CORPUS} ${work} ${ARG_SECONDS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
+
+function(vorlix_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT VORLIX_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+function(vorlix_windows_program target)
+  target_compile_definitions(${target} PRIVATE UNICODE _UNICODE)
+endfunction()
+
+function(vorlix_windows_test name)
+  cmake_parse_arguments(ARG "WIN32_GUI" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(NOT (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS))
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  # One ctest entry per program: GoogleTest's discovery would start Wine once more per program.
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# A deliverable: copied into dist/<arch>/ by the run command (cmake --install).
+function(vorlix_ship target)
+  install(TARGETS ${target} RUNTIME DESTINATION . LIBRARY DESTINATION .)
+endfunction()
