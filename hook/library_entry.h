@@ -1,0 +1,26 @@
+// What the hook DLL's shell (entry point, exports) calls into the portable hook logic, and the one
+// thing the logic asks of the shell. Portable types only: the logic also runs against the simulated
+// desktop in native tests.
+#pragma once
+
+#include <cstdint>
+
+namespace vorlix::hook {
+
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+// Process attach and detach of the library: the per-process id and both locks are set up at attach;
+// at detach the locks are deleted and the class lists freed.
+void AttachProcess(std::uint32_t ownProcessId);
+void DetachProcess();
+
+// The WH_MOUSE hook procedure. lParam points at the system's mouse hook record.
+LResult MouseHookProc(int code, WParam wParam, LParam lParam);
+
+// The installer's process id from the state that all processes share: provided by the DLL's shared
+// data section on Windows, and by the simulated desktop in native tests.
+std::uint32_t InstallerProcessId();
+
+}  // namespace vorlix::hook
