@@ -1,0 +1,50 @@
+#include "message_box.h"
+
+#include <vector>
+
+#include "exception.h"
+#include "string_resource.h"
+
+namespace {
+
+constexpr UINT kApplicationTitleId = 57344;
+
+MessageBoxResponder& Responder() {
+  static MessageBoxResponder responder;
+  return responder;
+}
+
+// The title from the string table; without it the executable's own name, as a box must still show.
+std::wstring ApplicationTitle() {
+  try {
+    return LoadResourceString(kApplicationTitleId);
+  } catch (const CException&) {
+  }
+  std::vector<wchar_t> path(MAX_PATH);
+  const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  std::wstring name(path.data(), length < path.size() ? length : 0);
+  const std::size_t slash = name.find_last_of(L"\\/");
+  if (slash != std::wstring::npos) name.erase(0, slash + 1);
+  const std::size_t dot = name.rfind(L'.');
+  if (dot != std::wstring::npos) name.erase(dot);
+  return name;
+}
+
+}  // namespace
+
+// helpId is accepted for the framework's signature; the program has no help topics for its boxes.
+int AfxMessageBox(LPCWSTR text, UINT type, UINT /*helpId*/) {
+  const std::wstring body = text != nullptr ? text : L"";
+  const std::wstring caption = ApplicationTitle();
+  // The box is modal to whatever window of this thread is active, so it cannot hide behind it.
+  const HWND owner = ::GetActiveWindow();
+  if (const MessageBoxResponder& responder = Responder()) return responder(owner, body, caption, type);
+  return ::MessageBoxW(owner, body.c_str(), caption.c_str(), type);
+}
+
+int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {
+  const std::wstring text = LoadResourceString(stringId);
+  return AfxMessageBox(text.c_str(), type, helpId);
+}
+
+void SetMessageBoxResponderForTesting(MessageBoxResponder responder) { Responder() = std::move(responder); }
