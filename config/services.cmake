@@ -8,6 +8,7 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/message_box.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/string_resource.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/sync_objects.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/mfc_generic_exception.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/mfc_generic_exception.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/instance_guard.cpp)
 target_include_directories(vorlix_cfg_lib PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/framework)
 target_link_libraries(vorlix_cfg_lib PUBLIC vorlix_common_win)
