@@ -1,0 +1,197 @@
+#include "service_controller.h"
+
+#include <array>
+
+#include "mfc_generic_exception.h"
+#include "string_resource.h"
+#include "win_app.h"
+
+namespace {
+
+constexpr const wchar_t* kHookLibraryName = L"vorlix_hook.dll";
+constexpr const char* kGetQuitEventHandleName = "?GetQuitEventHandle@Vorlix@@YAPAXPA_N@Z";
+constexpr const char* kGetProcessIdName = "?GetProcessID@Vorlix@@YAKXZ";
+
+constexpr UINT kRunCommandId = 124;
+constexpr UINT kCouldNotRunId = 125;
+constexpr UINT kRestoreCommandId = 135;
+constexpr DWORD kStartupWaitMs = 5000;
+
+// Mirrors the framework's private idle-kick message, which must not run while Stop waits.
+constexpr UINT WM_KICKIDLE = 0x036A;
+
+struct ServiceProcess {
+  vorlix::win::UniqueProcess process;
+  vorlix::win::UniqueKernelHandle thread;
+};
+
+// Runs a command line from the string table; the bare program name makes CreateProcessW look in
+// this program's folder first. Throws error 125 when the process cannot be created.
+ServiceProcess RunCommand(UINT commandId) {
+  // CreateProcessW may write into the command line, so it gets a copy of its own.
+  std::array<wchar_t, MAX_PATH> commandLine{};
+  ::lstrcpynW(commandLine.data(), LoadResourceString(commandId).c_str(), static_cast<int>(commandLine.size()));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    throw MfcGenericException(kCouldNotRunId);
+  }
+  return {vorlix::win::UniqueProcess(info.hProcess), vorlix::win::UniqueKernelHandle(info.hThread)};
+}
+
+// Input and commands that would act on the sheet while the service is still going down.
+bool IsDroppedWhileWaiting(UINT message) {
+  switch (message) {
+    case WM_KICKIDLE:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_CONTEXTMENU:
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_NCMBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCXBUTTONDOWN:
+    case WM_NCXBUTTONUP:
+    case WM_NCXBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// FARPROC's own signature is meaningless; going through the generic function type keeps the
+// compiler's cast check quiet.
+template <typename Fn>
+Fn EntryPoint(HMODULE library, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(::GetProcAddress(library, name)));
+}
+
+}  // namespace
+
+CServiceController& GetServiceController() {
+  static CServiceController controller;
+  return controller;
+}
+
+void CServiceController::Refresh() {
+  if (!m_hQuitEvent && (m_hHookLib || LoadHookLibrary())) {
+    bool alreadyExisted = false;
+    m_hQuitEvent.reset(m_pfnGetQuitEventHandle(&alreadyExisted));
+    if (alreadyExisted) {
+      m_dwServicePid = m_pfnGetProcessID();
+    } else {
+      // This call created the event itself: no service runs, and the event must not outlive it.
+      m_hQuitEvent.reset();
+      m_dwServicePid = 0;
+    }
+  }
+  if (m_hQuitEvent && ::WaitForSingleObject(m_hQuitEvent.get(), 0) == WAIT_OBJECT_0) {
+    m_hQuitEvent.reset();
+    m_dwServicePid = 0;
+  }
+}
+
+// A library without both exports cannot tell whether the service runs: it counts as not running
+// and is not kept.
+bool CServiceController::LoadHookLibrary() {
+  m_hHookLib.reset(::LoadLibraryW(kHookLibraryName));
+  if (!m_hHookLib) return false;
+  m_pfnGetQuitEventHandle = EntryPoint<GetQuitEventHandleFn>(m_hHookLib.get(), kGetQuitEventHandleName);
+  m_pfnGetProcessID = EntryPoint<GetProcessIdFn>(m_hHookLib.get(), kGetProcessIdName);
+  if (m_pfnGetQuitEventHandle == nullptr || m_pfnGetProcessID == nullptr) {
+    UnloadHookLibrary();
+    return false;
+  }
+  return true;
+}
+
+void CServiceController::UnloadHookLibrary() {
+  m_pfnGetQuitEventHandle = nullptr;
+  m_pfnGetProcessID = nullptr;
+  m_hHookLib.reset();
+}
+
+bool CServiceController::IsRunning() {
+  Refresh();
+  return static_cast<bool>(m_hQuitEvent);
+}
+
+void CServiceController::Start() {
+  Refresh();
+  if (m_hQuitEvent) return;
+  const ServiceProcess service = RunCommand(kRunCommandId);
+  // Whatever the outcome: a service that is slow to come up still counts as started.
+  ::WaitForInputIdle(service.process.get(), kStartupWaitMs);
+}
+
+void CServiceController::Stop() {
+  Refresh();
+  if (!m_hQuitEvent) return;
+  UnloadHookLibrary();
+  // Opened before the signal, so that the process cannot end and its id be reused in between.
+  const vorlix::win::UniqueProcess process(::OpenProcess(SYNCHRONIZE, FALSE, m_dwServicePid));
+  ::SetEvent(m_hQuitEvent.get());
+  if (process) WaitForServiceEnd(process.get());
+  m_hQuitEvent.reset();
+  m_dwServicePid = 0;
+}
+
+void CServiceController::WaitForServiceEnd(HANDLE process) {
+  LONG idleCount = 0;
+  for (;;) {
+    while (PumpOneFiltered()) {
+    }
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->OnIdle(idleCount++)) continue;
+    idleCount = 0;
+    const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    // Anything but new input ends the wait; a failed wait must not spin for ever.
+    if (woken != WAIT_OBJECT_0 + 1) break;
+  }
+}
+
+bool CServiceController::PumpOneFiltered() {
+  MSG msg;
+  if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (IsDroppedWhileWaiting(msg.message)) return true;
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || !app->PreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+void CServiceController::RestoreDefaults() {
+  Refresh();
+  const bool wasRunning = static_cast<bool>(m_hQuitEvent);
+  Stop();
+  {
+    // Nothing is handled during this wait: the restore run is short and shows nothing.
+    const ServiceProcess restore = RunCommand(kRestoreCommandId);
+    ::WaitForSingleObject(restore.process.get(), INFINITE);
+  }
+  if (wasRunning) Start();
+}

@@ -1,0 +1,52 @@
+// Watches, starts, stops and restores the wheel service. Whether it runs is told by the hook
+// library's quit event, which the service creates and keeps open while it runs.
+#pragma once
+
+#include <windows.h>
+
+#include "unique_handle.h"
+
+class CServiceController {
+ public:
+  CServiceController() = default;
+  CServiceController(const CServiceController&) = delete;
+  CServiceController& operator=(const CServiceController&) = delete;
+  // Unloads the library and closes the quit event through their owners.
+  ~CServiceController() = default;
+
+  // Brings m_hQuitEvent up to date: opened when the service has started, closed once it stops.
+  void Refresh();
+  bool IsRunning();
+  // Starts "vorlix_run.exe" unless the service runs; throws MfcGenericException when it can't.
+  void Start();
+  // Signals a running service to quit and waits for its end, keeping the windows painted but
+  // dropping the user's input meanwhile.
+  void Stop();
+  // Stops a running service, has "vorlix_run.exe /restore" write the defaults, and starts the
+  // service again if it ran.
+  void RestoreDefaults();
+
+  // Handles one queued message of this thread, dropping input and commands; false when none was
+  // queued.
+  static bool PumpOneFiltered();
+
+ private:
+  friend struct ServiceControllerTestAccess;
+
+  // The hook library's exports, under their decorated names.
+  using GetQuitEventHandleFn = HANDLE (*)(bool* alreadyExisted);
+  using GetProcessIdFn = DWORD (*)();
+
+  bool LoadHookLibrary();
+  void UnloadHookLibrary();
+  void WaitForServiceEnd(HANDLE process);
+
+  vorlix::win::UniqueModule m_hHookLib;
+  GetQuitEventHandleFn m_pfnGetQuitEventHandle = nullptr;
+  GetProcessIdFn m_pfnGetProcessID = nullptr;
+  vorlix::win::UniqueEvent m_hQuitEvent;
+  DWORD m_dwServicePid = 0;
+};
+
+// The program's one controller, created at first use and destroyed at exit.
+CServiceController& GetServiceController();
