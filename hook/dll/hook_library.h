@@ -1,0 +1,75 @@
+// The hook library as a program that loads it at run time sees it: the module and its four
+// exports, resolved by their decorated names. The wheel service and the tests use this; a caller
+// cannot link the exports by name, since they carry another compiler's decoration.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "hook_exports.h"
+#include "unique_handle.h"
+
+namespace vorlix::hook {
+
+class HookLibrary {
+ public:
+  // Empty when the file cannot be loaded or lacks one of the exports.
+  static std::optional<HookLibrary> Load(const std::wstring& path) {
+    win::UniqueModule module(LoadLibraryW(path.c_str()));
+    if (!module) return std::nullopt;
+    HookLibrary library(std::move(module));
+    if (!library.Resolve()) return std::nullopt;
+    return library;
+  }
+
+  bool InstallHook() const { return installHook_(); }
+  bool RemoveHook() const { return removeHook_(); }
+  HANDLE GetQuitEventHandle(bool* alreadyExisted) const { return getQuitEventHandle_(alreadyExisted); }
+  DWORD GetProcessID() const { return getProcessId_(); }
+
+ private:
+  explicit HookLibrary(win::UniqueModule module) : module_(std::move(module)) {}
+
+  bool Resolve() {
+    return Find(exports::kInstallHookName, installHook_) && Find(exports::kRemoveHookName, removeHook_) &&
+           Find(exports::kGetQuitEventHandleName, getQuitEventHandle_) &&
+           Find(exports::kGetProcessIdName, getProcessId_);
+  }
+
+  template <typename Fn>
+  bool Find(const char* name, Fn& slot) const {
+    FARPROC address = GetProcAddress(module_.get(), name);
+    // Through void*: the generic FARPROC type says nothing about the real signature.
+    slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
+    return slot != nullptr;
+  }
+
+  win::UniqueModule module_;
+  exports::InstallHookFn installHook_ = nullptr;
+  exports::RemoveHookFn removeHook_ = nullptr;
+  exports::GetQuitEventHandleFn getQuitEventHandle_ = nullptr;
+  exports::GetProcessIdFn getProcessId_ = nullptr;
+};
+
+// Full path of a file in the calling program's own folder. The library is loaded from there by
+// full path rather than by bare name, so no other folder on the search path can supply it.
+inline std::wstring PathBesideProgram(const wchar_t* fileName) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return fileName;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::wstring::size_type slash = path.find_last_of(L"\\/");
+  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
+  return path + fileName;
+}
+
+}  // namespace vorlix::hook

@@ -1,0 +1,11 @@
+// The two command lines the configuration program starts the service with.
+#pragma once
+
+namespace vorlix::service {
+
+enum class Mode { kRunService, kRestoreDefaults, kInvalid };
+
+// tail: the command line after the program name, as wWinMain receives it.
+Mode ParseCommandLine(const wchar_t* tail);
+
+}  // namespace vorlix::service

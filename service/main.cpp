@@ -1,0 +1,20 @@
+// vorlix_run.exe: a windowless GUI program, so starting it shows no console.
+#include <windows.h>
+
+#include "command_line.h"
+#include "exit_codes.h"
+#include "restore_defaults.h"
+#include "wheel_service.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
+  using namespace vorlix::service;
+  switch (ParseCommandLine(commandLineTail)) {
+    case Mode::kRunService:
+      return RunWheelService();
+    case Mode::kRestoreDefaults:
+      return RestoreDefaultSettings() ? kExitOk : kExitRestoreFailed;
+    case Mode::kInvalid:
+      break;
+  }
+  return kExitBadCommandLine;
+}

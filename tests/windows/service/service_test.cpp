@@ -1,0 +1,140 @@
+// vorlix_run.exe as the configuration program drives it: started by command line, watched through
+// the hook library's quit event and GetProcessID, stopped by signalling the event. The service, the
+// library and hook_peer.exe are copied beside this test so that all load the same library file.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "../hook/child_process.h"
+#include "exit_codes.h"
+#include "hook_library.h"
+#include "unique_handle.h"
+
+namespace vorlix {
+namespace {
+
+using hook::HookLibrary;
+using testing::ChildProcess;
+using testing::RunChild;
+using testing::StartChild;
+using testing::WaitForExit;
+using win::UniqueEvent;
+
+constexpr DWORD kStartUpWaitMs = 5000;  // what the configuration program grants the service
+
+std::wstring Service() { return hook::PathBesideProgram(L"vorlix_run.exe"); }
+
+class WheelService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library_ = HookLibrary::Load(hook::PathBesideProgram(hook::exports::kLibraryFileName));
+    ASSERT_TRUE(library_);
+    ASSERT_EQ(0u, library_->GetProcessID()) << "a hook left over from an earlier test";
+    ASSERT_FALSE(QuitEventExists()) << "a service left over from an earlier test";
+  }
+  void TearDown() override {
+    if (library_) library_->RemoveHook();
+  }
+
+  bool QuitEventExists() const {
+    bool existed = false;
+    UniqueEvent probe(library_->GetQuitEventHandle(&existed));
+    return existed;
+  }
+
+  // Starts the service and waits, as the configuration program does, until it is idle for input.
+  ChildProcess StartService() const {
+    ChildProcess service = StartChild(Service(), L"");
+    EXPECT_TRUE(service.process);
+    if (service.process) {
+      EXPECT_EQ(0u, WaitForInputIdle(service.process.get(), kStartUpWaitMs))
+          << "the service must take its messages once the hook is installed";
+    }
+    return service;
+  }
+
+  // Signals the quit event and gives the service's exit code.
+  std::optional<DWORD> StopService(const ChildProcess& service) const {
+    UniqueEvent quit(library_->GetQuitEventHandle(nullptr));
+    EXPECT_TRUE(quit);
+    SetEvent(quit.get());
+    std::optional<DWORD> code = WaitForExit(service.process.get(), testing::kChildTimeoutMs);
+    if (!code) TerminateProcess(service.process.get(), 1);
+    return code;
+  }
+
+  std::optional<HookLibrary> library_;
+};
+
+TEST_F(WheelService, RunsWithItsHookUntilTheQuitEventAndThenRemovesIt) {
+  ChildProcess service = StartService();
+  ASSERT_TRUE(service.process);
+  EXPECT_TRUE(QuitEventExists());
+  EXPECT_EQ(service.id, library_->GetProcessID());
+  EXPECT_EQ(DWORD{WAIT_TIMEOUT}, WaitForSingleObject(service.process.get(), 0)) << "still running";
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(service));
+  EXPECT_EQ(0u, library_->GetProcessID()) << "the hook was removed";
+  EXPECT_FALSE(QuitEventExists()) << "the service closed its event handle";
+}
+
+TEST_F(WheelService, SecondServiceEndsAtOnceAndLeavesTheFirstRunning) {
+  ChildProcess first = StartService();
+  ASSERT_TRUE(first.process);
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitAlreadyRunning), RunChild(Service(), L""));
+  EXPECT_EQ(first.id, library_->GetProcessID());
+  EXPECT_EQ(DWORD{WAIT_TIMEOUT}, WaitForSingleObject(first.process.get(), 0));
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(first));
+}
+
+TEST_F(WheelService, FailingInstallEndsWithItsCodeAndReleasesTheEvent) {
+  ASSERT_TRUE(library_->InstallHook());  // a live hook of another process: this one
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitInstallFailed), RunChild(Service(), L""));
+  EXPECT_EQ(GetCurrentProcessId(), library_->GetProcessID()) << "the live hook is left alone";
+  EXPECT_FALSE(QuitEventExists());
+}
+
+TEST_F(WheelService, ReplacesTheHookRecordOfAServiceThatDied) {
+  UniqueEvent ready(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_dead_ready"));
+  UniqueEvent finish(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_dead_finish"));
+  ChildProcess dead = StartChild(hook::PathBesideProgram(L"hook_peer.exe"),
+                                 L"install vorlix_test_dead_ready vorlix_test_dead_finish");
+  ASSERT_TRUE(dead.process);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready.get(), testing::kChildTimeoutMs));
+  ASSERT_TRUE(TerminateProcess(dead.process.get(), 1));
+  ASSERT_TRUE(WaitForExit(dead.process.get(), testing::kChildTimeoutMs));
+  ASSERT_EQ(dead.id, library_->GetProcessID()) << "the record outlives its installer";
+
+  ChildProcess service = StartService();
+  ASSERT_TRUE(service.process);
+  EXPECT_EQ(service.id, library_->GetProcessID());
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(service));
+}
+
+TEST_F(WheelService, WithoutItsLibraryEndsWithItsCodeAndCreatesNoEvent) {
+  const std::wstring folder = hook::PathBesideProgram(L"without_library");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring lonely = folder + L"\\vorlix_run.exe";
+  ASSERT_TRUE(CopyFileW(Service().c_str(), lonely.c_str(), FALSE));
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitLibraryUnavailable), RunChild(lonely, L""));
+  EXPECT_FALSE(QuitEventExists());
+  DeleteFileW(lonely.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(WheelService, UnknownArgumentIsRefusedWithoutStarting) {
+  EXPECT_EQ(std::optional<DWORD>(service::kExitBadCommandLine), RunChild(Service(), L"/restart"));
+  EXPECT_EQ(std::optional<DWORD>(service::kExitBadCommandLine), RunChild(Service(), L"/restore extra"));
+  EXPECT_FALSE(QuitEventExists());
+  EXPECT_EQ(0u, library_->GetProcessID());
+}
+
+}  // namespace
+}  // namespace vorlix
