@@ -1,0 +1,55 @@
+// Sequential text reading of package files: lines that end at a carriage return (a line feed
+// after it belongs to the ending, a line feed alone does not end a line) and comma-separated
+// fields. Only a bounded head of each line is kept, so a file without line ends costs no memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "file_access.h"
+
+namespace pkrverchk {
+
+struct TextLine {
+  std::uint64_t leadingSpaces = 0;
+  std::string head;  // the line after its leading spaces, at most kHeadLimit bytes
+  bool nonSpaceBeyondHead = false;
+
+  static constexpr std::size_t kHeadLimit = 1024;
+
+  bool EmptyWhenTrimmed() const;
+  // Spaces removed at both ends; no value when the trimmed line is longer than the kept head.
+  std::optional<std::string> Trimmed() const;
+  // The first `count` bytes of the untrimmed line (fewer when the line is shorter).
+  std::string RawPrefix(std::size_t count) const;
+};
+
+class TextReader {
+ public:
+  explicit TextReader(FileReader& file) : file_(file) {}
+
+  // No value at the end of the file.
+  std::optional<TextLine> ReadLine();
+  // The next field: leading spaces skipped, up to a comma or the end of the line, quotes
+  // removed. No value at the end of the file.
+  std::optional<std::string> ReadField();
+
+ private:
+  std::optional<unsigned char> Next();
+  std::optional<unsigned char> Peek();
+  void SkipLineFeedAfterCarriageReturn();
+
+  FileReader& file_;
+  unsigned char buffer_[512];
+  std::size_t size_ = 0;
+  std::size_t at_ = 0;
+};
+
+// The first `count` characters of `bytes` in the code page (double-byte code pages have
+// characters of two bytes), ASCII letters in upper case.
+std::string FirstCharactersUpper(std::string_view bytes, std::size_t count, unsigned codePage);
+
+}  // namespace pkrverchk

@@ -1,0 +1,111 @@
+// The example flag in both body layouts, and the record walk over hostile lengths.
+#include <gtest/gtest.h>
+
+#include "counting_file_system.h"
+#include "example_flag.h"
+#include "identify_package_file.h"
+#include "package_fixture.h"
+
+namespace pkrverchk {
+namespace {
+
+using test::Bytes;
+using test::FlagQuartet;
+using test::Package;
+using test::TempFolder;
+
+FileCheckResult Identify(const TempFolder& folder, const std::string& contents, CountingFileSystem& files) {
+  return IdentifyPackageFile(folder.Write("sample.pkd", contents), RegionalSettings{}, files);
+}
+
+struct FlagCase {
+  const char* name;
+  std::string contents;
+  ExampleState state;
+  bool beep;
+};
+
+const FlagCase kFlagCases[] = {
+    {"RecordsExample", Package("PKRD", 610, 310).Record(5, "abc").Record(130, FlagQuartet(1)).EndTag().str(),
+     ExampleState::Example, false},
+    {"RecordsTemplateV300Example", Package("PKRT", 700, 300).Record(130, FlagQuartet(2)).str(), ExampleState::Example, false},
+    {"RecordsFlagZero", Package("PKRD", 610, 310).Record(130, FlagQuartet(0)).str(), ExampleState::NotExample, false},
+    {"RecordsEndTagWithoutExample", Package("PKRD", 610, 310).Record(5, "abc").EndTag().str(), ExampleState::NotExample, true},
+    {"RecordsForeignTag", Package("PKRD", 610, 310).Record(5, "").Text("junk!!").str(), ExampleState::NotExample, true},
+    {"RecordsFewerThanSixBytesLeft", Package("PKRD", 610, 310).Record(5, "").Text("pkd").str(), ExampleState::NotExample, true},
+    {"RecordsEndExactlyAfterPayload", Package("PKRD", 610, 310).Record(5, "xy").str(), ExampleState::NotExample, false},
+    {"RecordsTruncatedHeader", Package("PKRD", 610, 310).Text(std::string("pkdB\0\0\x82", 7)).str(), ExampleState::NotExample, false},
+    {"RecordsTruncatedFlag", Package("PKRD", 610, 310).Record(130, "").I16(0).I16(0).str(), ExampleState::NotExample, false},
+    {"RecordsNegativeLength", Package("PKRD", 610, 310).RecordWithLength(5, -16).Record(130, FlagQuartet(1)).str(),
+     ExampleState::NotExample, false},
+    {"RecordsLengthPastTheEnd", Package("PKRD", 610, 310).RecordWithLength(5, 32767).str(), ExampleState::NotExample, false},
+    {"RecordsOldProgramNotTested", Package("PKRD", 600, 310).Record(130, FlagQuartet(1)).str(), ExampleState::NotTested, false},
+    {"SectionsExample",
+     Package("PKRD", 700, 400).I16(2).I16(3).Text("abc").I16(0).I16(1).I32(9).I16(2).I16(1).I16(1).I16(99)
+         .Text(FlagQuartet(5)).str(),
+     ExampleState::Example, false},
+    {"SectionsFlagZero", Package("PKRD", 700, 400).I16(0).I16(0).I16(0).I16(99).Text(FlagQuartet(0)).str(),
+     ExampleState::NotExample, false},
+    {"SectionsFlagNegative", Package("PKRT", 700, 400).I16(-3).I16(-1).I16(0).I16(99).Text(FlagQuartet(-1)).str(),
+     ExampleState::NotExample, false},
+    {"SectionsNegativeStringLength", Package("PKRD", 700, 400).I16(1).I16(-4).Text(FlagQuartet(1)).str(),
+     ExampleState::NotExample, false},
+    {"SectionsTruncated", Package("PKRD", 700, 400).I16(1).I16(30).Text("short").str(), ExampleState::NotExample, false},
+    {"SectionsManyStringsPastTheEnd", Package("PKRD", 700, 400).I16(32767).I16(32767).str(), ExampleState::NotExample, false},
+    {"SectionsOldProgramNotTested", Package("PKRD", 609, 400).I16(0).I16(0).I16(0).I16(0).Text(FlagQuartet(1)).str(),
+     ExampleState::NotTested, false},
+};
+
+class ExampleFlagTable : public testing::TestWithParam<FlagCase> {};
+
+TEST_P(ExampleFlagTable, GivesTheStateAndReleasesTheFile) {
+  TempFolder folder;
+  CountingFileSystem files;
+  const FileCheckResult result = Identify(folder, GetParam().contents, files);
+  EXPECT_EQ(GetParam().state, result.exampleState);
+  EXPECT_EQ(GetParam().beep, result.beep);
+  EXPECT_LE(files.Counts().opens, 2);
+  EXPECT_EQ(0, files.Counts().openNow);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExampleFlag, ExampleFlagTable, testing::ValuesIn(kFlagCases),
+                         [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordHeader, TellsTooShortEndForeignAndRecordApart) {
+  TempFolder folder;
+  const auto path = folder.Write(
+      "r", Bytes().Record(42, "").Text(std::string("pkdE\0\0", 6)).Text("pkdX\0\0").Text("pkd").str());
+  std::unique_ptr<FileReader> file = RealFileSystem().Open(path);
+  ASSERT_TRUE(file);
+  const std::optional<RecordHeader> record = ReadRecordHeader(*file);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(42, record->id);
+  EXPECT_EQ((std::array<std::int16_t, 4>{1, 2, 3, 0}), record->fields);
+  EXPECT_EQ(kRecordIdEnd, ReadRecordHeader(*file)->id);
+  EXPECT_EQ(kRecordIdForeign, ReadRecordHeader(*file)->id);
+  EXPECT_EQ(kRecordIdTooShort, ReadRecordHeader(*file)->id);
+}
+
+TEST(RecordWalk, SeeksOverPayloadsWithoutReadingThem) {
+  TempFolder folder;
+  Bytes body = Package("PKRD", 610, 310);
+  const std::string payload(1000, 'p');
+  constexpr int kRecords = 200;
+  for (int i = 0; i < kRecords; ++i) body.Record(static_cast<std::int16_t>(200 + i), payload);
+  body.Record(130, FlagQuartet(1)).EndTag();
+  CountingFileSystem files;
+  const FileCheckResult result = Identify(folder, body.str(), files);
+  EXPECT_EQ(ExampleState::Example, result.exampleState);
+  // Signature and versions, a 16-byte header per record, and the flag's eight bytes.
+  EXPECT_EQ(8u + 16u * (kRecords + 1) + 8u, files.Counts().bytesRead);
+}
+
+TEST(ExampleFlagReaders, MissingFileGivesNoFlag) {
+  TempFolder folder;
+  EXPECT_EQ(std::nullopt, ReadExampleFlagFromRecords(folder.path() / "none").value);
+  EXPECT_EQ(std::nullopt, ReadExampleFlagFromSections(folder.path() / "none").value);
+  EXPECT_FALSE(ReadExampleFlagFromRecords(folder.path() / "none").beep);
+}
+
+}  // namespace
+}  // namespace pkrverchk
