@@ -1,0 +1,120 @@
+// The error type's text handling and its report through the framework's message box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exception.h"
+#include "message_box.h"
+#include "mfc_generic_exception.h"
+#include "string_resource.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr UINT kInternalErrorId = 0xF108;
+constexpr UINT kCouldNotRunId = 125;
+// Far outside the program's string table.
+constexpr UINT kMissingStringId = 0x7F3D;
+constexpr UINT kUntouchedHelpContext = 0xC0FFEE;
+
+struct CopyCase {
+  const wchar_t* message;
+  UINT maxChars;
+  const wchar_t* expected;
+  BOOL expectedResult;
+};
+
+class GetErrorMessageTest : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(GetErrorMessageTest, CopiesAtMostOneLessThanTheBufferAndKeepsTheHelpContext) {
+  const CopyCase& c = GetParam();
+  const MfcGenericException error{std::wstring(c.message)};
+  std::vector<wchar_t> buffer(c.maxChars + 4, L'#');
+  UINT helpContext = kUntouchedHelpContext;
+
+  const BOOL result = error.GetErrorMessage(buffer.data(), c.maxChars, &helpContext);
+
+  EXPECT_EQ(result, c.expectedResult);
+  EXPECT_EQ(std::wstring(buffer.data()), c.expected);
+  EXPECT_EQ(helpContext, kUntouchedHelpContext);
+  // Nothing past the buffer's end is written.
+  for (std::size_t i = c.maxChars; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], L'#') << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, GetErrorMessageTest,
+    testing::Values(CopyCase{L"abcdefghijklmnopqrstuvwxyz0123", 10, L"abcdefghi", TRUE},
+                    CopyCase{L"", 10, L"", FALSE},
+                    CopyCase{L"fits", 5, L"fits", TRUE},
+                    CopyCase{L"x", 1, L"", FALSE},
+                    CopyCase{L"Could not run vorlix_run.exe", 256, L"Could not run vorlix_run.exe", TRUE}));
+
+TEST(GetErrorMessage, ZeroSizedBufferIsLeftAlone) {
+  const MfcGenericException error{std::wstring(L"text")};
+  wchar_t sentinel = L'#';
+  EXPECT_FALSE(error.GetErrorMessage(&sentinel, 0));
+  EXPECT_EQ(sentinel, L'#');
+}
+
+TEST(MfcGenericException, MissingStringIdRaisesTheResourceExceptionInstead) {
+  EXPECT_THROW(MfcGenericException{kMissingStringId}, CResourceException);
+  EXPECT_THROW(LoadResourceString(kMissingStringId), CResourceException);
+}
+
+TEST(MfcGenericException, LoadsItsTextFromTheStringTable) {
+  if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
+  const MfcGenericException error{kCouldNotRunId};
+  wchar_t buffer[64];
+  ASSERT_TRUE(error.GetErrorMessage(buffer, 64));
+  EXPECT_STREQ(buffer, L"Could not run vorlix_run.exe");
+}
+
+struct ShownBox {
+  std::wstring text;
+  std::wstring caption;
+  UINT type = 0;
+  int count = 0;
+};
+
+class ReportErrorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
+    SetMessageBoxResponderForTesting([this](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
+      m_box.text = text;
+      m_box.caption = caption;
+      m_box.type = type;
+      ++m_box.count;
+      return IDOK;
+    });
+  }
+  void TearDown() override { SetMessageBoxResponderForTesting(nullptr); }
+  ShownBox m_box;
+};
+
+TEST_F(ReportErrorTest, ShowsTheTextOnceWithStopIconAndTheApplicationTitle) {
+  MfcGenericException{std::wstring(L"Disk on fire")}.ReportError(MB_ICONSTOP, kInternalErrorId);
+  EXPECT_EQ(m_box.count, 1);
+  EXPECT_EQ(m_box.text, L"Disk on fire");
+  EXPECT_EQ(m_box.caption, L"Vorlix Configuration");
+  EXPECT_EQ(m_box.type, static_cast<UINT>(MB_ICONSTOP));
+}
+
+TEST_F(ReportErrorTest, EmptyTextShowsTheInternalApplicationError) {
+  MfcGenericException{std::wstring()}.ReportError(MB_ICONSTOP, kInternalErrorId);
+  EXPECT_EQ(m_box.text, L"Internal application error.");
+}
+
+TEST_F(ReportErrorTest, ResourceExceptionReportsItsOwnText) {
+  try {
+    MfcGenericException error{kMissingStringId};
+    FAIL() << "a missing string must not make an error";
+  } catch (const CException& e) {
+    e.ReportError(MB_ICONSTOP, kInternalErrorId);
+  }
+  EXPECT_EQ(m_box.count, 1);
+  EXPECT_NE(m_box.text.find(std::to_wstring(kMissingStringId)), std::wstring::npos) << cfgsvc_test::Narrow(m_box.text);
+}
+
+}  // namespace

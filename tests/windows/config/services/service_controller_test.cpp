@@ -1,0 +1,233 @@
+// The controller against the real vorlix_run.exe and vorlix_hook.dll, which lie beside this test.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "controller_test_access.h"
+#include "service_controller.h"
+#include "settings_schema.h"
+#include "test_app.h"
+#include "test_support.h"
+
+namespace {
+
+using Access = ServiceControllerTestAccess;
+using cfgsvc_test::RecordingWindow;
+
+constexpr const wchar_t* kQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
+constexpr const wchar_t* kServiceImage = L"vorlix_run.exe";
+constexpr DWORD kServiceUpTimeoutMs = 10000;
+
+std::vector<DWORD> ServiceProcesses() {
+  std::vector<DWORD> ids;
+  const vorlix::win::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
+    if (::lstrcmpiW(entry.szExeFile, kServiceImage) == 0) ids.push_back(entry.th32ProcessID);
+  }
+  return ids;
+}
+
+bool QuitEventExists() {
+  const vorlix::win::UniqueEvent event(::OpenEventW(SYNCHRONIZE, FALSE, kQuitEventName));
+  return static_cast<bool>(event);
+}
+
+// The service has created its event before it installs its hook: wait for both.
+bool WaitUntilRunning(CServiceController& controller) {
+  for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
+    if (controller.IsRunning() && Access::ServicePid(controller) != 0) return true;
+    cfgsvc_test::PumpFor(50);
+  }
+  return false;
+}
+
+DWORD HookLibraryProcessId() {
+  const vorlix::win::UniqueModule library(::LoadLibraryW(L"vorlix_hook.dll"));
+  const auto getProcessId = reinterpret_cast<DWORD (*)()>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(library.get(), "?GetProcessID@Vorlix@@YAKXZ")));
+  return getProcessId != nullptr ? getProcessId() : 0;
+}
+
+void WriteTransferFocus(DWORD value) {
+  vorlix::win::UniqueKey key;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, vorlix::win::Wide(vorlix::schema::kSettingsKey), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(::RegSetValueExW(key.get(), vorlix::win::Wide(vorlix::schema::kTransferFocus.valueName), 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&value), sizeof(value)),
+            ERROR_SUCCESS);
+}
+
+DWORD ReadTransferFocus() {
+  DWORD value = 0xFFFFFFFF;
+  DWORD size = sizeof(value);
+  ::RegGetValueW(HKEY_CURRENT_USER, vorlix::win::Wide(vorlix::schema::kSettingsKey),
+                 vorlix::win::Wide(vorlix::schema::kTransferFocus.valueName), RRF_RT_REG_DWORD, nullptr, &value, &size);
+  return value;
+}
+
+bool HasEnded(HANDLE process) { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
+
+class ServiceControllerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
+    EndEveryService();
+  }
+  void TearDown() override { EndEveryService(); }
+
+  // Leaves no service behind, whatever a failed test did.
+  static void EndEveryService() {
+    CServiceController cleaner;
+    cleaner.Stop();
+    for (DWORD id : ServiceProcesses()) {
+      const vorlix::win::UniqueProcess process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+      if (process) {
+        ::TerminateProcess(process.get(), 1);
+        ::WaitForSingleObject(process.get(), 5000);
+      }
+    }
+  }
+};
+
+TEST_F(ServiceControllerTest, NotRunningLeavesNoEventOpen) {
+  CServiceController controller;
+  EXPECT_FALSE(controller.IsRunning());
+  EXPECT_EQ(Access::QuitEvent(controller), nullptr);
+  EXPECT_EQ(Access::ServicePid(controller), 0u);
+  EXPECT_FALSE(QuitEventExists());
+  // The library stays loaded for the next check.
+  EXPECT_NE(Access::HookLibrary(controller), nullptr);
+  EXPECT_TRUE(Access::HasEntryPoints(controller));
+}
+
+TEST_F(ServiceControllerTest, RunningServiceIsSeenWithTheHookLibrarysProcessId) {
+  CServiceController controller;
+  controller.Start();
+  ASSERT_TRUE(WaitUntilRunning(controller));
+  EXPECT_NE(Access::QuitEvent(controller), nullptr);
+  EXPECT_EQ(Access::ServicePid(controller), HookLibraryProcessId());
+  EXPECT_EQ(ServiceProcesses(), std::vector<DWORD>{Access::ServicePid(controller)});
+}
+
+TEST_F(ServiceControllerTest, StartWhileRunningCreatesNoProcess) {
+  CServiceController controller;
+  controller.Start();
+  ASSERT_TRUE(WaitUntilRunning(controller));
+  const std::vector<DWORD> before = ServiceProcesses();
+
+  controller.Start();
+  CServiceController another;
+  another.Start();
+  cfgsvc_test::PumpFor(300);
+
+  EXPECT_EQ(ServiceProcesses(), before);
+}
+
+TEST_F(ServiceControllerTest, SignalledEventCountsAsNotRunningAndIsLetGo) {
+  // The event alone stands for a service that has not installed its hook yet (process id 0).
+  const vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+  CServiceController controller;
+  ASSERT_TRUE(controller.IsRunning());
+  EXPECT_EQ(Access::ServicePid(controller), 0u);
+
+  ::SetEvent(event.get());
+  EXPECT_FALSE(controller.IsRunning());
+  EXPECT_EQ(Access::QuitEvent(controller), nullptr);
+}
+
+TEST_F(ServiceControllerTest, StopWithoutProcessIdSignalsAndReturns) {
+  const vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+  CServiceController controller;
+  ASSERT_TRUE(controller.IsRunning());
+
+  controller.Stop();
+
+  EXPECT_TRUE(HasEnded(event.get())) << "the quit event was not signalled";
+  EXPECT_EQ(Access::QuitEvent(controller), nullptr);
+  EXPECT_EQ(Access::HookLibrary(controller), nullptr);
+  EXPECT_FALSE(Access::HasEntryPoints(controller));
+}
+
+TEST_F(ServiceControllerTest, StopWhileNotRunningDoesNothing) {
+  CServiceController controller;
+  controller.Stop();
+  EXPECT_FALSE(QuitEventExists());
+  // Stop returned before it let go of the library.
+  EXPECT_NE(Access::HookLibrary(controller), nullptr);
+}
+
+TEST_F(ServiceControllerTest, StopEndsTheServiceWhileDroppingInputAndPainting) {
+  CTestApp app;
+  app.m_nBusyIdleCalls = 2;
+  RecordingWindow sheet;
+  CServiceController controller;
+  controller.Start();
+  ASSERT_TRUE(WaitUntilRunning(controller));
+  const vorlix::win::UniqueProcess service(::OpenProcess(SYNCHRONIZE, FALSE, Access::ServicePid(controller)));
+  ASSERT_TRUE(service);
+  while (CServiceController::PumpOneFiltered()) {
+  }
+  sheet.Clear();
+  app.m_idleCounts.clear();
+  for (UINT input : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_COMMAND, WM_SYSCOMMAND}) {
+    ::PostMessageW(sheet.Handle(), input, 0, 0);
+  }
+  ::PostMessageW(sheet.Handle(), WM_TIMER, 0, 0);
+  ::InvalidateRect(sheet.Handle(), nullptr, TRUE);
+
+  controller.Stop();
+
+  EXPECT_TRUE(HasEnded(service.get()));
+  EXPECT_EQ(Access::QuitEvent(controller), nullptr);
+  EXPECT_EQ(Access::ServicePid(controller), 0u);
+  EXPECT_TRUE(sheet.Received(WM_PAINT));
+  EXPECT_TRUE(sheet.Received(WM_TIMER));
+  for (UINT input : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_COMMAND, WM_SYSCOMMAND}) {
+    EXPECT_FALSE(sheet.Received(input)) << std::hex << input;
+  }
+  ASSERT_GE(app.m_idleCounts.size(), 3u);
+  EXPECT_EQ(std::vector<LONG>(app.m_idleCounts.begin(), app.m_idleCounts.begin() + 3), (std::vector<LONG>{0, 1, 2}));
+  EXPECT_FALSE(controller.IsRunning());
+  EXPECT_TRUE(ServiceProcesses().empty());
+}
+
+TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceRunningStopsRestoresAndStartsAgain) {
+  CServiceController controller;
+  controller.Start();
+  ASSERT_TRUE(WaitUntilRunning(controller));
+  const DWORD oldPid = Access::ServicePid(controller);
+  const vorlix::win::UniqueProcess oldService(::OpenProcess(SYNCHRONIZE, FALSE, oldPid));
+  WriteTransferFocus(0);
+
+  controller.RestoreDefaults();
+
+  EXPECT_TRUE(HasEnded(oldService.get()));
+  EXPECT_EQ(ReadTransferFocus(), 1u);
+  ASSERT_TRUE(WaitUntilRunning(controller));
+  EXPECT_NE(Access::ServicePid(controller), oldPid);
+  EXPECT_EQ(ServiceProcesses().size(), 1u);
+}
+
+TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceStoppedOnlyRestores) {
+  WriteTransferFocus(0);
+  CServiceController controller;
+
+  controller.RestoreDefaults();
+
+  EXPECT_EQ(ReadTransferFocus(), 1u);
+  cfgsvc_test::PumpFor(300);
+  EXPECT_FALSE(controller.IsRunning());
+  EXPECT_TRUE(ServiceProcesses().empty());
+}
+
+TEST(GetServiceController, IsOneObjectForTheWholeRun) {
+  EXPECT_EQ(&GetServiceController(), &GetServiceController());
+}
+
+}  // namespace

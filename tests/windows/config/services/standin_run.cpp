@@ -1,0 +1,22 @@
+// Stands in for vorlix_run.exe where a test needs to see only that the service was started: it
+// appends its command line to started.txt beside itself and ends.
+#include <windows.h>
+
+#include <string>
+
+int wmain() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring log(path, length);
+  log = log.substr(0, log.find_last_of(L'\\') + 1) + L"started.txt";
+  const HANDLE file = ::CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  std::string line;
+  for (const wchar_t* p = ::GetCommandLineW(); *p != L'\0'; ++p) line += *p < 0x80 ? static_cast<char>(*p) : '?';
+  line += "\n";
+  DWORD written = 0;
+  ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  ::CloseHandle(file);
+  return 0;
+}

@@ -1,0 +1,65 @@
+// Small helpers shared by the service and guard tests: child processes with captured output,
+// scratch folders beside the test program, and a window that records what reaches it.
+#pragma once
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "unique_handle.h"
+
+namespace cfgsvc_test {
+
+// The folder that holds the running test program, with a trailing backslash.
+std::wstring ProgramFolder();
+
+// A fresh, empty folder under the system's temporary folder, with a trailing backslash.
+std::wstring MakeScratchFolder(const std::wstring& name);
+void CopyInto(const std::wstring& source, const std::wstring& targetFolder, const std::wstring& targetName);
+
+// Whether the linked-in string table has the configuration program's texts.
+bool HasStringTable();
+
+// A child program whose standard output is read line by line.
+class ChildProcess {
+ public:
+  ChildProcess(const std::wstring& commandLine, const std::wstring& currentFolder = std::wstring());
+  // Next line without its line end; empty once the child closed its output.
+  std::string ReadLine();
+  // Reads every remaining line.
+  std::vector<std::string> ReadAll();
+  // Waits for the end while handling this thread's messages; the exit code, or STILL_ACTIVE.
+  DWORD WaitPumping(DWORD timeoutMs);
+  DWORD Id() const { return m_id; }
+
+ private:
+  vorlix::win::UniqueProcess m_process;
+  vorlix::win::UniqueKernelHandle m_output;
+  DWORD m_id = 0;
+};
+
+// Handles this thread's messages for the given time.
+void PumpFor(DWORD milliseconds);
+
+// A plain top-level window that records the codes of the messages its procedure receives.
+class RecordingWindow {
+ public:
+  explicit RecordingWindow(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND owner = nullptr);
+  RecordingWindow(const RecordingWindow&) = delete;
+  RecordingWindow& operator=(const RecordingWindow&) = delete;
+  ~RecordingWindow();
+  HWND Handle() const { return m_hWnd; }
+  bool Received(UINT message) const { return m_received.count(message) != 0; }
+  void Clear() { m_received.clear(); }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND m_hWnd = nullptr;
+  std::multiset<UINT> m_received;
+};
+
+std::string Narrow(const std::wstring& text);
+
+}  // namespace cfgsvc_test
