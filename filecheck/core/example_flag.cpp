@@ -40,10 +40,14 @@ std::optional<RecordHeader> ReadRecordHeader(FileReader& file) {
     header.id = kRecordIdForeign;
     return header;
   }
-  if (!ReadInt16(file, header.id)) return std::nullopt;
-  for (std::int16_t& field : header.fields) {
-    if (!ReadInt16(file, field)) return std::nullopt;
-  }
+  // The five fields in one read: the walk's cost is dominated by calls, not bytes.
+  unsigned char fields[10];
+  if (!file.ReadExact(fields, sizeof fields)) return std::nullopt;
+  const auto int16At = [&fields](std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(fields[at] | (fields[at + 1] << 8)));
+  };
+  header.id = int16At(0);
+  for (std::size_t i = 0; i < header.fields.size(); ++i) header.fields[i] = int16At(2 + 2 * i);
   return header;
 }
 
