@@ -1,0 +1,37 @@
+#include "cfg_app.h"
+
+#include <commctrl.h>
+
+#include "cfg_property_sheet.h"
+#include "message_box.h"
+#include "resource.h"
+#include "supported_windows.h"
+
+namespace {
+
+constexpr const wchar_t* kPopupHelpTopic = L"::/popup.txt";
+
+}  // namespace
+
+CCfgApp::CCfgApp() : CWinApp(nullptr) { EnableHtmlHelp(); }
+
+std::span<const CWinApp::CommandEntry> CCfgApp::GetCommandMap() const {
+  static const CommandEntry map[] = {{ID_HELP, &CCfgApp::OnHelp}};
+  return map;
+}
+
+BOOL CCfgApp::InitInstance() {
+  ::InitCommonControls();
+  CWinApp::InitInstance();
+  if (!IsSupportedWindows()) {
+    AfxMessageBox(IDS_UNSUPPORTED_WINDOWS, MB_OK, 0);
+    return FALSE;
+  }
+  m_strPopupHelpPath = m_strHelpFilePath + kPopupHelpTopic;
+
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE, nullptr, 0);
+  m_pMainWnd = &sheet;
+  sheet.DoModal();
+  m_pMainWnd = nullptr;
+  return FALSE;
+}

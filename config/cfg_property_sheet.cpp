@@ -1,0 +1,166 @@
+#include "cfg_property_sheet.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+#include "apply_mnemonic.h"
+#include "message_box.h"
+#include "property_page.h"
+#include "resource.h"
+#include "service_restart.h"
+#include "settings_reload.h"
+#include "string_resource.h"
+#include "wait_cursor.h"
+
+namespace {
+
+HICON LoadProgramIcon(int size) {
+  return static_cast<HICON>(
+      ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
+}
+
+// Ends the sheet unless dismissed: a failure while the window is set up leaves no usable sheet.
+class EndUnlessInitialised {
+ public:
+  explicit EndUnlessInitialised(CPropertySheet& sheet) : m_sheet(sheet) {}
+  EndUnlessInitialised(const EndUnlessInitialised&) = delete;
+  EndUnlessInitialised& operator=(const EndUnlessInitialised&) = delete;
+  ~EndUnlessInitialised() {
+    if (m_armed) m_sheet.EndDialog(IDCANCEL);
+  }
+  void Dismiss() { m_armed = false; }
+
+ private:
+  CPropertySheet& m_sheet;
+  bool m_armed = true;
+};
+
+}  // namespace
+
+const MessageMapEntry CCfgPropertySheet::kMessageMap[] = {
+    OnMessage<&CCfgPropertySheet::OnApplyMessage>(PSM_APPLY),
+    OnCommand<&CCfgPropertySheet::OnOK>(IDOK),
+    OnCommand<&CCfgPropertySheet::OnCancel>(IDCANCEL),
+    OnCommand<&CCfgPropertySheet::OnApplyNow>(ID_APPLY_NOW),
+    OnMessage<&CCfgPropertySheet::OnClose>(WM_CLOSE),
+    OnMessage<&CCfgPropertySheet::OnSysCommand>(WM_SYSCOMMAND),
+    OnMessage<&CCfgPropertySheet::OnSettingsReload>(WM_SETTINGS_RELOAD),
+    OnMessage<&CCfgPropertySheet::OnQueryEndSession>(WM_QUERYENDSESSION),
+};
+
+CCfgPropertySheet::CCfgPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
+    : CPropertySheet(captionId, parent, selectPage),
+      m_hIconSmall(LoadProgramIcon(16)),
+      m_hIconLarge(LoadProgramIcon(32)) {
+  AddPage(&m_pageOptions);
+  AddPage(&m_pageClasses);
+  AddPage(&m_pagePrograms);
+}
+
+CCfgPropertySheet::~CCfgPropertySheet() {
+  // The single-instance claim goes first, then the icons; the pages go with the members.
+  m_pInstanceGuard.reset();
+  m_hIconSmall.reset();
+  m_hIconLarge.reset();
+}
+
+bool CCfgPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  return DispatchMessageMap(kMessageMap, *this, message, wParam, lParam, result) ||
+         CPropertySheet::OnWndMsg(message, wParam, lParam, result);
+}
+
+BOOL CCfgPropertySheet::OnInitDialog() {
+  EndUnlessInitialised endOnFailure(*this);
+  m_pInstanceGuard = std::make_unique<CInstanceGuard>(LoadResourceString(IDS_SINGLE_INSTANCE_ID).c_str(), m_hWnd);
+  endOnFailure.Dismiss();
+  if (m_pInstanceGuard->ActivatePrevious()) {
+    EndDialog(IDCANCEL);
+    return FALSE;
+  }
+
+  CPropertySheet::OnInitDialog();
+
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIconLarge.get()));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIconSmall.get()));
+  // The framework's sheet drops the caption's question mark; the pages answer WM_HELP.
+  ModifyStyleEx(0, WS_EX_CONTEXTHELP);
+
+  if (const HWND apply = GetDlgItem(ID_APPLY_NOW); apply != nullptr) {
+    CWnd button;
+    button.m_hWnd = apply;
+    button.SetWindowText(MoveMnemonicToY(button.GetWindowText()));
+    button.m_hWnd = nullptr;
+  }
+  return TRUE;
+}
+
+bool CCfgPropertySheet::HasPendingChanges() const {
+  const HWND apply = GetDlgItem(ID_APPLY_NOW);
+  return apply != nullptr && ::IsWindowEnabled(apply);
+}
+
+bool CCfgPropertySheet::ConfirmDiscard() const {
+  if (!HasPendingChanges()) return true;
+  return AfxMessageBox(IDS_DISCARD_CHANGES, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
+void CCfgPropertySheet::RefreshService() {
+  CWaitCursor wait;
+  const ServiceOperations service = CurrentServiceOperations();
+  if (service.isRunning()) {
+    service.stop();
+    service.start();
+  }
+}
+
+LRESULT CCfgPropertySheet::OnApplyMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  const LRESULT result = Default();
+  RefreshService();
+  return result;
+}
+
+void CCfgPropertySheet::OnOK() {
+  const bool pending = HasPendingChanges();
+  Default();
+  if (!pending) return;
+  // A page that failed to save keeps itself modified, and so the Apply button enabled: then the
+  // service keeps the settings it has.
+  const bool closed = m_hWnd == nullptr || !::IsWindow(m_hWnd);
+  if (closed || !HasPendingChanges()) RefreshService();
+}
+
+void CCfgPropertySheet::OnCancel() {
+  if (!ConfirmDiscard()) return;
+  Default();
+}
+
+void CCfgPropertySheet::OnApplyNow() {
+  Default();
+  RefreshService();
+}
+
+LRESULT CCfgPropertySheet::OnClose(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  if (!ConfirmDiscard()) return 0;
+  CPropertySheet::OnClose();
+  return 0;
+}
+
+LRESULT CCfgPropertySheet::OnSysCommand(WPARAM wParam, LPARAM lParam) {
+  if ((wParam & 0xFFF0) == SC_CLOSE && !ConfirmDiscard()) return 0;
+  CPropertySheet::OnSysCommand(static_cast<UINT>(wParam), lParam);
+  return 0;
+}
+
+LRESULT CCfgPropertySheet::OnSettingsReload(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  for (int index = 0; index < GetPageCount(); ++index) {
+    const CPropertyPage* page = GetPage(index);
+    if (page != nullptr && page->m_hWnd != nullptr) ::SendMessageW(page->m_hWnd, WM_SETTINGS_RELOAD, 0, 0);
+  }
+  return 0;
+}
+
+LRESULT CCfgPropertySheet::OnQueryEndSession(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  if (!ConfirmDiscard()) return FALSE;
+  return Default() != 0 ? TRUE : FALSE;
+}

@@ -1,0 +1,10 @@
+// CButton: push buttons, check boxes and radio buttons.
+#pragma once
+
+#include "wnd.h"
+
+class CButton : public CWnd {
+ public:
+  int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+  void SetCheck(int check) const { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
+};

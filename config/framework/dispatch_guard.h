@@ -1,0 +1,31 @@
+// The reporting path of the message dispatch: every dispatch procedure runs its message inside
+// GuardedDispatch, the one place where the program's errors are caught. The error is shown in a
+// stop-icon box, the rest of the failing handler is skipped, and the message returns 0 (a command
+// returns TRUE, so it counts as handled and the window does not go on to process it).
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+
+#include "exception.h"
+#include "message_box.h"
+#include "resource.h"
+
+template <class Handle>
+LRESULT GuardedDispatch(UINT message, Handle&& handle) noexcept {
+  try {
+    try {
+      return handle();
+    } catch (const CException& e) {
+      e.ReportError(MB_ICONSTOP, AFX_IDP_INTERNAL_FAILURE);
+    } catch (const std::exception&) {
+      // Anything else that escapes a handler (out of memory) is the framework's internal failure;
+      // it must not unwind into the system's window code.
+      AfxMessageBox(AFX_IDP_INTERNAL_FAILURE, MB_ICONSTOP);
+    }
+  } catch (...) {
+    // Reporting itself failed (no string table): nothing more can be shown.
+  }
+  return message == WM_COMMAND ? TRUE : 0;
+}

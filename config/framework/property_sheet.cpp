@@ -1,0 +1,162 @@
+#include "property_sheet.h"
+
+#include <commctrl.h>
+
+#include "property_page.h"
+#include "resource.h"
+#include "string_resource.h"
+#include "unique_handle.h"
+#include "win_app.h"
+
+namespace {
+
+// The sheet whose window the creation hook is waiting for (one user-interface thread).
+CPropertySheet* g_pSheetBeingCreated = nullptr;
+HHOOK g_creationHook = nullptr;
+
+// PropertySheetW's template, in either of its two forms.
+struct DialogTemplateExHead {
+  WORD dlgVer;
+  WORD signature;
+  DWORD helpID;
+  DWORD exStyle;
+  DWORD style;
+};
+
+void RemoveContextHelp(void* templateData) {
+  auto* head = static_cast<DialogTemplateExHead*>(templateData);
+  if (head->dlgVer == 1 && head->signature == 0xFFFF) {
+    head->style &= ~static_cast<DWORD>(DS_CONTEXTHELP);
+    head->exStyle &= ~static_cast<DWORD>(WS_EX_CONTEXTHELP);
+  } else {
+    auto* plain = static_cast<DLGTEMPLATE*>(templateData);
+    plain->style &= ~static_cast<DWORD>(DS_CONTEXTHELP);
+    plain->dwExtendedStyle &= ~static_cast<DWORD>(WS_EX_CONTEXTHELP);
+  }
+}
+
+}  // namespace
+
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
+    : m_strCaption(LoadResourceString(captionId)), m_pParentWnd(parent), m_nStartPage(selectPage) {}
+
+void CPropertySheet::AddPage(CPropertyPage* page) { m_pages.push_back(page); }
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+  return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+  if (m_hWnd == nullptr) return GetPage(static_cast<int>(m_nStartPage));
+  const auto pageWindow = reinterpret_cast<HWND>(SendMessage(PSM_GETCURRENTPAGEHWND));
+  return static_cast<CPropertyPage*>(FromHandlePermanent(pageWindow));
+}
+
+INT_PTR CPropertySheet::DoModal() {
+  const CWinApp* app = AfxGetApp();
+  const bool hasHelp = app != nullptr && app->HandlesCommand(ID_HELP);
+
+  std::vector<PROPSHEETPAGEW> pages;
+  pages.reserve(m_pages.size());
+  for (CPropertyPage* page : m_pages) pages.push_back(page->BuildPropSheetPage(hasHelp));
+
+  PROPSHEETHEADERW header{};
+  header.dwSize = sizeof(header);
+  header.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | (hasHelp ? PSH_HASHELP : 0);
+  header.hwndParent = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
+  header.hInstance = AfxGetResourceHandle();
+  header.pszCaption = m_strCaption.c_str();
+  header.nPages = static_cast<UINT>(pages.size());
+  header.nStartPage = m_nStartPage;
+  header.ppsp = pages.data();
+  header.pfnCallback = &CPropertySheet::SheetCallback;
+
+  m_nModalResult = 0;
+  // The sheet's window is subclassed as it is created, before its WM_INITDIALOG.
+  g_pSheetBeingCreated = this;
+  g_creationHook = ::SetWindowsHookExW(WH_CBT, &CPropertySheet::CreationHook, nullptr, ::GetCurrentThreadId());
+  const INT_PTR shown = ::PropertySheetW(&header);
+  if (g_creationHook != nullptr) ::UnhookWindowsHookEx(g_creationHook);
+  g_creationHook = nullptr;
+  g_pSheetBeingCreated = nullptr;
+
+  if (shown < 0) return -1;
+  if (m_nModalResult != 0) return m_nModalResult;
+  return shown > 0 ? IDOK : IDCANCEL;
+}
+
+void CPropertySheet::EndDialog(int result) {
+  m_nModalResult = result;
+  ::EndDialog(m_hWnd, result);
+}
+
+DWORD CPropertySheet::GetHelpContext() const {
+  const CPropertyPage* page = GetActivePage();
+  return page != nullptr ? page->GetHelpContext() : 0;
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
+  if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+  return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
+}
+
+BOOL CPropertySheet::OnInitDialog() { return static_cast<BOOL>(Default()); }
+
+void CPropertySheet::OnClose() {
+  m_nModalResult = IDCANCEL;
+  ::CallWindowProcW(m_pfnSuper, m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CPropertySheet::OnSysCommand(UINT id, LPARAM lParam) {
+  if ((id & 0xFFF0) == SC_CLOSE) {
+    OnClose();
+    return;
+  }
+  ::CallWindowProcW(m_pfnSuper, m_hWnd, WM_SYSCOMMAND, id, lParam);
+}
+
+bool CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_INITDIALOG:
+      result = OnInitDialog();
+      return true;
+    case WM_CLOSE:
+      OnClose();
+      result = 0;
+      return true;
+    case WM_SYSCOMMAND:
+      OnSysCommand(static_cast<UINT>(wParam), lParam);
+      result = 0;
+      return true;
+    case WM_COMMAND:
+      if (lParam == 0) {
+        if (CWinApp* app = AfxGetApp(); app != nullptr && app->OnCmdMsg(LOWORD(wParam))) {
+          result = 0;
+          return true;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return CWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+int CALLBACK CPropertySheet::SheetCallback(HWND /*window*/, UINT message, LPARAM lParam) {
+  // The framework's sheets have no context-help button of their own; a sheet that wants one adds
+  // it once its window exists.
+  if (message == PSCB_PRECREATE && lParam != 0) RemoveContextHelp(reinterpret_cast<void*>(lParam));
+  return 0;
+}
+
+LRESULT CALLBACK CPropertySheet::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && g_pSheetBeingCreated != nullptr) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+    if ((create->lpcs->style & WS_CHILD) == 0) {
+      CPropertySheet* sheet = std::exchange(g_pSheetBeingCreated, nullptr);
+      sheet->AttachToWindow(reinterpret_cast<HWND>(wParam));
+      sheet->InstallSubclass();
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}

@@ -1,0 +1,14 @@
+// The configuration program's entry: the one application object runs everything.
+#include <windows.h>
+
+#include "cfg_app.h"
+
+namespace {
+
+CCfgApp theApp;
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
+  return AfxWinMain();
+}
