@@ -1,0 +1,131 @@
+#include "check_report.h"
+
+#include <cstdio>
+
+namespace pkrverchk {
+namespace {
+
+constexpr char kEmptyField[] = "-";
+constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";
+
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string TrimSpaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string OrDash(const std::string& text) { return text.empty() ? kEmptyField : text; }
+
+// Length of the valid UTF-8 sequence at the start of `text`, or 0.
+std::size_t ValidSequenceLength(std::string_view text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  char32_t minimum = 0;
+  char32_t code = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) { length = 2; minimum = 0x80; code = lead & 0x1F; }
+  else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; minimum = 0x800; code = lead & 0x0F; }
+  else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; minimum = 0x10000; code = lead & 0x07; }
+  else return 0;
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+const char* ExampleStateName(ExampleState state) {
+  switch (state) {
+    case ExampleState::NotTested: return "not tested";
+    case ExampleState::NotExample: return "no";
+    case ExampleState::Example: return "yes";
+  }
+  return "";
+}
+
+const char* OpenActionName(OpenAction action) {
+  switch (action) {
+    case OpenAction::None: return "none";
+    case OpenAction::OpenInPackage: return "package";
+    case OpenAction::OpenInNotepad: return "notepad";
+  }
+  return "";
+}
+
+std::string FormatPlainLine(const CheckLine& line) {
+  std::string text = Utf8Path(line.path);
+  if (line.failure) {
+    return text + "\terror " + std::to_string(line.failure->number) + ": " + line.failure->description;
+  }
+  const FileCheckResult& r = line.result;
+  for (const std::string& field : {TrimSpaces(r.typeText), r.programVersionText, r.dataVersionText}) {
+    text += '\t';
+    text += OrDash(field);
+  }
+  text += '\t';
+  text += ExampleStateName(r.exampleState);
+  text += '\t';
+  text += OpenActionName(r.openAction);
+  return text;
+}
+
+std::string FormatJsonLine(const CheckLine& line) {
+  const FileCheckResult& r = line.result;
+  std::string text = "{\"path\":" + JsonString(Utf8Path(line.path));
+  text += ",\"type\":" + JsonString(TrimSpaces(r.typeText));
+  text += ",\"programVersion\":" + JsonString(r.programVersionText);
+  text += ",\"dataVersion\":" + JsonString(r.dataVersionText);
+  text += ",\"example\":" + JsonString(ExampleStateName(r.exampleState));
+  text += ",\"open\":" + JsonString(OpenActionName(r.openAction));
+  text += ",\"error\":";
+  if (line.failure) {
+    text += "{\"number\":" + std::to_string(line.failure->number) +
+            ",\"description\":" + JsonString(line.failure->description) + "}";
+  } else {
+    text += "null";
+  }
+  return text + "}";
+}
+
+std::string JsonString(std::string_view utf8) {
+  std::string text = "\"";
+  while (!utf8.empty()) {
+    const char c = utf8.front();
+    const std::size_t length = ValidSequenceLength(utf8);
+    if (length == 0) {
+      text += kReplacementCharacter;
+      utf8.remove_prefix(1);
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      text += escape;
+    } else {
+      text.append(utf8.substr(0, length));
+    }
+    utf8.remove_prefix(length);
+  }
+  return text + "\"";
+}
+
+}  // namespace pkrverchk

@@ -1,0 +1,127 @@
+#include "pkrcheck.h"
+
+#include <algorithm>
+#include <functional>
+#include <system_error>
+
+#include "check_report.h"
+#include "identify_package_file.h"
+
+namespace pkrverchk {
+namespace {
+
+constexpr char8_t kJsonOption[] = u8"--json";
+constexpr char8_t kHelpOption[] = u8"--help";
+constexpr char8_t kEndOfOptions[] = u8"--";
+constexpr int kFailureFolderUnreadable = 76;
+
+constexpr char kUsage[] =
+    "usage: pkrcheck [--json] FILE-OR-FOLDER...\n"
+    "Identifies XPS Peakmere package files; folders are checked with everything below them.\n"
+    "Each line: path, type, program version, data-file version, example file, open action.\n";
+
+struct Options {
+  bool json = false;
+  bool help = false;
+  std::vector<std::filesystem::path> inputs;
+};
+
+std::optional<Options> ParseArguments(const std::vector<std::filesystem::path>& arguments) {
+  Options options;
+  bool optionsEnded = false;
+  for (const std::filesystem::path& argument : arguments) {
+    const std::u8string text = argument.u8string();
+    if (!optionsEnded && text == kEndOfOptions) {
+      optionsEnded = true;
+    } else if (!optionsEnded && text == kJsonOption) {
+      options.json = true;
+    } else if (!optionsEnded && text == kHelpOption) {
+      options.help = true;
+    } else if (!optionsEnded && text.size() > 1 && text.front() == u8'-') {
+      return std::nullopt;
+    } else {
+      options.inputs.push_back(argument);
+    }
+  }
+  return options;
+}
+
+class Checker {
+ public:
+  Checker(bool json, std::ostream& out, const RegionalSettings& regional, FileSystem& files)
+      : json_(json), out_(out), regional_(regional), files_(files) {}
+
+  void CheckInput(const std::filesystem::path& input) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(input, error);
+    if (!error && std::filesystem::is_directory(status)) {
+      WalkFolder(input);
+    } else {
+      CheckFile(input);
+    }
+  }
+
+  bool AllChecked() const { return allChecked_; }
+
+ private:
+  void CheckFile(const std::filesystem::path& path) {
+    CheckLine line{path, IdentifyPackageFile(path, regional_, files_), std::nullopt};
+    if (line.result.failure != CheckFailure::None) line.failure = DescribeFailure(line.result.failure);
+    Print(line);
+  }
+
+  // Sorted, so that the same folder always prints the same way. Linked folders are not entered:
+  // a link back to a parent would otherwise never end.
+  void WalkFolder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::directory_entry> entries;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) entries.push_back(*it);
+    if (error) {
+      CheckLine line{folder, {}, FailureReport{kFailureFolderUnreadable, "The folder cannot be read: " + error.message()}};
+      Print(line);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path() < b.path(); });
+    for (const std::filesystem::directory_entry& entry : entries) {
+      std::error_code ignored;
+      if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+        WalkFolder(entry.path());
+      } else {
+        CheckFile(entry.path());
+      }
+    }
+  }
+
+  void Print(const CheckLine& line) {
+    if (line.failure) allChecked_ = false;
+    out_ << (json_ ? FormatJsonLine(line) : FormatPlainLine(line)) << '\n';
+    out_.flush();
+  }
+
+  bool json_;
+  std::ostream& out_;
+  const RegionalSettings& regional_;
+  FileSystem& files_;
+  bool allChecked_ = true;
+};
+
+}  // namespace
+
+int RunPkrcheck(const std::vector<std::filesystem::path>& arguments, std::ostream& out, std::ostream& err,
+                const RegionalSettings& regional, FileSystem& files) {
+  const std::optional<Options> options = ParseArguments(arguments);
+  if (options && options->help) {
+    out << kUsage;
+    return kExitAllChecked;
+  }
+  if (!options || options->inputs.empty()) {
+    err << kUsage;
+    return kExitUsage;
+  }
+  Checker checker(options->json, out, regional, files);
+  for (const std::filesystem::path& input : options->inputs) checker.CheckInput(input);
+  return checker.AllChecked() ? kExitAllChecked : kExitSomeUnreadable;
+}
+
+}  // namespace pkrverchk
