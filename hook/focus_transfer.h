@@ -1,0 +1,33 @@
+// Gives the window that takes a redirected roll the keyboard focus, the way a dialog expects it.
+#pragma once
+
+#include <cstdint>
+
+#include "library_entry.h"
+#include "platform.h"
+
+namespace vorlix::hook {
+
+inline constexpr platform::LockId subclassLock = platform::LockId::subclass;
+inline constexpr int kSubclassSlots = 10;
+
+struct SubclassSlot {
+  platform::Window window = platform::kNoWindow;  // none when the slot is free
+  platform::Procedure savedProcedure = nullptr;
+};
+
+bool WantsFocus(platform::Window t);
+// Called only after WantsFocus(t) returned true.
+void MoveFocusTo(platform::Window t);
+
+// The select-all mask: while the dialog manager moves the focus, the control denies
+// DLGC_HASSETSEL so that its text selection is kept.
+bool InstallSelMask(platform::Window w);
+void RemoveSelMask(platform::Window w);
+LResult SelMaskProc(platform::Window w, std::uint32_t message, WParam wParam, LParam lParam);
+LResult ForwardToSaved(platform::Window w, std::uint32_t message, WParam wParam, LParam lParam);
+
+// Frees every slot without touching the windows: the process is leaving (or a test starts over).
+void ClearSubclassTable();
+
+}  // namespace vorlix::hook

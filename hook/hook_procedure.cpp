@@ -1,0 +1,154 @@
+#include "hook_procedure.h"
+
+#include "class_list.h"
+#include "focus_transfer.h"
+#include "process_state.h"
+#include "scroll_translation.h"
+#include "settings_store.h"
+
+namespace vorlix::hook {
+
+namespace {
+
+constexpr LResult kDiscard = 1;
+constexpr LResult kPassOn = 0;
+constexpr std::uint8_t kKeyDown = 0x80;
+
+struct KeyBit {
+  std::uint8_t virtualKey;
+  std::uint32_t mkBit;
+};
+constexpr KeyBit kKeyBits[] = {
+    {0x01, 0x0001},  // VK_LBUTTON -> MK_LBUTTON
+    {0x04, 0x0010},  // VK_MBUTTON -> MK_MBUTTON
+    {0x02, 0x0002},  // VK_RBUTTON -> MK_RBUTTON
+    {0x05, 0x0020},  // VK_XBUTTON1 -> MK_XBUTTON1
+    {0x06, 0x0040},  // VK_XBUTTON2 -> MK_XBUTTON2
+    {0x11, 0x0008},  // VK_CONTROL -> MK_CONTROL
+    {0x10, 0x0004},  // VK_SHIFT -> MK_SHIFT
+};
+
+LResult RedirectToTarget(const platform::MouseRecord& record, platform::Window target, LResult next);
+LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
+bool IsCandidate(platform::Window w);
+bool LiesInNoTargetParent(platform::Window candidate);
+WParam LowHigh(std::uint32_t low, std::uint32_t high);
+
+}  // namespace
+
+LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
+  const LResult next = platform::CallNextHook(code, wParam, lParam);
+  // Every mouse message of every GUI thread passes here: turn away all but wheel messages before
+  // any window is looked at or any lock is taken.
+  if (next != 0 || code != platform::kHcAction || wParam != platform::WM_MOUSEWHEEL) return next;
+  if (!IsHookActiveHere()) return next;
+
+  const platform::MouseRecord record = platform::ReadMouseRecord(lParam);
+  const WheelTarget found = FindWheelTarget(record.pt);
+  if (found.target != platform::kNoWindow) return RedirectToTarget(record, found.target, next);
+  return HandleNoTarget(record, found, next);
+}
+
+WheelTarget FindWheelTarget(platform::Point pt) {
+  WheelTarget found;
+  found.underCursor = platform::WindowAt(pt);
+  for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
+    if (WindowMatches(NeverClasses, w) || !IsCandidate(w)) continue;
+    if (LiesInNoTargetParent(w)) {
+      found.blocked = true;
+      return found;
+    }
+    found.target = w;
+    return found;
+  }
+  return found;
+}
+
+bool PassesForegroundRule(platform::Window w, platform::Window messageWindow) {
+  if (!processSettings.requireForegroundWindow) return true;
+  std::uint32_t processId = 0;
+  // A window whose process cannot be told is treated as another process's.
+  if (platform::ThreadAndProcessOf(w, processId) == 0 || processId != ownProcessId) return false;
+  const TopAndMdi m = TopAndMdiChild(messageWindow);
+  const TopAndMdi t = TopAndMdiChild(w);
+  if (m.mdiChild != platform::kNoWindow && t.mdiChild != platform::kNoWindow && m.mdiChild != t.mdiChild) {
+    return false;
+  }
+  if (m.top == t.top) return true;
+  return t.top == platform::DesktopWindow();
+}
+
+TopAndMdi TopAndMdiChild(platform::Window x) {
+  TopAndMdi result{x, platform::kNoWindow};
+  for (platform::Window current = x; current != platform::kNoWindow;) {
+    if (platform::ExStyleOf(current) & platform::WS_EX_MDICHILD) result.mdiChild = current;
+    current = platform::ParentOrOwnerOf(current);
+    if (current != platform::kNoWindow) result.top = current;
+  }
+  return result;
+}
+
+std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]) {
+  std::uint32_t bits = 0;
+  for (const KeyBit& key : kKeyBits) {
+    if (keys[key.virtualKey] & kKeyDown) bits |= key.mkBit;
+  }
+  return bits;
+}
+
+namespace {
+
+LResult RedirectToTarget(const platform::MouseRecord& record, platform::Window target, LResult next) {
+  const platform::Window capture = platform::CaptureWindow();
+  // A window that holds the capture (a drag, a menu) gets the wheel as the system meant it.
+  if (capture != platform::kNoWindow && capture != target) return kPassOn;
+  if (!PassesForegroundRule(target, record.window)) return kDiscard;
+  if (TranslateToScroll(record, target)) return kDiscard;
+  if (target == record.window) return next;
+
+  std::uint8_t keys[256] = {};
+  if (!platform::ReadKeyboardState(keys)) {
+    for (std::uint8_t& key : keys) key = 0;
+  }
+  if (WantsFocus(target)) MoveFocusTo(target);
+  const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
+  const auto x = static_cast<std::uint16_t>(record.pt.x);
+  const auto y = static_cast<std::uint16_t>(record.pt.y);
+  platform::PostMessageTo(target, platform::WM_MOUSEWHEEL, LowHigh(KeyStateBits(keys), delta),
+                          static_cast<LParam>(LowHigh(x, y)));
+  return kDiscard;
+}
+
+LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& found, LResult next) {
+  if (processSettings.requireWheelableWindow) return kDiscard;
+  if (processSettings.requireForegroundWindow && !found.blocked) {
+    if (found.underCursor == platform::kNoWindow) return kDiscard;
+    if (!PassesForegroundRule(found.underCursor, record.window)) return kDiscard;
+  }
+  if (TranslateToScroll(record, record.window)) return kDiscard;
+  return next;
+}
+
+bool IsCandidate(platform::Window w) {
+  const std::uint32_t style = platform::StyleOf(w);
+  if (style & (platform::WS_VSCROLL | platform::WS_HSCROLL)) return true;
+  if (WindowMatches(AlwaysClasses, w)) return true;
+  // The style is tested first: it is already at hand, and the list match takes the lock.
+  return (style & platform::ES_MULTILINE) && WindowMatches(MultilineEditClasses, w);
+}
+
+bool LiesInNoTargetParent(platform::Window candidate) {
+  for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow; a = platform::ParentOf(a)) {
+    if (WindowMatches(NoTargetParentClasses, a)) return true;
+  }
+  return false;
+}
+
+// MAKEWPARAM / MAKELPARAM: two 16-bit halves of a zero-extended 32-bit word.
+WParam LowHigh(std::uint32_t low, std::uint32_t high) {
+  return static_cast<WParam>(((high & 0xFFFFu) << 16) | (low & 0xFFFFu));
+}
+
+}  // namespace
+
+}  // namespace vorlix::hook

@@ -1,0 +1,27 @@
+// The wheel hook procedure and the target search it runs for every wheel message.
+#pragma once
+
+#include <cstdint>
+
+#include "library_entry.h"
+#include "platform.h"
+
+namespace vorlix::hook {
+
+struct WheelTarget {
+  platform::Window target = platform::kNoWindow;
+  platform::Window underCursor = platform::kNoWindow;
+  bool blocked = false;  // the candidate lay inside an auto-suggest drop-down
+};
+
+struct TopAndMdi {
+  platform::Window top = platform::kNoWindow;
+  platform::Window mdiChild = platform::kNoWindow;  // the outermost on the way up, or none
+};
+
+WheelTarget FindWheelTarget(platform::Point pt);
+bool PassesForegroundRule(platform::Window w, platform::Window messageWindow);
+TopAndMdi TopAndMdiChild(platform::Window x);
+std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]);
+
+}  // namespace vorlix::hook

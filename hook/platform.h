@@ -1,0 +1,149 @@
+// Everything the hook logic asks of the system: windows, messages, the registry, locks, the module
+// path and memory. Free functions over our own handle types, so the same logic links against the
+// Win32 binding in the DLL and against the simulated desktop in native tests, fuzzing and
+// benchmarks. Each function mirrors one system call and promises only what the logic relies on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "library_entry.h"
+#include "settings_schema.h"
+
+namespace vorlix::hook::platform {
+
+using Char = schema::Char;
+
+// Pointer-sized like the system's handles, so no handle is cut on 64-bit systems.
+struct WindowTag;
+using Window = WindowTag*;
+struct ProcedureTag;
+using Procedure = ProcedureTag*;  // a window procedure's address, as GWL_WNDPROC holds it
+struct RegistryKeyTag;
+using RegistryKey = RegistryKeyTag*;
+
+inline constexpr Window kNoWindow = nullptr;
+
+struct Point {
+  std::int32_t x;
+  std::int32_t y;
+};
+
+// Screen rectangle; right and bottom are exclusive.
+struct Rect {
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t right;
+  std::int32_t bottom;
+};
+
+// What the logic reads from the mouse hook record.
+struct MouseRecord {
+  Point pt;
+  Window window;            // the window that is to receive the message
+  std::int16_t wheelDelta;  // high word of mouseData
+};
+
+// Window messages, styles and codes the hook logic uses.
+inline constexpr int kHcAction = 0;
+inline constexpr std::uint32_t WM_GETDLGCODE = 0x0087;
+inline constexpr std::uint32_t WM_NEXTDLGCTL = 0x0028;
+inline constexpr std::uint32_t WM_HSCROLL = 0x0114;
+inline constexpr std::uint32_t WM_VSCROLL = 0x0115;
+inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
+inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
+inline constexpr std::uint32_t DLGC_HASSETSEL = 0x0008;
+inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
+inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
+inline constexpr std::uint32_t WS_EX_MDICHILD = 0x00000040;
+inline constexpr std::uint32_t ES_MULTILINE = 0x0004;
+inline constexpr std::uint32_t SBS_VERT = 0x0001;
+inline constexpr std::uint32_t SBS_SIZEBOX = 0x0008;
+inline constexpr std::uint32_t SBS_SIZEGRIP = 0x0010;
+inline constexpr std::uint32_t kWheelPageScroll = 0xFFFFFFFF;  // WHEEL_PAGESCROLL
+
+// Text buffers of the system calls, in characters including the terminator.
+inline constexpr std::uint32_t kClassNameChars = 128;
+inline constexpr std::uint32_t kModulePathChars = 260;
+
+// ---- The hook chain and the mouse hook record
+LResult CallNextHook(int code, WParam wParam, LParam lParam);
+MouseRecord ReadMouseRecord(LParam lParam);
+
+// ---- Window queries
+Window WindowAt(Point pt);         // WindowFromPoint
+Window ParentOf(Window w);         // GetAncestor GA_PARENT: desktop for top level, none for it
+Window ParentOrOwnerOf(Window w);  // GetParent: the owner of an owned top-level window
+Window FirstChildOf(Window w);     // GetWindow GW_CHILD
+Window NextSiblingOf(Window w);    // GetWindow GW_HWNDNEXT
+Window DesktopWindow();
+std::uint32_t StyleOf(Window w);    // GetWindowLongW GWL_STYLE
+std::uint32_t ExStyleOf(Window w);  // GetWindowLongW GWL_EXSTYLE
+// GetClassNameW: the length copied (at most capacity - 1, always terminated), 0 on failure.
+std::uint32_t ClassNameOf(Window w, Char* buffer, std::uint32_t capacity);
+// GetWindowThreadProcessId: the thread id (0 on failure); processId gets the process id.
+std::uint32_t ThreadAndProcessOf(Window w, std::uint32_t& processId);
+bool IsEnabled(Window w);
+bool IsVisible(Window w);
+bool WindowRect(Window w, Rect& rect);
+
+// ---- The calling thread's input state
+Window CaptureWindow();
+Window FocusWindow();
+void SetFocusTo(Window w);
+std::uint32_t CurrentThreadId();
+bool ReadKeyboardState(std::uint8_t (&keys)[256]);
+// SystemParametersInfoW SPI_GETWHEELSCROLLLINES; false when the setting cannot be read.
+bool WheelScrollLines(std::uint32_t& lines);
+
+// ---- Messages and window procedures
+void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+// SetWindowLongPtrW GWL_WNDPROC: the previous procedure, or none when the swap failed.
+Procedure ReplaceWindowProcedure(Window w, Procedure procedure);
+// The address under which SelMaskProc can be installed as a window procedure.
+Procedure SelMaskProcedure();
+LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WParam wParam, LParam lParam);
+
+// ---- Text
+// lstrcmpiW(a, b) == 0.
+bool EqualNoCase(const Char* a, const Char* b);
+
+// ---- The main module
+// GetModuleFileNameW for the process's executable: the length returned (capacity when the path was
+// cut); the buffer is always terminated.
+std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity);
+
+// ---- Registry, for reading
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+
+enum class RegistryStatus { success, moreData, noMoreItems, failure };
+
+// HKEY_CURRENT_USER\path, or a subkey of an open key; none on failure. Read access.
+RegistryKey OpenCurrentUserKey(const Char* path);
+RegistryKey OpenSubkey(RegistryKey parent, const Char* name);
+void CloseKey(RegistryKey key);
+bool ValueExists(RegistryKey key, const Char* name);
+// RegQueryValueExW into data (dataSize bytes in, the value's size out).
+RegistryStatus QueryValue(RegistryKey key, const Char* name, std::uint32_t& type, std::uint8_t* data,
+                          std::uint32_t& dataSize);
+// RegEnumValueW: nameChars is the buffer's capacity in, the name's length out; moreData when the
+// name or the data does not fit.
+RegistryStatus EnumValue(RegistryKey key, std::uint32_t index, Char* name, std::uint32_t& nameChars,
+                         std::uint32_t& type, std::uint8_t* data, std::uint32_t& dataSize);
+
+// ---- Locks (critical sections), one per purpose and per process
+enum class LockId { settings, subclass };
+inline constexpr int kLockCount = 2;
+void InitializeLock(LockId lock);
+void DeleteLock(LockId lock);
+void EnterLock(LockId lock);
+void LeaveLock(LockId lock);
+
+// ---- Memory: realloc semantics (none on failure, the block untouched); FreeBlock takes none too.
+void* ResizeBlock(void* block, std::size_t bytes);
+void FreeBlock(void* block);
+
+}  // namespace vorlix::hook::platform

@@ -1,0 +1,26 @@
+// The library's attach to and detach from one process: what DllMain runs in the DLL.
+#include "class_list.h"
+#include "focus_transfer.h"
+#include "library_entry.h"
+#include "process_state.h"
+#include "settings_store.h"
+
+namespace vorlix::hook {
+
+std::uint32_t ownProcessId = 0;
+
+void AttachProcess(std::uint32_t processId) {
+  ownProcessId = processId;
+  processSettings = ProcessSettings{};
+  platform::InitializeLock(settingsLock);
+  platform::InitializeLock(subclassLock);
+}
+
+void DetachProcess() {
+  platform::DeleteLock(subclassLock);
+  platform::DeleteLock(settingsLock);
+  FreeAllClassLists();
+  ClearSubclassTable();
+}
+
+}  // namespace vorlix::hook

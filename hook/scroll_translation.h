@@ -1,0 +1,20 @@
+// Turns a wheel roll into scroll-bar commands for windows whose class asks for it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform.h"
+
+namespace vorlix::hook {
+
+struct ChildScrollBars {
+  platform::Window vertical = platform::kNoWindow;
+  platform::Window horizontal = platform::kNoWindow;
+};
+
+// True when w's class is in TranslateClasses: the commands have then been posted (perhaps none).
+bool TranslateToScroll(const platform::MouseRecord& record, platform::Window w);
+// True when a vertical or a horizontal child scroll bar was chosen for the cursor position.
+bool FindChildScrollBars(platform::Window w, std::int32_t x, std::int32_t y, ChildScrollBars& bars);
+
+}  // namespace vorlix::hook

@@ -1,0 +1,140 @@
+#include "settings_store.h"
+
+#include <cstring>
+
+#include "class_list.h"
+#include "library_entry.h"
+#include "process_state.h"
+#include "scoped_key.h"
+#include "scoped_lock.h"
+#include "text.h"
+
+namespace vorlix::hook {
+
+ProcessSettings processSettings;
+
+namespace {
+
+constexpr Char kPathSeparator = u'\\';
+constexpr std::uint32_t kDwordBytes = sizeof(std::uint32_t);
+
+void ReadModulePath(ProcessSettings& settings);
+void ReadSettingsKey(ProcessSettings& settings);
+
+}  // namespace
+
+bool LoadSettingsOnce() {
+  ScopedLock held(settingsLock);
+  if (processSettings.needLoad) {
+    // Whatever happens below, a process reads its settings at most once.
+    processSettings.needLoad = false;
+    ReadModulePath(processSettings);
+    ReadSettingsKey(processSettings);
+  }
+  return processSettings.processActive;
+}
+
+bool IsHookActiveHere() {
+  if (ownProcessId == InstallerProcessId()) return false;
+  return LoadSettingsOnce();
+}
+
+void DistributeRule(const Char* name, std::uint32_t flags) {
+  using namespace schema;
+  if (flags & (SWC_ALWAYS | SWC_IFSCROLLBAR)) {
+    if (flags & SWC_ALWAYS) ClassListAdd(AlwaysClasses, name);
+    if (flags & SWC_TRANSLATE) ClassListAdd(TranslateClasses, name);
+  } else if (flags & SWC_NEVER) {
+    ClassListAdd(NeverClasses, name);
+  }
+  if (flags & SWC_FOCUS) {
+    ClassListAdd(FocusClasses, name);
+  } else if (flags & SWC_NOFOCUS) {
+    ClassListAdd(NoFocusClasses, name);
+  }
+}
+
+namespace {
+
+bool IsExcluded(platform::RegistryKey settingsKey, const ProcessSettings& settings);
+bool ReadSwitch(platform::RegistryKey settingsKey, const schema::Switch& setting);
+void ReadClassRules(platform::RegistryKey settingsKey);
+
+void ReadModulePath(ProcessSettings& settings) {
+  const std::uint32_t length = platform::MainModulePath(settings.modulePath, platform::kModulePathChars);
+  if (length >= platform::kModulePathChars) {
+    // A cut path names some other file: it must neither exclude this process nor match a rule.
+    settings.modulePath[0] = u'\0';
+    return;
+  }
+  const Char* lastSeparator = nullptr;
+  for (const Char* c = settings.modulePath; *c != u'\0'; ++c) {
+    if (*c == kPathSeparator) lastSeparator = c;
+  }
+  if (lastSeparator == nullptr) return;
+  CopyText(settings.moduleName, lastSeparator + 1, TextLength(lastSeparator + 1));
+}
+
+void ReadSettingsKey(ProcessSettings& settings) {
+  const ScopedKey settingsKey(platform::OpenCurrentUserKey(schema::kSettingsKey));
+  // Without the key everything keeps its initial value, and even the built-in lists stay empty.
+  if (!settingsKey) return;
+  if (IsExcluded(settingsKey.get(), settings)) settings.processActive = false;
+  settings.transferFocus = ReadSwitch(settingsKey.get(), schema::kTransferFocus);
+  settings.requireForegroundWindow = ReadSwitch(settingsKey.get(), schema::kRequireForegroundWindow);
+  settings.requireWheelableWindow = ReadSwitch(settingsKey.get(), schema::kRequireWheelableWindow);
+  ReadClassRules(settingsKey.get());
+}
+
+bool HasValueNamed(platform::RegistryKey key, const Char* name);
+
+bool IsExcluded(platform::RegistryKey settingsKey, const ProcessSettings& settings) {
+  const ScopedKey excluded(platform::OpenSubkey(settingsKey, schema::kExcludeApplicationsSubkey));
+  if (!excluded) return false;
+  return HasValueNamed(excluded.get(), settings.modulePath) || HasValueNamed(excluded.get(), settings.moduleName);
+}
+
+// An empty name would ask for the key's default value, which names no program.
+bool HasValueNamed(platform::RegistryKey key, const Char* name) {
+  return name[0] != u'\0' && platform::ValueExists(key, name);
+}
+
+bool ReadSwitch(platform::RegistryKey settingsKey, const schema::Switch& setting) {
+  std::uint8_t data[kDwordBytes] = {};
+  std::uint32_t type = 0;
+  std::uint32_t size = kDwordBytes;
+  const platform::RegistryStatus status = platform::QueryValue(settingsKey, setting.valueName, type, data, size);
+  if (status != platform::RegistryStatus::success || type != platform::REG_DWORD || size != kDwordBytes) {
+    return setting.defaultOn;
+  }
+  std::uint32_t value = 0;
+  std::memcpy(&value, data, sizeof value);
+  return value != 0;
+}
+
+void ReadClassRules(platform::RegistryKey settingsKey) {
+  AddBuiltInClasses();
+  const ScopedKey rules(platform::OpenSubkey(settingsKey, schema::kSpecialWndClassesSubkey));
+  if (!rules) return;
+  Char name[schema::kRuleNameBufferChars];
+  for (std::uint32_t index = 0;; ++index) {
+    std::uint8_t data[kDwordBytes] = {};
+    std::uint32_t nameChars = schema::kRuleNameBufferChars;
+    std::uint32_t type = 0;
+    std::uint32_t size = kDwordBytes;
+    const platform::RegistryStatus status =
+        platform::EnumValue(rules.get(), index, name, nameChars, type, data, size);
+    // A name or a data block too long for the buffers is skipped, so that the rules after it count.
+    if (status == platform::RegistryStatus::moreData) continue;
+    if (status != platform::RegistryStatus::success) break;
+    // A flag word of another type or size is no rule.
+    if (type != platform::REG_DWORD || size != kDwordBytes) continue;
+    std::uint32_t flags = 0;
+    std::memcpy(&flags, data, sizeof flags);
+    DistributeRule(name, flags);
+  }
+}
+
+}  // namespace
+
+}  // namespace vorlix::hook
