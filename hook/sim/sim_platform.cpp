@@ -1,0 +1,291 @@
+// The platform layer answered by the current simulated desktop, with the same promises as the
+// Win32 binding: neutral answers for windows that do not exist, terminated text, realloc memory.
+#include <cstdlib>
+#include <cstring>
+
+#include "focus_transfer.h"
+#include "platform.h"
+#include "simulated_desktop.h"
+
+namespace vorlix::hook {
+
+std::uint32_t InstallerProcessId() { return sim::SimulatedDesktop::Current().installerProcessId; }
+
+}  // namespace vorlix::hook
+
+namespace vorlix::hook::platform {
+
+namespace {
+
+using sim::Op;
+using sim::SimulatedDesktop;
+using sim::WindowState;
+
+SimulatedDesktop& Counted(Op op) {
+  SimulatedDesktop& desk = SimulatedDesktop::Current();
+  desk.Count(op);
+  return desk;
+}
+
+std::u16string Text(const Char* text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
+
+std::uint32_t CopyOut(const std::u16string& text, Char* buffer, std::uint32_t capacity) {
+  if (capacity == 0) return 0;
+  const auto length = static_cast<std::uint32_t>(text.size() < capacity ? text.size() : capacity - 1);
+  std::memcpy(buffer, text.data(), length * sizeof(Char));
+  buffer[length] = u'\0';
+  return length;
+}
+
+const sim::RegistryValue* FindValue(RegistryKey key, const Char* name, SimulatedDesktop& desk) {
+  const sim::RegistryKeyState* state = desk.KeyOf(key);
+  if (state == nullptr) return nullptr;
+  for (const sim::RegistryValue& value : state->values) {
+    if (sim::EqualFolded(value.name, Text(name))) return &value;
+  }
+  return nullptr;
+}
+
+sim::LockState& LockOf(SimulatedDesktop& desk, LockId lock) { return desk.locks[static_cast<std::size_t>(lock)]; }
+
+}  // namespace
+
+LResult CallNextHook(int, WParam, LParam) { return Counted(Op::callNextHook).nextHookResult; }
+
+MouseRecord ReadMouseRecord(LParam lParam) {
+  Counted(Op::readMouseRecord);
+  const auto* record = reinterpret_cast<const sim::HookRecord*>(lParam);
+  return {record->pt, record->window, static_cast<std::int16_t>(record->mouseData >> 16)};
+}
+
+Window WindowAt(Point) { return Counted(Op::windowAt).underCursor; }
+
+Window ParentOf(Window w) {
+  SimulatedDesktop& desk = Counted(Op::parentOf);
+  const WindowState* state = desk.Find(w);
+  if (state == nullptr || w == desk.Desktop()) return kNoWindow;
+  return state->parent != kNoWindow ? state->parent : desk.Desktop();
+}
+
+Window ParentOrOwnerOf(Window w) {
+  const WindowState* state = Counted(Op::parentOrOwnerOf).Find(w);
+  if (state == nullptr) return kNoWindow;
+  return state->parent != kNoWindow ? state->parent : state->owner;
+}
+
+Window FirstChildOf(Window w) {
+  const WindowState* state = Counted(Op::firstChildOf).Find(w);
+  return state == nullptr || state->children.empty() ? kNoWindow : state->children.front();
+}
+
+Window NextSiblingOf(Window w) {
+  SimulatedDesktop& desk = Counted(Op::nextSiblingOf);
+  const WindowState* state = desk.Find(w);
+  if (state == nullptr || w == desk.Desktop()) return kNoWindow;
+  const WindowState& parent = desk.State(state->parent != kNoWindow ? state->parent : desk.Desktop());
+  for (std::size_t i = 0; i + 1 < parent.children.size(); ++i) {
+    if (parent.children[i] == w) return parent.children[i + 1];
+  }
+  return kNoWindow;
+}
+
+Window DesktopWindow() { return Counted(Op::desktopWindow).Desktop(); }
+
+std::uint32_t StyleOf(Window w) {
+  const WindowState* state = Counted(Op::styleOf).Find(w);
+  return state != nullptr ? state->style : 0;
+}
+
+std::uint32_t ExStyleOf(Window w) {
+  const WindowState* state = Counted(Op::exStyleOf).Find(w);
+  return state != nullptr ? state->exStyle : 0;
+}
+
+std::uint32_t ClassNameOf(Window w, Char* buffer, std::uint32_t capacity) {
+  const WindowState* state = Counted(Op::classNameOf).Find(w);
+  if (state == nullptr || capacity == 0) return 0;
+  return CopyOut(state->className, buffer, capacity);
+}
+
+std::uint32_t ThreadAndProcessOf(Window w, std::uint32_t& processId) {
+  const WindowState* state = Counted(Op::threadAndProcessOf).Find(w);
+  if (state == nullptr) {
+    processId = 0;
+    return 0;
+  }
+  processId = state->processId;
+  return state->threadId;
+}
+
+bool IsEnabled(Window w) {
+  const WindowState* state = Counted(Op::isEnabled).Find(w);
+  return state != nullptr && state->enabled;
+}
+
+bool IsVisible(Window w) {
+  const WindowState* state = Counted(Op::isVisible).Find(w);
+  return state != nullptr && state->visible;
+}
+
+bool WindowRect(Window w, Rect& rect) {
+  const WindowState* state = Counted(Op::windowRect).Find(w);
+  if (state == nullptr) return false;
+  rect = state->rect;
+  return true;
+}
+
+Window CaptureWindow() { return Counted(Op::captureWindow).capture; }
+
+Window FocusWindow() { return Counted(Op::focusWindow).focus; }
+
+void SetFocusTo(Window w) { Counted(Op::setFocusTo).ChangeFocus(w); }
+
+std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).threadId; }
+
+bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
+  const SimulatedDesktop& desk = Counted(Op::readKeyboardState);
+  if (desk.keyboardStateFails) return false;
+  std::memcpy(keys, desk.keys.data(), sizeof keys);
+  return true;
+}
+
+bool WheelScrollLines(std::uint32_t& lines) {
+  const SimulatedDesktop& desk = Counted(Op::wheelScrollLines);
+  if (!desk.wheelLines) return false;
+  lines = *desk.wheelLines;
+  return true;
+}
+
+void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  Counted(Op::postMessage).log.push_back({sim::LoggedMessage::Kind::post, w, message, wParam, lParam});
+}
+
+LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  SimulatedDesktop& desk = Counted(Op::sendMessage);
+  desk.log.push_back({sim::LoggedMessage::Kind::send, w, message, wParam, lParam});
+  return desk.Deliver(w, message, wParam, lParam);
+}
+
+Procedure ReplaceWindowProcedure(Window w, Procedure procedure) {
+  SimulatedDesktop& desk = Counted(Op::replaceWindowProcedure);
+  WindowState* state = desk.Find(w);
+  if (state == nullptr || desk.refuseProcedureChange) return nullptr;
+  const Procedure previous = state->procedure;
+  state->procedure = procedure;
+  return previous;
+}
+
+Procedure SelMaskProcedure() {
+  Counted(Op::selMaskProcedure);
+  return reinterpret_cast<Procedure>(&hook::SelMaskProc);
+}
+
+LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  Counted(Op::callProcedure);
+  return reinterpret_cast<sim::Procedure>(procedure)(w, message, wParam, lParam);
+}
+
+bool EqualNoCase(const Char* a, const Char* b) {
+  Counted(Op::equalNoCase);
+  return sim::EqualFolded(Text(a), Text(b));
+}
+
+std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
+  const SimulatedDesktop& desk = Counted(Op::mainModulePath);
+  const std::uint32_t length = CopyOut(desk.modulePath, buffer, capacity);
+  // Like GetModuleFileNameW: a path that does not fit reports the buffer's full size.
+  return desk.modulePath.size() >= capacity ? capacity : length;
+}
+
+RegistryKey OpenCurrentUserKey(const Char* path) { return Counted(Op::openCurrentUserKey).OpenKey(Text(path)); }
+
+RegistryKey OpenSubkey(RegistryKey parent, const Char* name) {
+  SimulatedDesktop& desk = Counted(Op::openSubkey);
+  const sim::RegistryKeyState* key = desk.KeyOf(parent);
+  if (key == nullptr) return nullptr;
+  return desk.OpenKey(key->path + u"\\" + Text(name));
+}
+
+void CloseKey(RegistryKey key) { Counted(Op::closeKey).CloseKeyHandle(key); }
+
+bool ValueExists(RegistryKey key, const Char* name) {
+  SimulatedDesktop& desk = Counted(Op::valueExists);
+  return FindValue(key, name, desk) != nullptr;
+}
+
+RegistryStatus QueryValue(RegistryKey key, const Char* name, std::uint32_t& type, std::uint8_t* data,
+                          std::uint32_t& dataSize) {
+  SimulatedDesktop& desk = Counted(Op::queryValue);
+  const sim::RegistryValue* value = FindValue(key, name, desk);
+  if (value == nullptr) return RegistryStatus::failure;
+  type = value->type;
+  const auto size = static_cast<std::uint32_t>(value->data.size());
+  const bool fits = size <= dataSize;
+  if (fits && size != 0) std::memcpy(data, value->data.data(), size);
+  dataSize = size;
+  return fits ? RegistryStatus::success : RegistryStatus::moreData;
+}
+
+RegistryStatus EnumValue(RegistryKey key, std::uint32_t index, Char* name, std::uint32_t& nameChars,
+                         std::uint32_t& type, std::uint8_t* data, std::uint32_t& dataSize) {
+  SimulatedDesktop& desk = Counted(Op::enumValue);
+  const sim::RegistryKeyState* state = desk.KeyOf(key);
+  if (state == nullptr) return RegistryStatus::failure;
+  if (index >= state->values.size()) return RegistryStatus::noMoreItems;
+  const sim::RegistryValue& value = state->values[index];
+  const auto size = static_cast<std::uint32_t>(value.data.size());
+  // RegEnumValueW's buffers: the name needs room for its terminator.
+  if (value.name.size() >= nameChars || size > dataSize) return RegistryStatus::moreData;
+  nameChars = CopyOut(value.name, name, nameChars);
+  type = value.type;
+  if (size != 0) std::memcpy(data, value.data.data(), size);
+  dataSize = size;
+  return RegistryStatus::success;
+}
+
+void InitializeLock(LockId lock) {
+  sim::LockState& state = LockOf(SimulatedDesktop::Current(), lock);
+  state.initialized = true;
+  state.depth = 0;
+}
+
+void DeleteLock(LockId lock) {
+  SimulatedDesktop& desk = SimulatedDesktop::Current();
+  sim::LockState& state = LockOf(desk, lock);
+  if (!state.initialized || state.depth != 0) ++desk.violations;
+  state.initialized = false;
+}
+
+void EnterLock(LockId lock) {
+  SimulatedDesktop& desk = SimulatedDesktop::Current();
+  sim::LockState& state = LockOf(desk, lock);
+  if (!state.initialized) ++desk.violations;
+  // The two locks are never held together: that is what keeps them free of deadlock.
+  for (const sim::LockState& other : desk.locks) {
+    if (&other != &state && other.depth != 0) ++desk.violations;
+  }
+  ++state.depth;
+  ++state.enters;
+}
+
+void LeaveLock(LockId lock) {
+  SimulatedDesktop& desk = SimulatedDesktop::Current();
+  sim::LockState& state = LockOf(desk, lock);
+  if (state.depth == 0) ++desk.violations;
+  --state.depth;
+  ++state.leaves;
+}
+
+void* ResizeBlock(void* block, std::size_t bytes) {
+  SimulatedDesktop& desk = Counted(Op::resizeBlock);
+  const std::uint64_t number = desk.allocations++;
+  if (desk.allocationFails && desk.allocationFails(number)) return nullptr;
+  return std::realloc(block, bytes);
+}
+
+void FreeBlock(void* block) {
+  Counted(Op::freeBlock);
+  std::free(block);
+}
+
+}  // namespace vorlix::hook::platform

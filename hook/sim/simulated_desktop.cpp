@@ -1,0 +1,271 @@
+#include "simulated_desktop.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "settings_schema.h"
+
+namespace vorlix::hook::sim {
+
+namespace {
+
+SimulatedDesktop* current = nullptr;
+
+constexpr std::uint32_t kSystemProcessId = 4;
+constexpr std::uint32_t kSystemThreadId = 8;
+constexpr int kWheelShift = 16;
+// Handles look like the system's: nonzero multiples of four.
+constexpr std::uintptr_t kHandleStep = 4;
+
+Window HandleOf(std::size_t index) { return reinterpret_cast<Window>((index + 1) * kHandleStep); }
+
+char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+platform::Procedure AsPlatform(Procedure procedure) { return reinterpret_cast<platform::Procedure>(procedure); }
+
+}  // namespace
+
+SimulatedDesktop::SimulatedDesktop() {
+  if (current != nullptr) throw std::logic_error("one simulated desktop at a time");
+  current = this;
+  WindowSpec desktop;
+  desktop.className = u"#32769";
+  desktop.processId = kSystemProcessId;
+  desktop.threadId = kSystemThreadId;
+  desktop.rect = {0, 0, 1280, 1024};
+  desktop_ = Create(desktop);
+}
+
+SimulatedDesktop::~SimulatedDesktop() { current = nullptr; }
+
+SimulatedDesktop& SimulatedDesktop::Current() {
+  if (current == nullptr) std::abort();  // the platform layer was called without a desktop
+  return *current;
+}
+
+Window SimulatedDesktop::Create(const WindowSpec& spec) {
+  WindowState state;
+  state.className = spec.className;
+  state.parent = spec.parent;
+  state.owner = spec.owner;
+  state.style = spec.style;
+  state.exStyle = spec.exStyle;
+  state.processId = spec.processId != 0 ? spec.processId : processId;
+  state.threadId = spec.threadId != 0 ? spec.threadId : threadId;
+  state.rect = spec.rect;
+  state.enabled = spec.enabled;
+  state.visible = spec.visible;
+  Procedure procedure = spec.procedure;
+  if (procedure == nullptr) procedure = EqualFolded(spec.className, u"#32770") ? &DialogProc : &DefaultProc;
+  state.procedure = AsPlatform(procedure);
+  windows_.push_back(std::move(state));
+  const Window w = HandleOf(windows_.size() - 1);
+  if (desktop_ != kNoWindow) State(spec.parent != kNoWindow ? spec.parent : desktop_).children.push_back(w);
+  return w;
+}
+
+WindowState* SimulatedDesktop::Find(Window w) {
+  const auto raw = reinterpret_cast<std::uintptr_t>(w);
+  if (raw == 0 || raw % kHandleStep != 0) return nullptr;
+  const std::size_t index = raw / kHandleStep - 1;
+  return index < windows_.size() ? &windows_[index] : nullptr;
+}
+
+WindowState& SimulatedDesktop::State(Window w) {
+  WindowState* state = Find(w);
+  if (state == nullptr) throw std::logic_error("no such simulated window");
+  return *state;
+}
+
+LResult SimulatedDesktop::Hook(int code, std::uint32_t message, const HookRecord& record) {
+  return MouseHookProc(code, message, reinterpret_cast<LParam>(&record));
+}
+
+LResult SimulatedDesktop::Wheel(Window messageWindow, std::int16_t delta, Point pt) {
+  HookRecord record;
+  record.pt = pt;
+  record.window = messageWindow;
+  record.mouseData = static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << kWheelShift;
+  return Hook(platform::kHcAction, platform::WM_MOUSEWHEEL, record);
+}
+
+RegistryKeyState& SimulatedDesktop::CreateKey(const std::u16string& path) {
+  // Parents exist whenever a child does, as in the real registry.
+  const auto separator = path.rfind(u'\\');
+  if (separator != std::u16string::npos) CreateKey(path.substr(0, separator));
+  if (RegistryKeyState* key = FindKey(path)) return *key;
+  keys_.push_back(RegistryKeyState{path, true, {}});
+  return keys_.back();
+}
+
+void SimulatedDesktop::SetValue(const std::u16string& path, const std::u16string& name, std::uint32_t type,
+                                std::vector<std::uint8_t> data) {
+  RegistryKeyState& key = CreateKey(path);
+  for (RegistryValue& value : key.values) {
+    if (EqualFolded(value.name, name)) {
+      value.type = type;
+      value.data = std::move(data);
+      return;
+    }
+  }
+  key.values.push_back(RegistryValue{name, type, std::move(data)});
+}
+
+void SimulatedDesktop::SetDword(const std::u16string& path, const std::u16string& name, std::uint32_t value) {
+  SetValue(path, name, platform::REG_DWORD, DwordBytes(value));
+}
+
+RegistryKeyState* SimulatedDesktop::FindKey(const std::u16string& path) {
+  for (RegistryKeyState& key : keys_) {
+    if (EqualFolded(key.path, path)) return &key;
+  }
+  return nullptr;
+}
+
+std::u16string SimulatedDesktop::SettingsPath(const platform::Char* subkey) {
+  std::u16string path = schema::kSettingsKey;
+  if (subkey != nullptr) path += u"\\" + std::u16string(subkey);
+  return path;
+}
+
+void SimulatedDesktop::SetSwitch(const platform::Char* name, std::uint32_t value) {
+  SetDword(SettingsPath(), name, value);
+}
+
+void SimulatedDesktop::AddRule(const std::u16string& name, std::uint32_t flags) {
+  SetDword(SettingsPath(schema::kSpecialWndClassesSubkey), name, flags);
+}
+
+void SimulatedDesktop::ExcludeProgram(const std::u16string& program) {
+  SetDword(SettingsPath(schema::kExcludeApplicationsSubkey), program, 0);
+}
+
+std::vector<LoggedMessage> SimulatedDesktop::Posts() const {
+  std::vector<LoggedMessage> posts;
+  for (const LoggedMessage& m : log) {
+    if (m.kind == LoggedMessage::Kind::post) posts.push_back(m);
+  }
+  return posts;
+}
+
+std::vector<LoggedMessage> SimulatedDesktop::Sends() const {
+  std::vector<LoggedMessage> sends;
+  for (const LoggedMessage& m : log) {
+    if (m.kind == LoggedMessage::Kind::send) sends.push_back(m);
+  }
+  return sends;
+}
+
+std::vector<Window> SimulatedDesktop::FocusChanges() const {
+  std::vector<Window> changes;
+  for (const LoggedMessage& m : log) {
+    if (m.kind == LoggedMessage::Kind::focus) changes.push_back(m.window);
+  }
+  return changes;
+}
+
+std::uint64_t SimulatedDesktop::CallsExcept(Op op) const {
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < kOpCount; ++i) {
+    if (i != static_cast<std::size_t>(op)) total += calls[i];
+  }
+  return total;
+}
+
+std::uint64_t SimulatedDesktop::WindowSystemCalls() const {
+  std::uint64_t total = 0;
+  for (auto i = static_cast<std::size_t>(Op::callNextHook); i <= static_cast<std::size_t>(Op::callProcedure); ++i) {
+    if (i != static_cast<std::size_t>(Op::readMouseRecord)) total += calls[i];
+  }
+  return total;
+}
+
+std::uint64_t SimulatedDesktop::LockEnters() const {
+  std::uint64_t total = 0;
+  for (const LockState& lock : locks) total += lock.enters;
+  return total;
+}
+
+bool SimulatedDesktop::LocksLeft() const {
+  for (const LockState& lock : locks) {
+    if (lock.depth != 0 || lock.enters != lock.leaves) return false;
+  }
+  return true;
+}
+
+void SimulatedDesktop::ResetObservations() {
+  log.clear();
+  calls = {};
+  for (LockState& lock : locks) lock.enters = lock.leaves = 0;
+}
+
+LResult SimulatedDesktop::Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  const WindowState* state = Find(w);
+  if (state == nullptr) return 0;
+  return reinterpret_cast<Procedure>(state->procedure)(w, message, wParam, lParam);
+}
+
+void SimulatedDesktop::ChangeFocus(Window w) {
+  focus = w;
+  log.push_back({LoggedMessage::Kind::focus, w});
+}
+
+platform::RegistryKey SimulatedDesktop::OpenKey(const std::u16string& path) {
+  const RegistryKeyState* key = FindKey(path);
+  if (key == nullptr || !key->readable) return nullptr;
+  keyHandles_.push_back(static_cast<int>(key - keys_.data()));
+  ++openKeys;
+  return reinterpret_cast<platform::RegistryKey>(keyHandles_.size());
+}
+
+RegistryKeyState* SimulatedDesktop::KeyOf(platform::RegistryKey key) {
+  const auto handle = reinterpret_cast<std::uintptr_t>(key);
+  if (handle == 0 || handle > keyHandles_.size() || keyHandles_[handle - 1] < 0) {
+    ++violations;
+    return nullptr;
+  }
+  return &keys_[static_cast<std::size_t>(keyHandles_[handle - 1])];
+}
+
+void SimulatedDesktop::CloseKeyHandle(platform::RegistryKey key) {
+  if (KeyOf(key) == nullptr) return;
+  keyHandles_[reinterpret_cast<std::uintptr_t>(key) - 1] = -1;
+  --openKeys;
+}
+
+LResult DefaultProc(Window, std::uint32_t, WParam, LParam) { return 0; }
+
+LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message == platform::WM_GETDLGCODE) return kEditDlgCode;
+  if (message == EM_SETSEL) {
+    WindowState& state = SimulatedDesktop::Current().State(w);
+    state.selectionStart = static_cast<std::int32_t>(wParam);
+    state.selectionEnd = static_cast<std::int32_t>(lParam);
+  }
+  return 0;
+}
+
+LResult DialogProc(Window, std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message != platform::WM_NEXTDLGCTL || lParam == 0) return 0;
+  SimulatedDesktop& desk = SimulatedDesktop::Current();
+  const auto control = reinterpret_cast<Window>(wParam);
+  const LResult code = desk.Deliver(control, platform::WM_GETDLGCODE, 0, 0);
+  if (code & platform::DLGC_HASSETSEL) desk.Deliver(control, EM_SETSEL, 0, -1);
+  desk.ChangeFocus(control);
+  return 0;
+}
+
+bool EqualFolded(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+}  // namespace vorlix::hook::sim

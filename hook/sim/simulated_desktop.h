@@ -1,0 +1,209 @@
+// A desktop in memory for the hook logic's native tests, fuzzing and benchmarks: it implements the
+// platform layer with a window tree, the calling thread's input state, a registry with typed values,
+// the process's locks and its allocator, records every post, send and focus change, and counts
+// calls per operation. One desktop is current at a time; creating one makes it current.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library_entry.h"
+#include "platform.h"
+
+namespace vorlix::hook::sim {
+
+using platform::Point;
+using platform::Rect;
+using platform::Window;
+using platform::kNoWindow;
+
+// A simulated window procedure; the platform's Procedure values are these, cast.
+using Procedure = LResult (*)(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+
+// Every operation of the platform layer, for the call counters.
+enum class Op {
+  callNextHook, readMouseRecord,
+  windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, styleOf, exStyleOf,
+  classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
+  captureWindow, focusWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
+  postMessage, sendMessage, replaceWindowProcedure, selMaskProcedure, callProcedure,
+  equalNoCase, mainModulePath,
+  openCurrentUserKey, openSubkey, closeKey, valueExists, queryValue, enumValue,
+  resizeBlock, freeBlock,
+  count
+};
+inline constexpr std::size_t kOpCount = static_cast<std::size_t>(Op::count);
+
+// Messages and codes of the simulated controls.
+inline constexpr std::uint32_t EM_SETSEL = 0x00B1;
+inline constexpr LResult kEditDlgCode = 0x0001 | 0x0080 | platform::DLGC_HASSETSEL;  // arrows, chars, setsel
+
+struct WindowSpec {
+  std::u16string className = u"Static";
+  Window parent = kNoWindow;  // none: a top-level window, whose GA_PARENT is the desktop
+  Window owner = kNoWindow;   // for a top-level window: what GetParent answers
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::uint32_t processId = 0;  // 0: the current process
+  std::uint32_t threadId = 0;   // 0: the current thread
+  Rect rect{0, 0, 100, 100};
+  bool enabled = true;
+  bool visible = true;
+  Procedure procedure = nullptr;  // none: the class's simulated procedure (dialog) or one answering 0
+};
+
+struct WindowState {
+  std::u16string className;
+  Window parent = kNoWindow;
+  Window owner = kNoWindow;
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::uint32_t processId = 0;
+  std::uint32_t threadId = 0;
+  Rect rect{};
+  bool enabled = true;
+  bool visible = true;
+  platform::Procedure procedure = nullptr;
+  std::vector<Window> children;  // in Z order, top first
+  // Text selection of an edit control.
+  std::int32_t selectionStart = 0;
+  std::int32_t selectionEnd = 0;
+};
+
+struct LoggedMessage {
+  enum class Kind { post, send, focus };
+  Kind kind = Kind::post;
+  Window window = kNoWindow;
+  std::uint32_t message = 0;
+  WParam wParam = 0;
+  LParam lParam = 0;
+};
+
+// The mouse hook record as the system passes it, in the sim's own layout.
+struct HookRecord {
+  Point pt{};
+  Window window = kNoWindow;
+  std::uint32_t mouseData = 0;  // wheel delta in the high word
+};
+
+struct RegistryValue {
+  std::u16string name;
+  std::uint32_t type = 0;
+  std::vector<std::uint8_t> data;
+};
+
+struct RegistryKeyState {
+  std::u16string path;  // under HKEY_CURRENT_USER
+  bool readable = true;
+  std::vector<RegistryValue> values;  // in enumeration order
+};
+
+struct LockState {
+  bool initialized = false;
+  int depth = 0;
+  std::uint64_t enters = 0;
+  std::uint64_t leaves = 0;
+};
+
+class SimulatedDesktop {
+ public:
+  SimulatedDesktop();
+  ~SimulatedDesktop();
+  SimulatedDesktop(const SimulatedDesktop&) = delete;
+  SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
+
+  static SimulatedDesktop& Current();
+
+  // ---- Windows
+  Window Create(const WindowSpec& spec);
+  Window Desktop() const { return desktop_; }
+  WindowState* Find(Window w);
+  WindowState& State(Window w);  // w must exist
+
+  // ---- Scenario input
+  std::uint32_t processId = 1000;
+  std::uint32_t threadId = 2000;
+  std::uint32_t installerProcessId = 0;
+  std::u16string modulePath = u"C:\\Program Files\\Sample\\sample.exe";
+  Window underCursor = kNoWindow;
+  Window focus = kNoWindow;
+  Window capture = kNoWindow;
+  std::array<std::uint8_t, 256> keys{};
+  bool keyboardStateFails = false;
+  std::optional<std::uint32_t> wheelLines = 3;  // none: the setting cannot be read
+  LResult nextHookResult = 0;
+  bool refuseProcedureChange = false;
+  // Called with the running number of each allocation; true makes that allocation fail.
+  std::function<bool(std::uint64_t)> allocationFails;
+
+  // Runs the hook procedure for one mouse message.
+  LResult Hook(int code, std::uint32_t message, const HookRecord& record);
+  // A wheel roll of delta at pt, meant for the message window.
+  LResult Wheel(Window messageWindow, std::int16_t delta, Point pt = {10, 20});
+
+  // ---- Registry (paths under HKEY_CURRENT_USER)
+  RegistryKeyState& CreateKey(const std::u16string& path);
+  void SetValue(const std::u16string& path, const std::u16string& name, std::uint32_t type,
+                std::vector<std::uint8_t> data);
+  void SetDword(const std::u16string& path, const std::u16string& name, std::uint32_t value);
+  RegistryKeyState* FindKey(const std::u16string& path);
+  // The settings key, or one of its subkeys.
+  static std::u16string SettingsPath(const platform::Char* subkey = nullptr);
+  // The common scenarios: a switch, a class rule, an excluded program.
+  void SetSwitch(const platform::Char* name, std::uint32_t value);
+  void AddRule(const std::u16string& name, std::uint32_t flags);
+  void ExcludeProgram(const std::u16string& program);
+
+  // ---- Observations
+  std::vector<LoggedMessage> log;
+  std::vector<LoggedMessage> Posts() const;
+  std::vector<LoggedMessage> Sends() const;
+  std::vector<Window> FocusChanges() const;
+  std::array<std::uint64_t, kOpCount> calls{};
+  std::uint64_t Calls(Op op) const { return calls[static_cast<std::size_t>(op)]; }
+  std::uint64_t CallsExcept(Op op) const;
+  // Calls into the window system proper: the hook chain, windows, input state, messages, procedures.
+  std::uint64_t WindowSystemCalls() const;
+  std::array<LockState, platform::kLockCount> locks{};
+  const LockState& Lock(platform::LockId id) const { return locks[static_cast<std::size_t>(id)]; }
+  std::uint64_t LockEnters() const;
+  bool LocksLeft() const;
+  // Misuses that must never happen: a lock entered uninitialised or together with the other, or
+  // left without being entered; a registry key used or closed after it was closed.
+  std::uint64_t violations = 0;
+  int openKeys = 0;
+  void ResetObservations();
+
+  // ---- Used by the platform layer
+  void Count(Op op) { ++calls[static_cast<std::size_t>(op)]; }
+  LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+  void ChangeFocus(Window w);
+  platform::RegistryKey OpenKey(const std::u16string& path);
+  RegistryKeyState* KeyOf(platform::RegistryKey key);
+  void CloseKeyHandle(platform::RegistryKey key);
+  std::uint64_t allocations = 0;
+
+ private:
+  std::vector<WindowState> windows_;
+  Window desktop_ = kNoWindow;
+  std::vector<RegistryKeyState> keys_;
+  std::vector<int> keyHandles_;  // handle number - 1 -> key index, or -1 once closed
+};
+
+// Simulated window procedures of standard classes.
+LResult DefaultProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+// Answers WM_GETDLGCODE with DLGC_HASSETSEL and keeps its selection from EM_SETSEL.
+LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+// The dialog manager's WM_NEXTDLGCTL: selects all of a control that reports DLGC_HASSETSEL, then
+// focuses it.
+LResult DialogProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+
+// Registry names and class names compare without regard to the case of A to Z.
+bool EqualFolded(const std::u16string& a, const std::u16string& b);
+std::vector<std::uint8_t> DwordBytes(std::uint32_t value);
+
+}  // namespace vorlix::hook::sim

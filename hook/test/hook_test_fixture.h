@@ -1,0 +1,64 @@
+// A fresh process on a fresh simulated desktop for every test: the library is attached at the start
+// and detached at the end, so no per-process state leaks from one case into the next.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "class_list.h"
+#include "library_entry.h"
+#include "settings_store.h"
+#include "simulated_desktop.h"
+
+namespace vorlix::hook::test {
+
+using platform::Point;
+using platform::Window;
+using platform::kNoWindow;
+using sim::WindowSpec;
+
+class HookTest : public ::testing::Test {
+ protected:
+  HookTest() { AttachProcess(desk.processId); }
+  ~HookTest() override {
+    DetachProcess();
+    EXPECT_EQ(0u, desk.violations) << "a lock or registry key was misused";
+    EXPECT_EQ(0, desk.openKeys) << "a registry key was left open";
+  }
+
+  // Starts the process over, as a new load of the library would; the desktop stays.
+  void RestartProcess() {
+    DetachProcess();
+    AttachProcess(desk.processId);
+  }
+
+  // The settings key exists (so the built-in class lists are filled) with default switches.
+  void UseSettingsKey() { desk.CreateKey(sim::SimulatedDesktop::SettingsPath()); }
+
+  Window TopLevel(std::u16string className, std::uint32_t style = 0) {
+    WindowSpec spec;
+    spec.className = std::move(className);
+    spec.style = style;
+    return desk.Create(spec);
+  }
+
+  Window Child(Window parent, std::u16string className, std::uint32_t style = 0) {
+    WindowSpec spec;
+    spec.className = std::move(className);
+    spec.parent = parent;
+    spec.style = style;
+    return desk.Create(spec);
+  }
+
+  static std::vector<std::u16string> Entries(const ClassList& list) {
+    std::vector<std::u16string> entries;
+    for (std::uint32_t i = 0; i < list.count; ++i) entries.emplace_back(list.items[i]);
+    return entries;
+  }
+
+  sim::SimulatedDesktop desk;
+};
+
+}  // namespace vorlix::hook::test
