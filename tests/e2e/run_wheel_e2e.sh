@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# run_wheel_e2e.sh BIN_DIR
+# The wheel end to end under Wine: for each case, write the settings to Wine's registry, start the
+# fixture program, move the real mouse over one of its windows with xdotool, turn the real wheel,
+# move on to the fixture's sentinel window (which ends it) and read what the fixture logged.
+# Every case runs twice: without the wheel service, where Wine alone delivers the wheel to the
+# window under the cursor, and with it, where the hook decides; each case is chosen so that the two
+# outcomes differ (the excluded program excepted, whose point is that they do not).
+# Needs DISPLAY, WINEPREFIX with a running wineserver (scripts/wine-session), xdotool.
+set -uo pipefail
+
+bin=${1:?usage: run_wheel_e2e.sh BIN_DIR}
+bin=$(cd "$bin" && pwd)
+for need in wine xdotool; do
+  command -v "$need" >/dev/null || { echo "e2e: $need is not installed"; exit 1; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "e2e: no X display (run under xvfb-run)"; exit 1; }
+[ -n "${WINEPREFIX:-}" ] || { echo "e2e: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
+export WINEDEBUG=-all
+
+work=$bin/run
+rm -rf "$work"
+mkdir -p "$work"
+log=$work/fixture.log
+readonly wheel_lines=5          # lines per notch set for the fixture: not Wine's default of 3
+readonly fixture_wait_s=30      # bounded waits; polls return as soon as the log shows the line
+readonly park_x=1270 park_y=1010  # off the fixture, so no window of it sees the mouse at start
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+failures=0
+fail() {
+  echo "e2e: FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# write_settings TRANSFER_FOCUS REQUIRE_WHEELABLE EXCLUDE_FIXTURE(0|1)
+write_settings() {
+  local reg=$work/settings.reg exclude=""
+  [ "$3" = 1 ] && exclude='"wheel_fixture.exe"=dword:00000000'
+  cat >"$reg" <<REG
+Windows Registry Editor Version 5.00
+
+[-HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
+
+[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
+"TransferFocus"=dword:0000000$1
+"RequireForegroundWindow"=dword:00000001
+"RequireWheelableWindow"=dword:0000000$2
+
+[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix\\SpecialWndClasses]
+"VorlixFixtureNever"=dword:00040000
+"VorlixFixtureTranslate"=dword:00020001
+
+[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix\\ExcludeApplications]
+$exclude
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"WheelScrollLines"="$wheel_lines"
+REG
+  wine reg import "$(windows_path "$reg")" >/dev/null 2>&1 || fail "reg import failed"
+}
+
+# wait_for_line REGEX: polls the log until a line matches or the bounded wait ends.
+wait_for_line() {
+  local deadline=$((SECONDS + fixture_wait_s))
+  while [ $SECONDS -lt $deadline ]; do
+    [ -f "$log" ] && tr -d '\r' <"$log" | grep -qE "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# center NAME: "x y" of the named window's rectangle in the log.
+center() {
+  tr -d '\r' <"$log" | awk -v n="$1" '$1 == "rect" && $2 == n { print int(($3 + $5) / 2), int(($4 + $6) / 2) }'
+}
+
+# The events of one run: what the fixture logged after "ready", up to "sentinel".
+events() { tr -d '\r' <"$log" | sed -n '/^ready$/,/^sentinel$/p' | sed '1d;$d'; }
+
+fixture_pid=""
+# run_fixture WINDOW BUTTON NOTCHES: one fixture run; BUTTON 4 turns the wheel away from the user
+# (delta +120), 5 towards (delta -120).
+run_fixture() {
+  local window=$1 button=$2 notches=$3
+  xdotool mousemove $park_x $park_y
+  rm -f "$log"
+  wine "$bin/wheel_fixture.exe" "$(windows_path "$log")" >/dev/null 2>&1 &
+  fixture_pid=$!
+  if ! wait_for_line '^ready$'; then
+    fail "fixture did not start"
+    return 1
+  fi
+  local at sentinel
+  at=$(center "$window")
+  sentinel=$(center sentinel)
+  xdotool mousemove $at
+  xdotool click --repeat "$notches" --delay 60 "$button"
+  # The sentinel's first mouse move comes after the wheel in the input order; by then the fixture
+  # has handled the wheel and everything the hook posted for it.
+  xdotool mousemove $sentinel
+  if ! wait_for_line '^sentinel$'; then
+    fail "fixture never saw the sentinel"
+    kill "$fixture_pid" 2>/dev/null
+  fi
+  wait "$fixture_pid" 2>/dev/null
+  fixture_pid=""
+  return 0
+}
+
+# expect COUNT REGEX: the run's events hold exactly COUNT lines matching REGEX.
+current_case=""
+expect() {
+  local want=$1 pattern=$2 got
+  got=$(events | grep -cE "$pattern")
+  if [ "$got" -ne "$want" ]; then
+    fail "$current_case: expected $want line(s) matching '$pattern', got $got"
+    echo "---- fixture log"
+    tr -d '\r' <"$log" | grep -v '^rect '
+    echo "----"
+  fi
+}
+
+# run_case NAME MODE(hook|plain) TRANSFER_FOCUS REQUIRE_WHEELABLE EXCLUDE WINDOW BUTTON NOTCHES
+run_case() {
+  current_case="$1 ($2)"
+  local mode=$2
+  write_settings "$3" "$4" "$5"
+  run_fixture "$6" "$7" "$8" || return
+  tr -d '\r' <"$log" | grep -q "^service $([ "$mode" = hook ] && echo yes || echo no)$" ||
+    fail "$current_case: the fixture saw the service in the wrong state"
+  check_"$1" "$mode"
+  echo "e2e: $current_case done"
+}
+
+# Each check_<case> MODE states the outcome with the hook and without it.
+check_ancestor() {  # over a child without scroll bars inside a scrollable pane
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel pane -120$'
+    expect 0 '^wheel inner '
+  else
+    expect 1 '^wheel inner -120$'
+  fi
+}
+
+check_never() {  # over a scrollable window whose class has the "Never" rule
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel never_parent 120$'
+    expect 0 '^wheel never '
+  else
+    expect 1 '^wheel never 120$'
+    expect 0 '^wheel never_parent '
+  fi
+}
+
+check_translate() {  # over a window whose class has the "Translate" rule, two notches
+  local lines
+  lines=$(tr -d '\r' <"$log" | awk '$1 == "lines" { print $2 }')
+  [ "$lines" = "$wheel_lines" ] || fail "$current_case: the fixture sees $lines wheel lines, not $wheel_lines"
+  if [ "$1" = hook ]; then
+    expect $((2 * wheel_lines)) '^vscroll translate 1 0$'  # SB_LINEDOWN, no bar control
+    expect 0 '^(vscroll|hscroll) translate [^1]'
+    expect 0 '^wheel translate '
+  else
+    expect 2 '^wheel translate -120$'
+    expect 0 '^vscroll '
+  fi
+}
+
+check_excluded() {  # the ancestor case with the fixture in ExcludeApplications: Wine's own way
+  expect 1 '^wheel inner -120$'
+}
+
+check_wheelable() {  # RequireWheelableWindow on, over a child with nothing wheelable above it
+  if [ "$1" = hook ]; then
+    expect 0 '^wheel '
+  else
+    expect 1 '^wheel bare -120$'
+  fi
+}
+
+check_focus_on() {  # TransferFocus on, over a child of a multi-line edit
+  if [ "$1" = hook ]; then
+    expect 1 '^focus edit$'
+    expect 1 '^wheel edit -120 '
+    expect 0 '^wheel edit_child '
+  else
+    expect 1 '^wheel edit_child -120$'
+    expect 0 '^focus '
+  fi
+}
+
+check_focus_off() {  # TransferFocus off: the wheel follows the cursor, the focus stays
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel edit -120 '
+    expect 0 '^wheel edit_child '
+  else
+    expect 1 '^wheel edit_child -120$'
+  fi
+  expect 0 '^focus '
+}
+
+check_dialog() {  # TransferFocus on, inside a dialog: focus by the dialog's rules, caret kept
+  if [ "$1" = hook ]; then
+    expect 1 '^focus dlg_edit$'
+    expect 1 '^wheel dlg_edit -120 sel 3 3$'
+    expect 0 '^wheel dlg_edit_child '
+  else
+    expect 1 '^wheel dlg_edit_child -120$'
+    expect 0 '^focus '
+  fi
+}
+
+service_running=0
+cleanup() {
+  [ -n "$fixture_pid" ] && kill "$fixture_pid" 2>/dev/null
+  [ $service_running = 1 ] && wine "$bin/service_ctl.exe" stop >/dev/null 2>&1
+}
+trap cleanup EXIT
+
+#        case      TF RW EX window          button notches
+cases=(
+  "ancestor   1 0 0 inner          5 1"
+  "never      1 0 0 never          4 1"
+  "translate  1 0 0 translate      5 2"
+  "excluded   1 0 1 inner          5 1"
+  "wheelable  1 1 0 bare           5 1"
+  "focus_on   1 0 0 edit_child     5 1"
+  "focus_off  0 0 0 edit_child     5 1"
+  "dialog     1 0 0 dlg_edit_child 5 1"
+)
+
+for spec in "${cases[@]}"; do
+  set -- $spec
+  run_case "$1" plain "$2" "$3" "$4" "$5" "$6" "$7"
+done
+
+if wine "$bin/service_ctl.exe" start; then
+  service_running=1
+  for spec in "${cases[@]}"; do
+    set -- $spec
+    run_case "$1" hook "$2" "$3" "$4" "$5" "$6" "$7"
+  done
+  if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
+else
+  fail "the wheel service did not start"
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "e2e: $failures failure(s)"
+  exit 1
+fi
+echo "e2e: all cases passed, with and without the service"

@@ -1,0 +1,245 @@
+// The end-to-end wheel fixture: a window of panes, plain children, multi-line edits and a dialog,
+// every one named, that logs each wheel and scroll message it receives and each focus change.
+//   wheel_fixture.exe LOGFILE
+// The log, one line per event:
+//   lines N                            the wheel-lines setting this process sees
+//   service yes|no                     whether the wheel service's quit event exists at start
+//   rect NAME LEFT TOP RIGHT BOTTOM    screen rectangle of each named window
+//   ready                              set up; the focus is on "home"
+//   wheel NAME DELTA [sel A B]         WM_MOUSEWHEEL (an edit adds its selection)
+//   vscroll|hscroll NAME CODE SOURCE   WM_VSCROLL/WM_HSCROLL: command and lParam (0 or a bar)
+//   focus NAME                         WM_SETFOCUS
+//   sentinel                           the mouse reached the sentinel window; the fixture ends
+// Without a sentinel it ends by itself after a while, so a failed run never leaves it behind.
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "fixture_ids.h"
+#include "hook_exports.h"
+#include "unique_handle.h"
+
+namespace {
+
+constexpr UINT kLifetimeMs = 45000;
+constexpr UINT_PTR kLifetimeTimer = 1;
+
+constexpr const wchar_t* kMainClass = L"VorlixFixtureMain";
+constexpr const wchar_t* kPaneClass = L"VorlixFixturePane";
+constexpr const wchar_t* kNeverClass = L"VorlixFixtureNever";
+constexpr const wchar_t* kTranslateClass = L"VorlixFixtureTranslate";
+constexpr const wchar_t* kPlainClass = L"VorlixFixturePlain";
+constexpr const wchar_t* kSentinelClass = L"VorlixFixtureSentinel";
+
+constexpr const wchar_t* kEditText = L"first line\r\nsecond line\r\nthird line\r\nfourth line";
+// A caret inside the text: a dialog that selected everything on a focus move would change it.
+constexpr int kCaretPosition = 3;
+
+vorlix::win::UniqueFile logFile;
+std::map<HWND, std::string> windowNames;
+std::map<HWND, WNDPROC> editProcedures;
+HWND mainWindow = nullptr;
+bool sentinelReached = false;
+
+void Log(const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(logFile.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+std::string NameOf(HWND window) {
+  const auto found = windowNames.find(window);
+  return found == windowNames.end() ? "unnamed" : found->second;
+}
+
+int WheelDelta(WPARAM wParam) { return static_cast<short>(HIWORD(wParam)); }
+
+// The wheel, scroll and focus messages every fixture window reports.
+void LogCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEWHEEL:
+      Log("wheel " + NameOf(window) + " " + std::to_string(WheelDelta(wParam)));
+      break;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      Log(std::string(message == WM_VSCROLL ? "vscroll " : "hscroll ") + NameOf(window) + " " +
+          std::to_string(LOWORD(wParam)) + " " + std::to_string(static_cast<long long>(lParam)));
+      break;
+    case WM_SETFOCUS:
+      Log("focus " + NameOf(window));
+      break;
+    default:
+      break;
+  }
+}
+
+// Panes with scroll bars take the wheel themselves, as scrolling windows do.
+LRESULT CALLBACK ScrollingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LogCommonMessage(window, message, wParam, lParam);
+  if (message == WM_MOUSEWHEEL || message == WM_VSCROLL || message == WM_HSCROLL) return 0;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Plain windows leave the wheel to the default procedure, which hands it to the parent.
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LogCommonMessage(window, message, wParam, lParam);
+  if (message == WM_LBUTTONDOWN) SetFocus(window);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LogCommonMessage(window, message, wParam, lParam);
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kLifetimeTimer) DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK SentinelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE && !sentinelReached) {
+    sentinelReached = true;
+    Log("sentinel");
+    DestroyWindow(mainWindow);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK EditLoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEWHEEL) {
+    DWORD start = 0, end = 0;
+    CallWindowProcW(editProcedures[window], window, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                    reinterpret_cast<LPARAM>(&end));
+    Log("wheel " + NameOf(window) + " " + std::to_string(WheelDelta(wParam)) + " sel " + std::to_string(start) + " " +
+        std::to_string(end));
+  } else {
+    LogCommonMessage(window, message, wParam, lParam);
+  }
+  return CallWindowProcW(editProcedures[window], window, message, wParam, lParam);
+}
+
+// FALSE for WM_INITDIALOG too: the dialog must not take the focus from "home".
+INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+void RegisterFixtureClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  RegisterClassExW(&windowClass);
+}
+
+HWND CreateNamed(const char* name, const wchar_t* className, DWORD style, int x, int y, int width, int height,
+                 HWND parent) {
+  HWND window = CreateWindowExW(0, className, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | style, x, y, width, height,
+                                parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  windowNames[window] = name;
+  if (style & WS_VSCROLL) SetScrollRange(window, SB_VERT, 0, 100, TRUE);
+  return window;
+}
+
+void LogEditOf(HWND edit, const char* name) {
+  windowNames[edit] = name;
+  SetWindowTextW(edit, kEditText);
+  SendMessageW(edit, EM_SETSEL, kCaretPosition, kCaretPosition);
+  editProcedures[edit] =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditLoggingProc)));
+}
+
+void LogRectangles() {
+  for (const auto& [window, name] : windowNames) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    Log("rect " + name + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+        " " + std::to_string(r.bottom));
+  }
+}
+
+bool BuildWindows() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  HBRUSH grey = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  RegisterFixtureClass(kMainClass, &MainProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  RegisterFixtureClass(kPaneClass, &ScrollingProc, white);
+  RegisterFixtureClass(kNeverClass, &ScrollingProc, white);
+  RegisterFixtureClass(kTranslateClass, &ScrollingProc, white);
+  RegisterFixtureClass(kPlainClass, &PlainProc, grey);
+  RegisterFixtureClass(kSentinelClass, &SentinelProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+
+  mainWindow = CreateWindowExW(0, kMainClass, L"Vorlix wheel fixture", WS_OVERLAPPEDWINDOW, 20, 20, 900, 480, nullptr,
+                               nullptr, instance, nullptr);
+  if (!mainWindow) return false;
+  windowNames[mainWindow] = "main";
+
+  HWND pane = CreateNamed("pane", kPaneClass, WS_VSCROLL, 10, 10, 280, 200, mainWindow);
+  CreateNamed("inner", kPlainClass, 0, 20, 20, 200, 140, pane);
+  HWND neverParent = CreateNamed("never_parent", kPaneClass, WS_VSCROLL, 300, 10, 280, 200, mainWindow);
+  CreateNamed("never", kNeverClass, WS_VSCROLL, 20, 20, 200, 140, neverParent);
+  CreateNamed("translate", kTranslateClass, WS_VSCROLL, 590, 10, 280, 200, mainWindow);
+  CreateNamed("bare", kPlainClass, 0, 10, 230, 200, 160, mainWindow);
+  HWND edit = CreateWindowExW(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, 230, 230, 320,
+                              160, mainWindow, nullptr, instance, nullptr);
+  LogEditOf(edit, "edit");
+  CreateNamed("edit_child", kPlainClass, 0, 180, 50, 110, 80, edit);
+  CreateNamed("home", kPlainClass, 0, 570, 230, 140, 70, mainWindow);
+  CreateNamed("sentinel", kSentinelClass, 0, 730, 230, 140, 160, mainWindow);
+
+  HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FIXTURE_DIALOG), mainWindow, &DialogProc, 0);
+  if (!dialog) return false;
+  windowNames[dialog] = "dialog";
+  HWND dialogEdit = GetDlgItem(dialog, IDC_DIALOG_EDIT);
+  LogEditOf(dialogEdit, "dlg_edit");
+  RECT editRect{};
+  GetClientRect(dialogEdit, &editRect);
+  CreateNamed("dlg_edit_child", kPlainClass, 0, editRect.right / 2, 10, editRect.right / 3, editRect.bottom / 2,
+              dialogEdit);
+  // Below the main window, apart from it; shown without taking the activation.
+  SetWindowPos(dialog, nullptr, 20, 540, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(dialog, SW_SHOWNOACTIVATE);
+
+  ShowWindow(mainWindow, SW_SHOW);
+  UpdateWindow(mainWindow);
+  SetForegroundWindow(mainWindow);
+  for (const auto& [window, name] : windowNames) {
+    if (name == "home") SetFocus(window);
+  }
+  return true;
+}
+
+bool ServiceRuns() {
+  vorlix::win::UniqueEvent quit(OpenEventW(SYNCHRONIZE, FALSE, vorlix::hook::exports::kQuitEventName));
+  return static_cast<bool>(quit);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR logPath, int) {
+  logFile.reset(CreateFileW(logPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+  if (!logFile) return 2;
+  UINT lines = 0;
+  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
+  Log("lines " + std::to_string(static_cast<int>(lines)));
+  Log(std::string("service ") + (ServiceRuns() ? "yes" : "no"));
+  if (!BuildWindows()) return 3;
+  LogRectangles();
+  SetTimer(mainWindow, kLifetimeTimer, kLifetimeMs, nullptr);
+  Log("ready");
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return sentinelReached ? 0 : 1;
+}
