@@ -1,0 +1,89 @@
+// frmPKRverChk: the one window of PKRverChk. Its events run the check steps; the identification
+// itself is the portable core.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "browse_dialog.h"
+#include "file_check_result.h"
+#include "regional_settings.h"
+#include "win_owners.h"
+
+namespace pkrverchk {
+
+class CheckWindow {
+ public:
+  // quitOnClose: closing the window ends the thread's message loop (the program), not a test.
+  static std::unique_ptr<CheckWindow> Create(HINSTANCE instance, RegionalSettings regional, bool quitOnClose);
+  ~CheckWindow();
+  CheckWindow(const CheckWindow&) = delete;
+  CheckWindow& operator=(const CheckWindow&) = delete;
+
+  HWND Handle() const { return window_.get(); }
+  // The window sees keystrokes before its controls: call for every message of the loop, and do
+  // not dispatch a message for which it returns true.
+  bool PreTranslateMessage(MSG& message);
+
+  // For tests: whether a txtInfo box shows the "applies" (window) background.
+  bool InfoApplies(int index) const { return infoApplies_[static_cast<std::size_t>(index)]; }
+  UINT Dpi() const { return dpi_; }
+
+ private:
+  CheckWindow(HINSTANCE instance, RegionalSettings regional, bool quitOnClose);
+
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void OnCreate();
+  void OnCommand(int id, int code);
+  void OnDropFiles(HDROP drop);
+  void OnTimer();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  LRESULT OnControlColour(HDC dc, HWND control);
+
+  void OnEnter();
+  void OnBrowse();
+  void OnOpen();
+  void OnExampleClicked();
+  void OnProgramVersionDoubleClick();
+
+  // Steps shared by the events.
+  void CheckAndReport();
+  CheckFailure RunCheck();
+  void ClearResult();
+  void ShowResult(const FileCheckResult& result);
+  void EnableOpen(OpenAction action);
+  void ShowExampleState();
+  void ShowOwnVersion();
+  void RestoreProgramVersion();
+  void SetInfo(int index, const std::wstring& text, bool applies);
+  void ReportFailure(int number, const std::string& description);
+  void LetPendingEventsRun();
+
+  void CreateControls();
+  void LayOut();
+  void CreateFonts();
+  HWND Control(int id) const { return ::GetDlgItem(window_.get(), id); }
+
+  HINSTANCE instance_;
+  RegionalSettings regional_;
+  bool quitOnClose_;
+  win::UniqueWindow window_;
+  win::UniqueFont controlFont_;
+  win::UniqueFont windowFont_;
+  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+
+  std::wstring currentPath_;
+  OpenAction openAction_ = OpenAction::None;
+  ExampleState exampleState_ = ExampleState::NotTested;
+  std::wstring savedProgramVersion_;
+  bool timerRunning_ = false;
+  std::array<bool, 3> infoApplies_{true, false, true};
+  BrowseDialog browse_;
+};
+
+}  // namespace pkrverchk
