@@ -1,0 +1,135 @@
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hook_test_fixture.h"
+
+namespace vorlix::hook::test {
+namespace {
+
+using sim::Op;
+
+class ClassListTest : public HookTest {
+ protected:
+  ~ClassListTest() override { ClassListFree(list); }
+  ClassList list;
+};
+
+TEST_F(ClassListTest, GrowsBy32SlotsAndKeepsEntriesInOrder) {
+  for (int i = 0; i < 33; ++i) {
+    const std::u16string name{u'C', static_cast<char16_t>(u'A' + i)};
+    ASSERT_TRUE(ClassListAdd(list, name.c_str()));
+  }
+  EXPECT_EQ(33u, list.count);
+  EXPECT_EQ(64u, list.capacity);
+  EXPECT_EQ(std::u16string(u"CA"), list.items[0]);
+  EXPECT_EQ(std::u16string(u"Ca"), list.items[32]);  // 'A' + 32
+  EXPECT_FALSE(list.hasQualified);
+}
+
+TEST_F(ClassListTest, FailedGrowthOrCopyLeavesTheEntriesUnchanged) {
+  for (int i = 0; i < 32; ++i) ASSERT_TRUE(ClassListAdd(list, i == 0 ? u"First" : u"Filler"));
+  desk.allocationFails = [](std::uint64_t) { return true; };
+  EXPECT_FALSE(ClassListAdd(list, u"<a.exe>\\X"));
+  EXPECT_EQ(32u, list.count);
+  EXPECT_EQ(32u, list.capacity);
+
+  // The array grows but the copy fails: the array keeps its new size, the entries stay as they were.
+  const std::uint64_t growth = desk.allocations;
+  desk.allocationFails = [growth](std::uint64_t n) { return n > growth; };
+  EXPECT_FALSE(ClassListAdd(list, u"<a.exe>\\X"));
+  EXPECT_EQ(32u, list.count);
+  EXPECT_EQ(64u, list.capacity);
+  EXPECT_FALSE(list.hasQualified);
+  EXPECT_EQ(std::u16string(u"First"), list.items[0]);
+}
+
+TEST_F(ClassListTest, ListFilledWhileMemoryRanOutIsEmptyAndMatchesNothing) {
+  desk.allocationFails = [](std::uint64_t) { return true; };
+  EXPECT_FALSE(ClassListAdd(list, u"EDIT"));
+  EXPECT_EQ(0u, list.count);
+  EXPECT_FALSE(MatchesClassName(list, u"EDIT", u"C:\\a.exe", u"a.exe", settingsLock));
+}
+
+TEST_F(ClassListTest, PlainAndQualifiedMatching) {
+  struct Case {
+    std::vector<const char16_t*> entries;
+    const char16_t* className;
+    const char16_t* modulePath;
+    const char16_t* moduleName;
+    bool matches;
+  };
+  const char16_t* path = u"C:\\Apps\\Viewer.exe";
+  const char16_t* name = u"Viewer.exe";
+  const Case cases[] = {
+      {{u"edit"}, u"EDIT", path, name, true},
+      {{u"edit"}, u"EDITS", path, name, false},
+      {{u"<viewer.EXE>\\Edit"}, u"EDIT", path, name, true},
+      {{u"<viewer.exe>\\Edit"}, u"EDIT", u"C:\\Apps\\Other.exe", u"Other.exe", false},
+      {{u"<c:\\apps\\VIEWER.exe>\\Edit"}, u"edit", path, name, true},
+      {{u"<C:\\Apps\\Viewer.exe>\\Edit"}, u"Edit", u"D:\\Viewer.exe", name, false},
+      {{u"<viewer.exe>\\Edit"}, u"Static", path, name, false},
+      {{u"<>\\Edit"}, u"Edit", path, u"", false},             // empty program part
+      {{u"<Viewer.exe>Edit"}, u"Edit", path, name, false},     // no backslash after ">"
+      {{u"<Viewer.exe"}, u"Edit", path, name, false},
+      {{u"<Viewer.exe>Edit"}, u"<Viewer.exe>Edit", path, name, true},  // an odd shape is a plain entry
+      {{u"<Other.exe>\\Edit", u"Edit"}, u"EDIT", path, name, true},    // the plain pass follows
+      {{u"<Other.exe>\\Edit", u"<Viewer.exe>\\Edit"}, u"edit", path, name, true},
+      {{u"Edit"}, u"", path, name, false},
+      {{u""}, u"", path, name, false},  // an empty class name matches not even an empty entry
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ClassList each;
+    for (const char16_t* entry : cases[i].entries) ASSERT_TRUE(ClassListAdd(each, entry));
+    EXPECT_EQ(cases[i].matches,
+              MatchesClassName(each, cases[i].className, cases[i].modulePath, cases[i].moduleName, settingsLock))
+        << "case " << i;
+    ClassListFree(each);
+  }
+  EXPECT_TRUE(desk.LocksLeft());
+}
+
+TEST_F(ClassListTest, EmptyClassNameIsRefusedWithoutTakingTheLock) {
+  ASSERT_TRUE(ClassListAdd(list, u"Edit"));
+  EXPECT_FALSE(MatchesClassName(list, u"", u"", u"", settingsLock));
+  EXPECT_EQ(0u, desk.LockEnters());
+}
+
+TEST_F(ClassListTest, QualifiedPassRunsOnlyForListsThatEverHadAQualifiedEntry) {
+  for (const char16_t* entry : {u"A", u"B", u"C"}) ASSERT_TRUE(ClassListAdd(list, entry));
+  EXPECT_FALSE(MatchesClassName(list, u"Z", u"", u"", settingsLock));
+  EXPECT_EQ(3u, desk.Calls(Op::equalNoCase));
+
+  ASSERT_TRUE(ClassListAdd(list, u"<z.exe>\\Z"));
+  EXPECT_TRUE(list.hasQualified);
+  EXPECT_TRUE(MatchesClassName(list, u"Z", u"", u"z.exe", settingsLock));
+}
+
+TEST_F(ClassListTest, WindowMatchesComparesAtMost127CharactersOfTheClassName) {
+  const std::u16string longName(130, u'w');
+  const Window w = TopLevel(longName);
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses, longName.c_str()));
+  EXPECT_FALSE(WindowMatches(AlwaysClasses, w));
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses, longName.substr(0, 127).c_str()));
+  EXPECT_TRUE(WindowMatches(AlwaysClasses, w));
+}
+
+TEST_F(ClassListTest, WindowMatchesUsesThisProcesssModuleForQualifiedEntries) {
+  UseSettingsKey();
+  LoadSettingsOnce();  // fills modulePath and moduleName
+  const Window w = TopLevel(u"EDIT");
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"<SAMPLE.exe>\\Edit"));
+  EXPECT_TRUE(WindowMatches(AlwaysClasses, w));
+  ClassListFree(AlwaysClasses);
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"<other.exe>\\Edit"));
+  EXPECT_FALSE(WindowMatches(AlwaysClasses, w));
+}
+
+TEST_F(ClassListTest, WindowWithoutClassNameMatchesNoListAndTakesNoLock) {
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"Edit"));
+  EXPECT_FALSE(WindowMatches(AlwaysClasses, reinterpret_cast<Window>(std::uintptr_t{0x7FF0})));
+  EXPECT_EQ(0u, desk.LockEnters());
+}
+
+}  // namespace
+}  // namespace vorlix::hook::test

@@ -1,0 +1,175 @@
+#include "focus_transfer.h"
+#include "hook_test_fixture.h"
+#include "settings_schema.h"
+
+namespace vorlix::hook::test {
+namespace {
+
+using namespace schema;
+using platform::WS_VSCROLL;
+using sim::Op;
+
+// A dialog with a multi-line edit whose text has a selection, and a button that has the focus.
+class FocusTransferTest : public HookTest {
+ protected:
+  FocusTransferTest() {
+    UseSettingsKey();
+    dialog = TopLevel(u"#32770");
+    edit = desk.Create({.className = u"Edit", .parent = dialog, .style = WS_VSCROLL | platform::ES_MULTILINE,
+                        .procedure = &sim::EditProc});
+    desk.State(edit).selectionStart = 2;
+    desk.State(edit).selectionEnd = 5;
+    button = Child(dialog, u"Button");
+    desk.focus = button;
+    LoadSettingsOnce();
+  }
+
+  Window dialog;
+  Window edit;
+  Window button;
+};
+
+TEST_F(FocusTransferTest, WantsFocusFollowsTheSwitchAndTheClassRules) {
+  const struct {
+    bool transferFocus;
+    std::uint32_t flags;
+    bool wants;
+  } cases[] = {
+      {true, 0, true},
+      {true, SWC_NOFOCUS, false},
+      {true, SWC_FOCUS, true},
+      {true, SWC_FOCUS | SWC_NOFOCUS, true},
+      {false, 0, false},
+      {false, SWC_NOFOCUS, false},
+      {false, SWC_FOCUS, true},
+      {false, SWC_FOCUS | SWC_NOFOCUS, true},
+  };
+  for (const auto& c : cases) {
+    desk.SetSwitch(kTransferFocus.valueName, c.transferFocus);
+    desk.AddRule(u"Edit", c.flags | SWC_IFSCROLLBAR);
+    RestartProcess();
+    LoadSettingsOnce();
+    EXPECT_EQ(c.wants, WantsFocus(edit)) << c.transferFocus << " " << c.flags;
+  }
+}
+
+TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelection) {
+  const platform::Procedure ownProcedure = desk.State(edit).procedure;
+  MoveFocusTo(edit);
+  EXPECT_EQ(edit, desk.focus);
+  EXPECT_EQ(2, desk.State(edit).selectionStart);
+  EXPECT_EQ(5, desk.State(edit).selectionEnd);
+  EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
+  const auto sends = desk.Sends();
+  ASSERT_EQ(2u, sends.size());
+  EXPECT_EQ(platform::WM_GETDLGCODE, sends[0].message);
+  EXPECT_EQ(dialog, sends[1].window);
+  EXPECT_EQ(platform::WM_NEXTDLGCTL, sends[1].message);
+  EXPECT_EQ(reinterpret_cast<WParam>(edit), sends[1].wParam);
+  EXPECT_EQ(1, sends[1].lParam);
+  EXPECT_TRUE(desk.LocksLeft());
+}
+
+TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
+  const Window list = Child(dialog, u"List", WS_VSCROLL);
+  MoveFocusTo(list);
+  EXPECT_EQ(0u, desk.Calls(Op::replaceWindowProcedure));
+  EXPECT_EQ(std::vector<Window>{list}, desk.FocusChanges());
+}
+
+TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll) {
+  for (bool tableFull : {true, false}) {
+    desk.focus = button;
+    desk.State(edit).selectionStart = 2;
+    desk.State(edit).selectionEnd = 5;
+    desk.refuseProcedureChange = !tableFull;
+    std::vector<Window> others;
+    if (tableFull) {
+      for (int i = 0; i < kSubclassSlots; ++i) {
+        others.push_back(Child(dialog, u"Edit"));
+        ASSERT_TRUE(InstallSelMask(others.back()));
+      }
+    }
+    MoveFocusTo(edit);
+    EXPECT_EQ(edit, desk.focus) << tableFull;
+    EXPECT_EQ(0, desk.State(edit).selectionStart) << tableFull;
+    EXPECT_EQ(-1, desk.State(edit).selectionEnd) << tableFull;
+    for (Window w : others) RemoveSelMask(w);
+  }
+}
+
+TEST_F(FocusTransferTest, TargetThatHasTheFocusAlreadyGetsNoMessage) {
+  desk.focus = edit;
+  MoveFocusTo(edit);
+  EXPECT_TRUE(desk.log.empty());
+}
+
+TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheRoll) {
+  const Window top = desk.Create({.className = u"Frame", .threadId = 77});
+  const Window list = desk.Create({.className = u"List", .parent = top, .style = WS_VSCROLL, .threadId = 77});
+  desk.underCursor = list;
+  desk.focus = kNoWindow;
+  desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  RestartProcess();
+  EXPECT_EQ(1, desk.Wheel(edit, 120));
+  EXPECT_TRUE(desk.FocusChanges().empty());
+  EXPECT_EQ(1u, desk.Posts().size());
+}
+
+TEST_F(FocusTransferTest, TargetInsideAnAutoSuggestDropdownDoesNotTakeTheFocus) {
+  const Window dropdown = TopLevel(u"Auto-Suggest Dropdown");
+  const Window list = Child(Child(dropdown, u"Host"), u"List", WS_VSCROLL);
+  MoveFocusTo(list);
+  EXPECT_TRUE(desk.log.empty());
+  EXPECT_EQ(button, desk.focus);
+}
+
+TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
+  const Window frame = TopLevel(u"Frame");
+  const Window pane = Child(Child(frame, u"Host"), u"Pane", WS_VSCROLL);
+  MoveFocusTo(pane);
+  EXPECT_EQ(1u, desk.Calls(Op::setFocusTo));
+  EXPECT_EQ(std::vector<Window>{pane}, desk.FocusChanges());
+  EXPECT_TRUE(desk.Sends().empty());
+}
+
+TEST_F(FocusTransferTest, RollOverTheDialogsEditMovesTheFocusWithoutSelectingAll) {
+  desk.underCursor = edit;
+  EXPECT_EQ(1, desk.Wheel(button, -120));
+  EXPECT_EQ(edit, desk.focus);
+  EXPECT_EQ(5, desk.State(edit).selectionEnd);
+  const auto posts = desk.Posts();
+  ASSERT_EQ(1u, posts.size());
+  EXPECT_EQ(edit, posts[0].window);
+}
+
+TEST_F(FocusTransferTest, SelMaskAllowsOneSlotPerWindowAndRestoresTheSavedProcedure) {
+  const platform::Procedure ownProcedure = desk.State(edit).procedure;
+  ASSERT_TRUE(InstallSelMask(edit));
+  EXPECT_FALSE(InstallSelMask(edit));
+  EXPECT_NE(ownProcedure, desk.State(edit).procedure);
+  EXPECT_EQ(sim::kEditDlgCode & ~LResult{platform::DLGC_HASSETSEL},
+            SelMaskProc(edit, platform::WM_GETDLGCODE, 0, 0));
+  SelMaskProc(edit, sim::EM_SETSEL, 7, 9);  // other messages reach the control unchanged
+  EXPECT_EQ(7, desk.State(edit).selectionStart);
+  RemoveSelMask(edit);
+  EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
+  RemoveSelMask(edit);  // not in the table: left alone
+  EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
+  EXPECT_EQ(0, SelMaskProc(edit, platform::WM_GETDLGCODE, 0, 0));  // unknown window answers 0
+  EXPECT_TRUE(desk.LocksLeft());
+}
+
+TEST_F(FocusTransferTest, RefusedSwapLeavesTheSlotFree) {
+  desk.refuseProcedureChange = true;
+  EXPECT_FALSE(InstallSelMask(edit));
+  desk.refuseProcedureChange = false;
+  std::vector<Window> controls{edit};
+  for (int i = 1; i < kSubclassSlots; ++i) controls.push_back(Child(dialog, u"Edit"));
+  for (Window w : controls) EXPECT_TRUE(InstallSelMask(w));
+  EXPECT_FALSE(InstallSelMask(Child(dialog, u"Edit")));
+  for (Window w : controls) RemoveSelMask(w);
+}
+
+}  // namespace
+}  // namespace vorlix::hook::test

@@ -1,0 +1,330 @@
+#include <iterator>
+
+#include "hook_procedure.h"
+#include "hook_test_fixture.h"
+#include "settings_schema.h"
+
+namespace vorlix::hook::test {
+namespace {
+
+using namespace schema;
+using platform::WS_HSCROLL;
+using platform::WS_VSCROLL;
+using sim::Op;
+
+constexpr int kHcNoRemove = 3;
+constexpr std::uint32_t kWmLButtonDown = 0x0201;
+constexpr std::uint32_t kWmRButtonUp = 0x0205;
+constexpr std::uint32_t kWmMouseHWheel = 0x020E;
+constexpr std::uint32_t kOtherProcess = 4242;
+
+// A frame with a scrollable pane, and the focus in an edit box beside it.
+class HookProcedureTest : public HookTest {
+ protected:
+  HookProcedureTest() {
+    UseSettingsKey();
+    frame = TopLevel(u"Frame");
+    pane = Child(frame, u"Pane", WS_VSCROLL);
+    inner = Child(pane, u"Label");
+    focusEdit = Child(frame, u"Edit");
+    desk.focus = focusEdit;
+  }
+
+  // The one message posted, or a failure when there was not exactly one.
+  sim::LoggedMessage OnlyPost() {
+    const auto posts = desk.Posts();
+    EXPECT_EQ(1u, posts.size());
+    return posts.empty() ? sim::LoggedMessage{} : posts.front();
+  }
+
+  Window frame;
+  Window pane;
+  Window inner;
+  Window focusEdit;
+};
+
+TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
+  desk.underCursor = inner;
+  const struct {
+    int code;
+    std::uint32_t message;
+  } cases[] = {{platform::kHcAction, platform::WM_MOUSEMOVE}, {platform::kHcAction, kWmLButtonDown},
+               {platform::kHcAction, kWmRButtonUp},        {platform::kHcAction, kWmMouseHWheel},
+               {kHcNoRemove, platform::WM_MOUSEWHEEL},     {kHcNoRemove, platform::WM_MOUSEMOVE}};
+  for (const auto& c : cases) {
+    desk.ResetObservations();
+    const sim::HookRecord record{{10, 20}, focusEdit, 120u << 16};
+    EXPECT_EQ(0, desk.Hook(c.code, c.message, record)) << c.message;
+    EXPECT_EQ(1u, desk.Calls(Op::callNextHook));
+    EXPECT_EQ(0u, desk.CallsExcept(Op::callNextHook)) << c.message;
+    EXPECT_EQ(0u, desk.LockEnters()) << c.message;
+    EXPECT_TRUE(desk.log.empty());
+  }
+  EXPECT_TRUE(processSettings.needLoad);
+}
+
+TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
+  desk.underCursor = inner;
+  desk.nextHookResult = 5;
+  EXPECT_EQ(5, desk.Wheel(focusEdit, 120));
+  EXPECT_TRUE(desk.log.empty());
+  EXPECT_EQ(0u, desk.LockEnters());
+}
+
+TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
+  desk.underCursor = inner;
+  desk.installerProcessId = desk.processId;
+  EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(0u, desk.Calls(Op::windowAt));
+
+  desk.installerProcessId = 0;
+  desk.ExcludeProgram(u"SAMPLE.EXE");
+  EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(0, desk.Wheel(focusEdit, -120));
+  EXPECT_EQ(0u, desk.Calls(Op::windowAt));
+  EXPECT_TRUE(desk.log.empty());
+}
+
+TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
+  desk.underCursor = inner;
+  EXPECT_EQ(1, desk.Wheel(focusEdit, -240, {300, 400}));
+  const sim::LoggedMessage post = OnlyPost();
+  EXPECT_EQ(pane, post.window);
+  EXPECT_EQ(platform::WM_MOUSEWHEEL, post.message);
+  EXPECT_EQ(WParam{0xFF100000}, post.wParam);  // delta -240 in the high word, no keys
+  EXPECT_EQ(LParam{(400 << 16) | 300}, post.lParam);
+  EXPECT_TRUE(desk.LocksLeft());
+}
+
+TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
+  desk.underCursor = inner;
+  EXPECT_EQ(0, desk.Wheel(pane, 120));
+  EXPECT_TRUE(desk.log.empty());
+  EXPECT_EQ(focusEdit, desk.focus);
+}
+
+TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTargetDoesNot) {
+  desk.underCursor = inner;
+  desk.capture = focusEdit;
+  EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
+  EXPECT_TRUE(desk.Posts().empty());
+  desk.capture = pane;
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(pane, OnlyPost().window);
+}
+
+TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
+  desk.underCursor = inner;
+  desk.keys[0x11] = 0x80;  // VK_CONTROL
+  desk.keys[0x10] = 0x81;  // VK_SHIFT, toggled too
+  desk.keys[0x01] = 0x01;  // VK_LBUTTON only toggled: not down
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(0x000Cu, OnlyPost().wParam & 0xFFFF);
+}
+
+TEST_F(HookProcedureTest, NegativeCoordinatesArePostedAsTheirLow16Bits) {
+  desk.underCursor = inner;
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120, {-1, -300}));
+  EXPECT_EQ(LParam{0xFED4FFFF}, OnlyPost().lParam);
+}
+
+TEST(KeyStateBits, EachKeyGivesItsBit) {
+  const struct {
+    int virtualKey;
+    std::uint32_t bit;
+  } cases[] = {{0x01, 0x0001}, {0x04, 0x0010}, {0x02, 0x0002}, {0x05, 0x0020},
+               {0x06, 0x0040}, {0x11, 0x0008}, {0x10, 0x0004}, {0x12, 0}};  // VK_MENU has no bit
+  std::uint8_t all[256] = {};
+  std::uint32_t expected = 0;
+  for (const auto& c : cases) {
+    std::uint8_t keys[256] = {};
+    keys[c.virtualKey] = 0x80;
+    all[c.virtualKey] = 0xFF;
+    expected |= c.bit;
+    EXPECT_EQ(c.bit, KeyStateBits(keys)) << c.virtualKey;
+  }
+  EXPECT_EQ(expected, KeyStateBits(all));
+}
+
+TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAndMdiChild) {
+  // An MDI frame with two children and a dialog owned by the frame, another top-level window of this
+  // process, and a window of another process.
+  const Window client = Child(frame, u"MDIClient");
+  const WindowSpec mdi{.className = u"Doc", .parent = client, .exStyle = platform::WS_EX_MDICHILD};
+  const Window docA = desk.Create(mdi);
+  const Window docB = desk.Create(mdi);
+  const Window viewA = Child(docA, u"View", WS_VSCROLL);
+  const Window editA = Child(docA, u"Edit");
+  const Window viewB = Child(docB, u"View", WS_VSCROLL);
+  const Window owned = desk.Create({.className = u"#32770", .owner = frame});
+  const Window ownedList = Child(owned, u"List", WS_VSCROLL);
+  const Window otherList = Child(TopLevel(u"Other"), u"List", WS_VSCROLL);
+  const Window foreignTop = desk.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
+  const Window foreignList = desk.Create(
+      {.className = u"List", .parent = foreignTop, .style = WS_VSCROLL, .processId = kOtherProcess, .threadId = 4243});
+  const struct {
+    const char* what;
+    Window messageWindow;
+    Window target;
+    bool posted;
+  } cases[] = {
+      {"another process", focusEdit, foreignList, false},
+      {"another top-level window", focusEdit, otherList, false},
+      {"dialog owned by the focus window's frame", focusEdit, ownedList, true},
+      {"same frame", focusEdit, pane, true},
+      {"two MDI children of one frame", editA, viewB, false},
+      {"same MDI child", editA, viewA, true},
+      {"MDI child from outside any MDI child", focusEdit, viewA, true},
+  };
+  for (const auto& c : cases) {
+    RestartProcess();
+    desk.ResetObservations();
+    desk.focus = c.messageWindow;
+    desk.underCursor = c.target;
+    EXPECT_EQ(1, desk.Wheel(c.messageWindow, 120)) << c.what;
+    EXPECT_EQ(c.posted ? 1u : 0u, desk.Posts().size()) << c.what;
+  }
+
+  // With the rule off, another process's window receives the roll.
+  desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  RestartProcess();
+  desk.ResetObservations();
+  desk.underCursor = foreignList;
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(foreignList, OnlyPost().window);
+}
+
+TEST_F(HookProcedureTest, TopAndMdiChildFindsTheTopOfTheParentChainAndTheOutermostMdiChild) {
+  const Window outer = desk.Create({.className = u"Doc", .parent = frame, .exStyle = platform::WS_EX_MDICHILD});
+  const Window nested = desk.Create({.className = u"Doc", .parent = outer, .exStyle = platform::WS_EX_MDICHILD});
+  const Window leaf = Child(nested, u"Leaf");
+  const Window popup = desk.Create({.className = u"Popup", .owner = frame});
+  const TopAndMdi fromLeaf = TopAndMdiChild(leaf);
+  EXPECT_EQ(frame, fromLeaf.top);
+  EXPECT_EQ(outer, fromLeaf.mdiChild);
+  EXPECT_EQ(frame, TopAndMdiChild(popup).top);
+  EXPECT_EQ(kNoWindow, TopAndMdiChild(popup).mdiChild);
+  EXPECT_EQ(frame, TopAndMdiChild(frame).top);
+}
+
+TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
+  const Window plain = Child(TopLevel(u"Plain"), u"Label");
+  const Window foreign = desk.Create({.className = u"Foreign", .processId = kOtherProcess});
+  const Window dropdownList = Child(TopLevel(u"Auto-Suggest Dropdown"), u"List", WS_VSCROLL);
+  const Window foreignDropdown = desk.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+  const Window foreignDropdownList =
+      desk.Create({.className = u"List", .parent = foreignDropdown, .style = WS_VSCROLL, .processId = kOtherProcess});
+  const Window sameFrameLabel = Child(frame, u"Label");
+  const struct {
+    const char* what;
+    bool requireWheelable;
+    bool requireForeground;
+    Window underCursor;
+    LResult result;
+  } cases[] = {
+      {"wheelable required", true, false, sameFrameLabel, 1},
+      {"wheelable required over a drop-down", true, true, dropdownList, 1},
+      {"nothing under the cursor", false, true, kNoWindow, 1},
+      {"nothing under the cursor, no rules", false, false, kNoWindow, 0},
+      {"another top-level window", false, true, plain, 1},
+      {"another process", false, true, foreign, 1},
+      {"same frame", false, true, sameFrameLabel, 0},
+      {"inside a drop-down: the foreground rule is not applied", false, true, foreignDropdownList, 0},
+  };
+  for (const auto& c : cases) {
+    desk.SetSwitch(kRequireWheelableWindow.valueName, c.requireWheelable);
+    desk.SetSwitch(kRequireForegroundWindow.valueName, c.requireForeground);
+    RestartProcess();
+    desk.ResetObservations();
+    desk.underCursor = c.underCursor;
+    EXPECT_EQ(c.result, desk.Wheel(focusEdit, 120)) << c.what;
+    EXPECT_TRUE(desk.Posts().empty()) << c.what;
+  }
+}
+
+TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplies) {
+  desk.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+  const Window dropdown = desk.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+  desk.underCursor =
+      desk.Create({.className = u"List", .parent = dropdown, .style = WS_VSCROLL, .processId = kOtherProcess});
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  const auto posts = desk.Posts();
+  ASSERT_EQ(3u, posts.size());
+  EXPECT_EQ(focusEdit, posts[0].window);
+  EXPECT_EQ(platform::WM_VSCROLL, posts[0].message);
+}
+
+TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
+  desk.AddRule(u"Never", SWC_NEVER);
+  desk.AddRule(u"Always", SWC_ALWAYS);
+  desk.AddRule(u"NeverScrolls", SWC_ALWAYS | SWC_NEVER);  // Always wins
+  const struct {
+    const char* what;
+    std::u16string className;
+    std::uint32_t style;
+    bool isTarget;  // otherwise the scrollable pane around it is
+  } cases[] = {
+      {"vertical scroll bar", u"Label", WS_VSCROLL, true},
+      {"horizontal scroll bar", u"Label", WS_HSCROLL, true},
+      {"no scroll bar", u"Label", 0, false},
+      {"Never rule despite scroll bars", u"never", WS_VSCROLL | WS_HSCROLL, false},
+      {"Always rule without scroll bars", u"ALWAYS", 0, true},
+      {"Always and Never", u"NeverScrolls", 0, true},
+      {"multi-line EDIT", u"Edit", platform::ES_MULTILINE, true},
+      {"single-line EDIT", u"Edit", 0, false},
+      {"multi-line RichEdit20W", u"RichEdit20W", platform::ES_MULTILINE, true},
+      {"multi-line style on another class", u"Label", platform::ES_MULTILINE, false},
+  };
+  for (const auto& c : cases) {
+    RestartProcess();
+    desk.ResetObservations();
+    const Window w = Child(pane, c.className, c.style);
+    desk.underCursor = w;
+    EXPECT_EQ(1, desk.Wheel(focusEdit, 120)) << c.what;
+    EXPECT_EQ(c.isTarget ? w : pane, OnlyPost().window) << c.what;
+  }
+}
+
+TEST_F(HookProcedureTest, WithoutSettingsKeyAMultilineEditIsNotWheelable) {
+  desk.FindKey(sim::SimulatedDesktop::SettingsPath())->readable = false;
+  desk.underCursor = Child(frame, u"EDIT", platform::ES_MULTILINE);
+  LoadSettingsOnce();
+  EXPECT_EQ(kNoWindow, FindWheelTarget({0, 0}).target);
+}
+
+TEST_F(HookProcedureTest, CandidateInsideAnAutoSuggestDropdownIsBlocked) {
+  LoadSettingsOnce();
+  const Window dropdown = TopLevel(u"Auto-Suggest Dropdown");
+  const Window list = Child(Child(dropdown, u"Host"), u"List", WS_VSCROLL);
+  desk.underCursor = list;
+  const WheelTarget found = FindWheelTarget({0, 0});
+  EXPECT_EQ(kNoWindow, found.target);
+  EXPECT_EQ(list, found.underCursor);
+  EXPECT_TRUE(found.blocked);
+
+  desk.underCursor = inner;
+  const WheelTarget plain = FindWheelTarget({0, 0});
+  EXPECT_EQ(pane, plain.target);
+  EXPECT_FALSE(plain.blocked);
+}
+
+TEST_F(HookProcedureTest, SearchEndsAtTheDesktopWindow) {
+  LoadSettingsOnce();
+  desk.underCursor = inner;
+  desk.State(pane).style = 0;
+  EXPECT_EQ(kNoWindow, FindWheelTarget({0, 0}).target);
+  desk.State(desk.Desktop()).style = WS_VSCROLL;
+  EXPECT_EQ(desk.Desktop(), FindWheelTarget({0, 0}).target);
+}
+
+TEST_F(HookProcedureTest, FocusFollowsTheRollBeforeItIsPosted) {
+  desk.underCursor = inner;
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  ASSERT_EQ(2u, desk.log.size());
+  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[0].kind);
+  EXPECT_EQ(pane, desk.log[0].window);
+  EXPECT_EQ(sim::LoggedMessage::Kind::post, desk.log[1].kind);
+}
+
+}  // namespace
+}  // namespace vorlix::hook::test

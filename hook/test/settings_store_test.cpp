@@ -1,0 +1,235 @@
+#include <iterator>
+#include <string>
+
+#include "hook_test_fixture.h"
+#include "settings_schema.h"
+
+namespace vorlix::hook::test {
+namespace {
+
+using namespace schema;
+using sim::Op;
+using sim::SimulatedDesktop;
+
+class SettingsStoreTest : public HookTest {};
+
+// Which of the five rule lists hold a rule's name.
+enum ListBit : unsigned { kAlways = 1, kNever = 2, kTranslate = 4, kFocus = 8, kNoFocus = 16 };
+
+unsigned ListsHolding(const std::u16string& name) {
+  const struct {
+    const ClassList* list;
+    ListBit bit;
+  } lists[] = {{&AlwaysClasses, kAlways},
+               {&NeverClasses, kNever},
+               {&TranslateClasses, kTranslate},
+               {&FocusClasses, kFocus},
+               {&NoFocusClasses, kNoFocus}};
+  unsigned found = 0;
+  for (const auto& l : lists) {
+    for (std::uint32_t i = 0; i < l.list->count; ++i) {
+      if (name == l.list->items[i]) found |= l.bit;
+    }
+  }
+  return found;
+}
+
+TEST_F(SettingsStoreTest, EachRuleIsDistributedByItsFlagWord) {
+  const struct {
+    std::uint32_t flags;
+    unsigned lists;
+  } cases[] = {
+      {SWC_IFSCROLLBAR | SWC_TRANSLATE, kTranslate},  // 0x20001
+      {SWC_NEVER | SWC_TRANSLATE, kNever},            // 0x40001: translate needs Always or IfScrollBar
+      {SWC_ALWAYS | SWC_NEVER, kAlways},              // 0x50000
+      {SWC_FOCUS | SWC_NOFOCUS, kFocus},              // 0x0006
+      {0, 0},
+      {SWC_ALWAYS | SWC_TRANSLATE, kAlways | kTranslate},
+      {SWC_ALWAYS | SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS, kAlways | kTranslate | kFocus},
+      {SWC_IFSCROLLBAR, 0},
+      {SWC_TRANSLATE, 0},
+      {SWC_NEVER | SWC_NOFOCUS, kNever | kNoFocus},
+      {SWC_NOFOCUS | 0x80000000u, kNoFocus},  // other bits are ignored
+  };
+  for (const auto& c : cases) {
+    RestartProcess();
+    desk.AddRule(u"Pane", c.flags);
+    LoadSettingsOnce();
+    EXPECT_EQ(c.lists, ListsHolding(u"Pane")) << std::hex << c.flags;
+  }
+}
+
+TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) {
+  struct Case {
+    const char* what;
+    bool present;
+    std::uint32_t type;
+    std::vector<std::uint8_t> data;
+    bool onWhenDefaultOn;   // result for a switch whose default is on
+    bool onWhenDefaultOff;  // and for one whose default is off
+  };
+  const Case cases[] = {
+      {"absent", false, 0, {}, true, false},
+      {"zero", true, platform::REG_DWORD, sim::DwordBytes(0), false, false},
+      {"nonzero", true, platform::REG_DWORD, sim::DwordBytes(7), true, true},
+      {"high bit only", true, platform::REG_DWORD, sim::DwordBytes(0x80000000u), true, true},
+      {"string", true, platform::REG_SZ, {'1', 0, 0, 0}, true, false},
+      {"binary", true, platform::REG_BINARY, sim::DwordBytes(1), true, false},
+      {"short dword", true, platform::REG_DWORD, {1, 0}, true, false},
+      {"long dword", true, platform::REG_DWORD, {1, 0, 0, 0, 0, 0, 0, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    RestartProcess();
+    desk.CreateKey(SimulatedDesktop::SettingsPath()).values.clear();
+    if (c.present) {
+      for (const Switch& s : kSwitches) desk.SetValue(SimulatedDesktop::SettingsPath(), s.valueName, c.type, c.data);
+    }
+    LoadSettingsOnce();
+    EXPECT_EQ(c.onWhenDefaultOn, processSettings.transferFocus) << c.what;
+    EXPECT_EQ(c.onWhenDefaultOn, processSettings.requireForegroundWindow) << c.what;
+    EXPECT_EQ(c.onWhenDefaultOff, processSettings.requireWheelableWindow) << c.what;
+  }
+}
+
+TEST_F(SettingsStoreTest, ProgramIsExcludedByItsPathOrFileNameInAnyCaseWhateverTheData) {
+  struct Case {
+    const char16_t* valueName;
+    std::uint32_t type;
+    bool active;
+  };
+  const Case cases[] = {
+      {u"c:\\program files\\sample\\SAMPLE.EXE", platform::REG_DWORD, false},
+      {u"Sample.Exe", platform::REG_DWORD, false},
+      {u"sample.exe", platform::REG_SZ, false},
+      {u"other.exe", platform::REG_DWORD, true},
+      {u"C:\\Program Files\\Sample", platform::REG_DWORD, true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    RestartProcess();
+    desk.CreateKey(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey)).values.clear();
+    desk.SetValue(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey), c.valueName, c.type, {1, 2, 3});
+    EXPECT_EQ(c.active, LoadSettingsOnce()) << "case " << i;
+    EXPECT_EQ(c.active, processSettings.processActive) << "case " << i;
+  }
+}
+
+TEST_F(SettingsStoreTest, ModuleNameIsWhatFollowsTheLastBackslash) {
+  UseSettingsKey();
+  LoadSettingsOnce();
+  EXPECT_EQ(std::u16string(u"C:\\Program Files\\Sample\\sample.exe"), processSettings.modulePath);
+  EXPECT_EQ(std::u16string(u"sample.exe"), processSettings.moduleName);
+}
+
+TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultValueExcludesNothing) {
+  desk.modulePath = u"sample.exe";
+  // An empty name would ask the registry for the key's default value.
+  desk.SetValue(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey), u"", platform::REG_SZ, {});
+  EXPECT_TRUE(LoadSettingsOnce());
+  EXPECT_EQ(std::u16string(), processSettings.moduleName);
+}
+
+TEST_F(SettingsStoreTest, CutModulePathNeitherExcludesNorNamesTheProgram) {
+  const std::u16string longPath = u"C:\\" + std::u16string(300, u'd') + u"\\app.exe";
+  desk.modulePath = longPath;
+  desk.ExcludeProgram(longPath.substr(0, platform::kModulePathChars - 1));
+  desk.ExcludeProgram(u"app.exe");
+  EXPECT_TRUE(LoadSettingsOnce());
+  EXPECT_EQ(std::u16string(), processSettings.modulePath);
+  EXPECT_EQ(std::u16string(), processSettings.moduleName);
+}
+
+TEST_F(SettingsStoreTest, MissingOrUnreadableKeyKeepsDefaultsAndEmptyListsEvenBuiltIns) {
+  for (bool keyExistsButUnreadable : {false, true}) {
+    RestartProcess();
+    if (keyExistsButUnreadable) {
+      desk.AddRule(u"Pane", SWC_ALWAYS);
+      desk.ExcludeProgram(u"sample.exe");
+      desk.SetSwitch(kTransferFocus.valueName, 0);
+      desk.FindKey(SimulatedDesktop::SettingsPath())->readable = false;
+    }
+    EXPECT_TRUE(LoadSettingsOnce());
+    EXPECT_TRUE(processSettings.transferFocus);
+    EXPECT_TRUE(processSettings.requireForegroundWindow);
+    EXPECT_FALSE(processSettings.requireWheelableWindow);
+    for (const ClassList* list : {&AlwaysClasses, &MultilineEditClasses, &NoFocusParentClasses,
+                                  &NoTargetParentClasses}) {
+      EXPECT_EQ(0u, list->count);
+    }
+  }
+}
+
+TEST_F(SettingsStoreTest, BuiltInListsHoldExactlyTheirEntriesWhenTheKeyOpens) {
+  UseSettingsKey();
+  desk.AddRule(u"EDIT", SWC_ALWAYS | SWC_FOCUS);
+  LoadSettingsOnce();
+  EXPECT_EQ((std::vector<std::u16string>{u"EDIT", u"RichEdit", u"RichEdit20A", u"RichEdit20W", u"RichEdit20WPT",
+                                         u"RichEdit50W", u"TRichEditViewer"}),
+            Entries(MultilineEditClasses));
+  EXPECT_EQ(std::vector<std::u16string>{u"Auto-Suggest Dropdown"}, Entries(NoFocusParentClasses));
+  EXPECT_EQ(std::vector<std::u16string>{u"Auto-Suggest Dropdown"}, Entries(NoTargetParentClasses));
+}
+
+TEST_F(SettingsStoreTest, RulesEnterTheirListsInEnumerationOrder) {
+  desk.AddRule(u"Zeta", SWC_ALWAYS);
+  desk.AddRule(u"Alpha", SWC_ALWAYS);
+  desk.AddRule(u"Mid", SWC_ALWAYS);
+  LoadSettingsOnce();
+  EXPECT_EQ((std::vector<std::u16string>{u"Zeta", u"Alpha", u"Mid"}), Entries(AlwaysClasses));
+}
+
+TEST_F(SettingsStoreTest, OddValuesAreSkippedAndTheRulesAfterThemStillLoad) {
+  const std::u16string longest(kRuleNameBufferChars - 1, u'L');
+  const std::u16string tooLong(kRuleNameBufferChars, u'T');
+  const std::u16string rules = SimulatedDesktop::SettingsPath(kSpecialWndClassesSubkey);
+  desk.AddRule(u"First", SWC_ALWAYS);
+  desk.SetDword(rules, tooLong, SWC_ALWAYS);
+  desk.SetValue(rules, u"EightBytes", platform::REG_BINARY, {0, 0, 1, 0, 0, 0, 0, 0});
+  desk.SetValue(rules, u"LongDword", platform::REG_DWORD, {0, 0, 1, 0, 0, 0, 0, 0});
+  desk.SetValue(rules, u"ShortDword", platform::REG_DWORD, {0, 0});
+  desk.SetValue(rules, u"Text", platform::REG_SZ, {'x', 0});
+  desk.SetValue(rules, u"Binary4", platform::REG_BINARY, sim::DwordBytes(SWC_ALWAYS));
+  desk.AddRule(longest, SWC_ALWAYS);
+  desk.AddRule(u"Last", SWC_ALWAYS);
+  LoadSettingsOnce();
+  EXPECT_EQ((std::vector<std::u16string>{u"First", longest, u"Last"}), Entries(AlwaysClasses));
+}
+
+TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess) {
+  desk.AddRule(u"Pane", SWC_ALWAYS);
+  LoadSettingsOnce();
+  const std::uint64_t registryCalls = desk.Calls(Op::openCurrentUserKey);
+  desk.AddRule(u"Later", SWC_ALWAYS);
+  desk.SetSwitch(kTransferFocus.valueName, 0);
+  desk.ExcludeProgram(u"sample.exe");
+  EXPECT_TRUE(LoadSettingsOnce());
+  EXPECT_EQ(registryCalls, desk.Calls(Op::openCurrentUserKey));
+  EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses));
+  EXPECT_TRUE(processSettings.transferFocus);
+  EXPECT_EQ(2u, desk.Lock(settingsLock).enters);
+}
+
+TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
+  desk.AddRule(u"Pane", SWC_ALWAYS);
+  desk.installerProcessId = desk.processId;
+  EXPECT_FALSE(IsHookActiveHere());
+  EXPECT_TRUE(processSettings.needLoad);
+  EXPECT_EQ(0u, desk.Calls(Op::openCurrentUserKey));
+  desk.installerProcessId = desk.processId + 1;
+  EXPECT_TRUE(IsHookActiveHere());
+  EXPECT_FALSE(processSettings.needLoad);
+}
+
+TEST_F(SettingsStoreTest, EntriesThatFindNoMemoryAreLeftOutAndTheLoadGoesOn) {
+  desk.AddRule(u"Pane", SWC_ALWAYS | SWC_FOCUS);
+  desk.SetSwitch(kRequireWheelableWindow.valueName, 1);
+  desk.allocationFails = [](std::uint64_t) { return true; };
+  EXPECT_TRUE(LoadSettingsOnce());
+  EXPECT_TRUE(processSettings.requireWheelableWindow);
+  EXPECT_EQ(0u, AlwaysClasses.count);
+  EXPECT_EQ(0u, MultilineEditClasses.count);
+  EXPECT_TRUE(desk.LocksLeft());
+}
+
+}  // namespace
+}  // namespace vorlix::hook::test
