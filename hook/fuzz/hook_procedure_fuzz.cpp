@@ -1,0 +1,187 @@
+// Builds a random desktop and random settings from the input, then sends random mouse messages
+// through the hook procedure. The hook runs inside every program on the desktop, so whatever the
+// windows and the registry hold it must not crash, hang, leak, leave a lock held, hold both locks
+// at once, or leave a registry key open.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "focus_transfer.h"
+#include "library_entry.h"
+#include "settings_schema.h"
+#include "simulated_desktop.h"
+
+namespace {
+
+using vorlix::hook::platform::Window;
+using vorlix::hook::sim::SimulatedDesktop;
+namespace platform = vorlix::hook::platform;
+namespace schema = vorlix::schema;
+namespace sim = vorlix::hook::sim;
+
+constexpr std::uint32_t kOtherProcess = 77;
+constexpr std::uint32_t kOtherThread = 78;
+constexpr std::size_t kMaxWindows = 40;
+constexpr std::size_t kMaxValues = 40;
+constexpr std::size_t kMaxMessages = 24;
+constexpr std::size_t kMaxNameChars = 420;  // a little past the rule name buffer
+
+const char16_t* const kClassNames[] = {
+    u"Edit",     u"EDIT",    u"RichEdit20W", u"TRichEditViewer", u"#32770", u"ScrollBar", u"Auto-Suggest Dropdown",
+    u"Frame",    u"Pane",    u"Never",       u"Always",          u"Grid",   u"MDIClient", u"",
+};
+const char16_t* const kPrograms[] = {u"C:\\Apps\\sample.exe", u"sample.exe", u"SAMPLE.EXE", u"other.exe", u""};
+const std::uint32_t kMessages[] = {platform::WM_MOUSEWHEEL, platform::WM_MOUSEWHEEL, platform::WM_MOUSEWHEEL,
+                                   platform::WM_MOUSEMOVE, 0x0201, 0x020E};
+
+std::u16string RandomText(FuzzedDataProvider& in, std::size_t maxChars) {
+  const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, maxChars);
+  std::u16string text;
+  for (std::size_t i = 0; i < length && in.remaining_bytes() > 0; ++i) {
+    // Mostly printable, now and then anything (a stray "<", ">", "\" or a NUL cut short the name).
+    text.push_back(in.ConsumeBool() ? static_cast<char16_t>(in.ConsumeIntegralInRange<int>(0x20, 0x7E))
+                                    : in.ConsumeIntegral<char16_t>());
+  }
+  // The registry holds names as counted text; the logic sees them terminated.
+  for (char16_t& c : text) {
+    if (c == u'\0') c = u'?';
+  }
+  return text;
+}
+
+std::u16string ClassName(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+      return RandomText(in, 140);
+    case 1:
+      return u"<" + std::u16string(in.PickValueInArray(kPrograms)) + u">\\" + in.PickValueInArray(kClassNames);
+    default:
+      return in.PickValueInArray(kClassNames);
+  }
+}
+
+void FillRegistry(FuzzedDataProvider& in, SimulatedDesktop& desk) {
+  if (in.ConsumeBool()) return;  // no settings key at all
+  desk.CreateKey(SimulatedDesktop::SettingsPath()).readable = in.ConsumeIntegralInRange<int>(0, 15) != 0;
+  const platform::Char* subkeys[] = {nullptr, schema::kSpecialWndClassesSubkey, schema::kExcludeApplicationsSubkey};
+  const std::size_t values = in.ConsumeIntegralInRange<std::size_t>(0, kMaxValues);
+  for (std::size_t i = 0; i < values && in.remaining_bytes() > 0; ++i) {
+    const platform::Char* subkey = in.PickValueInArray(subkeys);
+    std::u16string name;
+    if (subkey == nullptr) {
+      name = in.PickValueInArray(schema::kSwitches).valueName;
+    } else if (subkey == schema::kExcludeApplicationsSubkey) {
+      name = in.ConsumeBool() ? std::u16string(in.PickValueInArray(kPrograms)) : RandomText(in, 300);
+    } else {
+      name = in.ConsumeBool() ? ClassName(in) : RandomText(in, kMaxNameChars);
+    }
+    const std::uint32_t type = in.ConsumeIntegralInRange<int>(0, 3) != 0 ? platform::REG_DWORD
+                                                                         : in.ConsumeIntegralInRange<std::uint32_t>(0, 11);
+    const std::size_t size = in.ConsumeIntegralInRange<int>(0, 3) != 0 ? 4 : in.ConsumeIntegralInRange<std::size_t>(0, 9);
+    std::vector<std::uint8_t> data = in.ConsumeBytes<std::uint8_t>(size);
+    desk.SetValue(SimulatedDesktop::SettingsPath(subkey), name, type, std::move(data));
+  }
+}
+
+void BuildWindows(FuzzedDataProvider& in, SimulatedDesktop& desk, std::vector<Window>& windows) {
+  const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(1, kMaxWindows);
+  for (std::size_t i = 0; i < count && in.remaining_bytes() > 0; ++i) {
+    sim::WindowSpec spec;
+    spec.className = ClassName(in);
+    // Parents and owners come from the windows made before, as in a real window tree.
+    if (in.ConsumeBool()) spec.parent = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
+    if (in.ConsumeBool()) spec.owner = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
+    spec.style = in.ConsumeIntegral<std::uint32_t>();
+    spec.exStyle = in.ConsumeIntegral<std::uint32_t>();
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) spec.processId = kOtherProcess;
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) spec.threadId = kOtherThread;
+    spec.rect = {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>(),
+                 in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
+    spec.enabled = in.ConsumeIntegralInRange<int>(0, 7) != 0;
+    spec.visible = in.ConsumeIntegralInRange<int>(0, 7) != 0;
+    if (in.ConsumeBool()) spec.procedure = &sim::EditProc;
+    windows.push_back(desk.Create(spec));
+  }
+}
+
+// Any window of the desktop, none, or a handle of no window at all.
+Window AnyWindow(FuzzedDataProvider& in, const std::vector<Window>& windows) {
+  switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0:
+      return platform::kNoWindow;
+    case 1:
+      return reinterpret_cast<Window>(static_cast<std::uintptr_t>(in.ConsumeIntegral<std::uint16_t>()));
+    default:
+      return windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
+  }
+}
+
+void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<Window>& windows) {
+  desk.underCursor = AnyWindow(in, windows);
+  desk.focus = AnyWindow(in, windows);
+  desk.capture = in.ConsumeIntegralInRange<int>(0, 3) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
+  for (std::uint8_t& key : desk.keys) key = in.ConsumeBool() ? 0x80 : 0;
+  desk.keyboardStateFails = in.ConsumeIntegralInRange<int>(0, 15) == 0;
+  switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+    case 0:
+      desk.wheelLines.reset();
+      break;
+    case 1:
+      desk.wheelLines = platform::kWheelPageScroll;
+      break;
+    case 2:
+      desk.wheelLines = in.ConsumeIntegral<std::uint32_t>();
+      break;
+    default:
+      desk.wheelLines = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
+  }
+  desk.refuseProcedureChange = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+  desk.nextHookResult = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? 1 : 0;
+}
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  SimulatedDesktop desk;
+  if (in.ConsumeIntegralInRange<int>(0, 15) == 0) desk.installerProcessId = desk.processId;
+  desk.modulePath = in.ConsumeBool() ? std::u16string(in.PickValueInArray(kPrograms)) : RandomText(in, 300);
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+    const std::uint64_t failing = in.ConsumeIntegral<std::uint64_t>();
+    desk.allocationFails = [failing](std::uint64_t n) { return ((failing >> (n % 64)) & 1) != 0; };
+  }
+  FillRegistry(in, desk);
+  std::vector<Window> windows{desk.Desktop()};
+  BuildWindows(in, desk, windows);
+  vorlix::hook::AttachProcess(desk.processId);
+
+  const std::size_t messages = in.ConsumeIntegralInRange<std::size_t>(1, kMaxMessages);
+  for (std::size_t i = 0; i < messages && in.remaining_bytes() > 0; ++i) {
+    SetInput(in, desk, windows);
+    sim::HookRecord record;
+    record.pt = {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
+    record.window = AnyWindow(in, windows);
+    record.mouseData = in.ConsumeIntegral<std::uint32_t>();
+    const int code = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegralInRange<int>(-1, 3)
+                                                               : platform::kHcAction;
+    const std::uint32_t message = in.PickValueInArray(kMessages);
+    const vorlix::hook::LResult result = desk.Hook(code, message, record);
+    Check(result == 0 || result == 1);
+    Check(desk.LocksLeft());
+    Check(desk.violations == 0);
+    Check(desk.openKeys == 0);
+    // The select-all mask never outlives the focus move that installed it.
+    Check(vorlix::hook::ForwardToSaved(record.window, platform::WM_GETDLGCODE, 0, 0) == 0);
+  }
+
+  vorlix::hook::DetachProcess();
+  Check(desk.violations == 0);
+  return 0;
+}
