@@ -3,6 +3,7 @@
 #include <array>
 
 #include "mfc_generic_exception.h"
+#include "resource.h"
 #include "string_resource.h"
 
 namespace {
@@ -12,10 +13,6 @@ constexpr const wchar_t* kMemPrefix = L"si_mem_";
 // One window handle: 32 bits are all a window handle carries, in 32- and 64-bit programs alike.
 constexpr DWORD kSharedSize = sizeof(DWORD);
 
-constexpr UINT kCouldNotCreateMappingId = 136;
-constexpr UINT kCouldNotMapViewId = 137;
-constexpr UINT kSingleInstanceErrorId = 138;
-constexpr UINT kUnknownErrorId = 139;
 // Characters of the caught error's own text that the composed message keeps.
 constexpr UINT kCaughtMessageChars = 255;
 
@@ -40,11 +37,11 @@ CInstanceGuard::CInstanceGuard(LPCWSTR id, HWND window) {
   } catch (const CException& e) {
     if (locked) m_mutex->Unlock();
     std::array<wchar_t, kCaughtMessageChars + 1> caught{};
-    std::wstring message = LoadResourceString(kSingleInstanceErrorId);
+    std::wstring message = LoadResourceString(IDS_SINGLE_INSTANCE_ERROR);
     if (e.GetErrorMessage(caught.data(), static_cast<UINT>(caught.size()))) {
       message += caught.data();
     } else {
-      message += LoadResourceString(kUnknownErrorId);
+      message += LoadResourceString(IDS_UNKNOWN_ERROR);
     }
     throw MfcGenericException(std::move(message));
   }
@@ -54,14 +51,14 @@ void CInstanceGuard::MapSharedWindowCell(HWND window) {
   m_hMapping.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedSize,
                                         m_strMemName.c_str()));
   m_bFirst = ::GetLastError() != ERROR_ALREADY_EXISTS;
-  if (!m_hMapping) throw MfcGenericException(kCouldNotCreateMappingId);
+  if (!m_hMapping) throw MfcGenericException(IDS_ERR_CREATE_MAPPING);
 
   // Later instances only read the first one's window: they can never overwrite it.
   const DWORD access = m_bFirst ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ;
   m_pSharedWnd.reset(::MapViewOfFile(m_hMapping.get(), access, 0, 0, 0));
   if (!m_pSharedWnd) {
     m_hMapping.reset();
-    throw MfcGenericException(kCouldNotMapViewId);
+    throw MfcGenericException(IDS_ERR_MAP_VIEW);
   }
   if (m_bFirst) *SharedCell() = ToCell(window);
 }

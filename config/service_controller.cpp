@@ -3,6 +3,7 @@
 #include <array>
 
 #include "mfc_generic_exception.h"
+#include "resource.h"
 #include "string_resource.h"
 #include "win_app.h"
 
@@ -12,9 +13,6 @@ constexpr const wchar_t* kHookLibraryName = L"vorlix_hook.dll";
 constexpr const char* kGetQuitEventHandleName = "?GetQuitEventHandle@Vorlix@@YAPAXPA_N@Z";
 constexpr const char* kGetProcessIdName = "?GetProcessID@Vorlix@@YAKXZ";
 
-constexpr UINT kRunCommandId = 124;
-constexpr UINT kCouldNotRunId = 125;
-constexpr UINT kRestoreCommandId = 135;
 constexpr DWORD kStartupWaitMs = 5000;
 
 // Mirrors the framework's private idle-kick message, which must not run while Stop waits.
@@ -35,7 +33,7 @@ ServiceProcess RunCommand(UINT commandId) {
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
   if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    throw MfcGenericException(kCouldNotRunId);
+    throw MfcGenericException(IDS_ERR_RUN_SERVICE);
   }
   return {vorlix::win::UniqueProcess(info.hProcess), vorlix::win::UniqueKernelHandle(info.hThread)};
 }
@@ -141,7 +139,7 @@ bool CServiceController::IsRunning() {
 void CServiceController::Start() {
   Refresh();
   if (m_hQuitEvent) return;
-  const ServiceProcess service = RunCommand(kRunCommandId);
+  const ServiceProcess service = RunCommand(IDS_SERVICE_COMMAND);
   // Whatever the outcome: a service that is slow to come up still counts as started.
   ::WaitForInputIdle(service.process.get(), kStartupWaitMs);
 }
@@ -190,7 +188,7 @@ void CServiceController::RestoreDefaults() {
   Stop();
   {
     // Nothing is handled during this wait: the restore run is short and shows nothing.
-    const ServiceProcess restore = RunCommand(kRestoreCommandId);
+    const ServiceProcess restore = RunCommand(IDS_RESTORE_COMMAND);
     ::WaitForSingleObject(restore.process.get(), INFINITE);
   }
   if (wasRunning) Start();

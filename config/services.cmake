@@ -11,13 +11,7 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/mfc_generic_exception.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/instance_guard.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/service_controller.cpp)
-target_include_directories(vorlix_cfg_lib PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/framework)
+target_include_directories(vorlix_cfg_lib PUBLIC
+  ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/framework ${CMAKE_CURRENT_SOURCE_DIR}/res)
 target_link_libraries(vorlix_cfg_lib PUBLIC vorlix_common_win)
 
-# Until the framework's application class is in the tree, the controller builds against a stand-in
-# with the same two calls.
-if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/framework/win_app.h)
-  set(_cfgsvc_standin ${VORLIX_ROOT}/tests/windows/config/services/standin)
-  target_include_directories(vorlix_cfg_lib PUBLIC ${_cfgsvc_standin})
-  target_sources(vorlix_cfg_lib PRIVATE ${_cfgsvc_standin}/win_app_standin.cpp)
-endif()

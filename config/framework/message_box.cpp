@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "exception.h"
+#include "resource.h"
 #include "string_resource.h"
+#include "win_app.h"
+#include "wnd.h"
 
 namespace {
-
-constexpr UINT kApplicationTitleId = 57344;
 
 MessageBoxResponder& Responder() {
   static MessageBoxResponder responder;
@@ -17,7 +18,7 @@ MessageBoxResponder& Responder() {
 // The title from the string table; without it the executable's own name, as a box must still show.
 std::wstring ApplicationTitle() {
   try {
-    return LoadResourceString(kApplicationTitleId);
+    return LoadResourceString(AFX_IDS_APP_TITLE);
   } catch (const CException&) {
   }
   std::vector<wchar_t> path(MAX_PATH);
@@ -30,14 +31,21 @@ std::wstring ApplicationTitle() {
   return name;
 }
 
+// The box is modal to whatever window of this thread is active, so it cannot hide behind it; with
+// none active, to the program's main window.
+HWND OwnerWindow() {
+  if (const HWND active = ::GetActiveWindow()) return active;
+  const CWinApp* app = AfxGetApp();
+  return (app != nullptr && app->m_pMainWnd != nullptr) ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+}
+
 }  // namespace
 
 // helpId is accepted for the framework's signature; the program has no help topics for its boxes.
 int AfxMessageBox(LPCWSTR text, UINT type, UINT /*helpId*/) {
   const std::wstring body = text != nullptr ? text : L"";
   const std::wstring caption = ApplicationTitle();
-  // The box is modal to whatever window of this thread is active, so it cannot hide behind it.
-  const HWND owner = ::GetActiveWindow();
+  const HWND owner = OwnerWindow();
   if (const MessageBoxResponder& responder = Responder()) return responder(owner, body, caption, type);
   return ::MessageBoxW(owner, body.c_str(), caption.c_str(), type);
 }

@@ -7,13 +7,12 @@
 #include "exception.h"
 #include "message_box.h"
 #include "mfc_generic_exception.h"
+#include "resource.h"
 #include "string_resource.h"
 #include "test_support.h"
 
 namespace {
 
-constexpr UINT kInternalErrorId = 0xF108;
-constexpr UINT kCouldNotRunId = 125;
 // Far outside the program's string table.
 constexpr UINT kMissingStringId = 0x7F3D;
 constexpr UINT kUntouchedHelpContext = 0xC0FFEE;
@@ -64,7 +63,7 @@ TEST(MfcGenericException, MissingStringIdRaisesTheResourceExceptionInstead) {
 
 TEST(MfcGenericException, LoadsItsTextFromTheStringTable) {
   if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
-  const MfcGenericException error{kCouldNotRunId};
+  const MfcGenericException error{IDS_ERR_RUN_SERVICE};
   wchar_t buffer[64];
   ASSERT_TRUE(error.GetErrorMessage(buffer, 64));
   EXPECT_STREQ(buffer, L"Could not run vorlix_run.exe");
@@ -94,7 +93,7 @@ class ReportErrorTest : public testing::Test {
 };
 
 TEST_F(ReportErrorTest, ShowsTheTextOnceWithStopIconAndTheApplicationTitle) {
-  MfcGenericException{std::wstring(L"Disk on fire")}.ReportError(MB_ICONSTOP, kInternalErrorId);
+  MfcGenericException{std::wstring(L"Disk on fire")}.ReportError(MB_ICONSTOP, AFX_IDP_INTERNAL_FAILURE);
   EXPECT_EQ(m_box.count, 1);
   EXPECT_EQ(m_box.text, L"Disk on fire");
   EXPECT_EQ(m_box.caption, L"Vorlix Configuration");
@@ -102,7 +101,7 @@ TEST_F(ReportErrorTest, ShowsTheTextOnceWithStopIconAndTheApplicationTitle) {
 }
 
 TEST_F(ReportErrorTest, EmptyTextShowsTheInternalApplicationError) {
-  MfcGenericException{std::wstring()}.ReportError(MB_ICONSTOP, kInternalErrorId);
+  MfcGenericException{std::wstring()}.ReportError(MB_ICONSTOP, AFX_IDP_INTERNAL_FAILURE);
   EXPECT_EQ(m_box.text, L"Internal application error.");
 }
 
@@ -111,7 +110,7 @@ TEST_F(ReportErrorTest, ResourceExceptionReportsItsOwnText) {
     MfcGenericException error{kMissingStringId};
     FAIL() << "a missing string must not make an error";
   } catch (const CException& e) {
-    e.ReportError(MB_ICONSTOP, kInternalErrorId);
+    e.ReportError(MB_ICONSTOP, AFX_IDP_INTERNAL_FAILURE);
   }
   EXPECT_EQ(m_box.count, 1);
   EXPECT_NE(m_box.text.find(std::to_wstring(kMissingStringId)), std::wstring::npos) << cfgsvc_test::Narrow(m_box.text);

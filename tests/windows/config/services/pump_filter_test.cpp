@@ -25,7 +25,7 @@ struct PumpCase {
 class PumpOneFilteredTest : public testing::TestWithParam<PumpCase> {};
 
 TEST_P(PumpOneFilteredTest, PostedMessageReachesTheWindowOnlyWhenItIsNotInput) {
-  RecordingWindow window;
+  RecordingWindow window(0, HWND_MESSAGE);
   Drain();
   window.Clear();
   // lParam 0: a posted WM_TIMER with a procedure address in lParam would be called.
@@ -79,7 +79,7 @@ TEST(PumpOneFiltered, PaintingAndRealTimersAreHandled) {
 }
 
 TEST(PumpOneFiltered, MessageConsumedByPreTranslationIsNotDispatched) {
-  RecordingWindow window;
+  RecordingWindow window(0, HWND_MESSAGE);
   CTestApp app;
   app.m_nConsumedMessage = WM_USER + 2;
   Drain();

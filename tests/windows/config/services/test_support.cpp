@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "exception.h"
+#include "resource.h"
 #include "string_resource.h"
 
 namespace cfgsvc_test {
@@ -11,7 +12,6 @@ namespace cfgsvc_test {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"CfgSvcRecordingWindow";
-constexpr UINT kAppTitleId = 57344;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void CopyInto(const std::wstring& source, const std::wstring& targetFolder, cons
 
 bool HasStringTable() {
   try {
-    LoadResourceString(kAppTitleId);
+    LoadResourceString(AFX_IDS_APP_TITLE);
     return true;
   } catch (const CException&) {
     return false;

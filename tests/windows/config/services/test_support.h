@@ -43,7 +43,7 @@ class ChildProcess {
 // Handles this thread's messages for the given time.
 void PumpFor(DWORD milliseconds);
 
-// A plain top-level window that records the codes of the messages its procedure receives.
+// A top-level (or, with HWND_MESSAGE as owner, message-only) window that records the codes of the messages its procedure receives.
 class RecordingWindow {
  public:
   explicit RecordingWindow(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, HWND owner = nullptr);
