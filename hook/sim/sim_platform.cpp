@@ -187,7 +187,11 @@ LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WPar
 
 bool EqualNoCase(const Char* a, const Char* b) {
   Counted(Op::equalNoCase);
-  return sim::EqualFolded(Text(a), Text(b));
+  // Without building strings: the benchmarks should measure the logic's comparisons, not the sim's.
+  for (;; ++a, ++b) {
+    if (sim::FoldCase(*a) != sim::FoldCase(*b)) return false;
+    if (*a == u'\0') return true;
+  }
 }
 
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {

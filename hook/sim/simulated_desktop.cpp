@@ -19,8 +19,6 @@ constexpr std::uintptr_t kHandleStep = 4;
 
 Window HandleOf(std::size_t index) { return reinterpret_cast<Window>((index + 1) * kHandleStep); }
 
-char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
 platform::Procedure AsPlatform(Procedure procedure) { return reinterpret_cast<platform::Procedure>(procedure); }
 
 }  // namespace
@@ -258,7 +256,7 @@ LResult DialogProc(Window, std::uint32_t message, WParam wParam, LParam lParam) 
 bool EqualFolded(const std::u16string& a, const std::u16string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
   return true;
 }

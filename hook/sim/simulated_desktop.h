@@ -203,6 +203,7 @@ LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 LResult DialogProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 
 // Registry names and class names compare without regard to the case of A to Z.
+inline char16_t FoldCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 bool EqualFolded(const std::u16string& a, const std::u16string& b);
 std::vector<std::uint8_t> DwordBytes(std::uint32_t value);
 
