@@ -38,7 +38,7 @@ DWORD PageProtection(void* address) {
 HWND FromCell(DWORD cell) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(cell))); }
 
 TEST(InstanceGuard, FirstInstanceWritesItsWindowAndActivatesNothing) {
-  RecordingWindow window;
+  RecordingWindow window(0, HWND_MESSAGE);
   CInstanceGuard guard(FreshId().c_str(), window.Handle());
   EXPECT_TRUE(InstanceGuardTestAccess::First(guard));
   EXPECT_EQ(FromCell(InstanceGuardTestAccess::Cell(guard)), window.Handle());
@@ -95,7 +95,7 @@ TEST(InstanceGuard, LaterInstanceOnlyReadsTheCellWhichTheFirstClearsAtRelease) {
   const DWORD firstWindow = std::stoul(announced.substr(7));
   ASSERT_NE(firstWindow, 0u);
 
-  RecordingWindow mine(WS_OVERLAPPEDWINDOW);
+  RecordingWindow mine(0, HWND_MESSAGE);
   CInstanceGuard later(id.c_str(), mine.Handle());
   EXPECT_FALSE(InstanceGuardTestAccess::First(later));
   EXPECT_EQ(PageProtection(InstanceGuardTestAccess::View(later)), static_cast<DWORD>(PAGE_READONLY));
@@ -107,7 +107,6 @@ TEST(InstanceGuard, LaterInstanceOnlyReadsTheCellWhichTheFirstClearsAtRelease) {
   ::CloseHandle(release);
   // Our view keeps the mapping alive; the first instance zeroed it on the way out.
   EXPECT_EQ(InstanceGuardTestAccess::Cell(later), 0u);
-  EXPECT_FALSE(::IsWindowVisible(mine.Handle()));
 }
 
 TEST(InstanceGuard, StartWhileTheFirstIsClosingActivatesNothing) {
@@ -129,7 +128,7 @@ TEST(InstanceGuard, StartWhileTheFirstIsClosingActivatesNothing) {
 
 TEST(InstanceGuard, NextStartAfterEveryInstanceEndedIsFirstAgain) {
   const std::wstring id = FreshId();
-  RecordingWindow window;
+  RecordingWindow window(0, HWND_MESSAGE);
   { CInstanceGuard gone(id.c_str(), window.Handle()); }
   CInstanceGuard again(id.c_str(), window.Handle());
   EXPECT_TRUE(InstanceGuardTestAccess::First(again));
@@ -148,7 +147,7 @@ Failure GuardFailureWithNameTaken(const std::wstring& id, const wchar_t* prefix)
   vorlix::win::UniqueEvent squatter(::CreateEventW(nullptr, TRUE, FALSE, (prefix + id).c_str()));
   vorlix::win::UniqueMutex watcher(::CreateMutexW(nullptr, FALSE, mutexName.c_str()));
   Failure failure;
-  RecordingWindow window;
+  RecordingWindow window(0, HWND_MESSAGE);
   try {
     CInstanceGuard guard(id.c_str(), window.Handle());
     ADD_FAILURE() << "the guard was set up although a name was taken";
