@@ -128,6 +128,9 @@ LRESULT CheckWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    // A top-level window keeps no font of its own; this one answers with its bold face.
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(windowFont_.get());
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -182,8 +185,10 @@ void CheckWindow::OnDropFiles(HDROP drop) {
   constexpr UINT kCountFiles = 0xFFFFFFFF;
   // Dropped text or anything else without file names checks nothing.
   if (::DragQueryFileW(drop, kCountFiles, nullptr, 0) == 0) return;
-  currentPath_ = DroppedFile(drop, 0);
+  std::wstring path = DroppedFile(drop, 0);
   owned.reset();
+  if (path.empty()) return;
+  currentPath_ = std::move(path);
   RestoreProgramVersion();
   CheckAndReport();
 }
@@ -370,7 +375,6 @@ void CheckWindow::CreateFonts() {
   for (int i = 0; i < layout::kControlCount; ++i) {
     ::SendMessageW(Control(layout::kControls[i].id), WM_SETFONT, reinterpret_cast<WPARAM>(controlFont.get()), TRUE);
   }
-  ::SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(windowFont.get()), TRUE);
   controlFont_ = std::move(controlFont);
   windowFont_ = std::move(windowFont);
 }
