@@ -72,7 +72,7 @@ void RemoveSelMask(platform::Window w) {
 
 LResult SelMaskProc(platform::Window w, std::uint32_t message, WParam wParam, LParam lParam) {
   LResult result = ForwardToSaved(w, message, wParam, lParam);
-  if (message == platform::WM_GETDLGCODE) result &= ~static_cast<LResult>(platform::DLGC_HASSETSEL);
+  if (message == platform::kWmGetDlgCode) result &= ~static_cast<LResult>(platform::kDlgcHasSetSel);
   return result;
 }
 
@@ -111,11 +111,11 @@ bool IsDialog(platform::Window w) {
 }
 
 void MoveFocusInDialog(platform::Window dialog, platform::Window t) {
-  const LResult code = platform::SendMessageTo(t, platform::WM_GETDLGCODE, 0, 0);
-  const bool hasSetSel = (code & platform::DLGC_HASSETSEL) != 0;
+  const LResult code = platform::SendMessageTo(t, platform::kWmGetDlgCode, 0, 0);
+  const bool hasSetSel = (code & platform::kDlgcHasSetSel) != 0;
   // Without the mask (table full, swap refused) the focus still moves; only the selection may go.
   if (hasSetSel) InstallSelMask(t);
-  platform::SendMessageTo(dialog, platform::WM_NEXTDLGCTL, reinterpret_cast<WParam>(t), kNextDlgCtlIsWindow);
+  platform::SendMessageTo(dialog, platform::kWmNextDlgCtl, reinterpret_cast<WParam>(t), kNextDlgCtlIsWindow);
   if (hasSetSel) RemoveSelMask(t);
 }
 

@@ -40,7 +40,7 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   const LResult next = platform::CallNextHook(code, wParam, lParam);
   // Every mouse message of every GUI thread passes here: turn away all but wheel messages before
   // any window is looked at or any lock is taken.
-  if (next != 0 || code != platform::kHcAction || wParam != platform::WM_MOUSEWHEEL) return next;
+  if (next != 0 || code != platform::kHcAction || wParam != platform::kWmMouseWheel) return next;
   if (!IsHookActiveHere()) return next;
 
   const platform::MouseRecord record = platform::ReadMouseRecord(lParam);
@@ -81,7 +81,7 @@ bool PassesForegroundRule(platform::Window w, platform::Window messageWindow) {
 TopAndMdi TopAndMdiChild(platform::Window x) {
   TopAndMdi result{x, platform::kNoWindow};
   for (platform::Window current = x; current != platform::kNoWindow;) {
-    if (platform::ExStyleOf(current) & platform::WS_EX_MDICHILD) result.mdiChild = current;
+    if (platform::ExStyleOf(current) & platform::kWsExMdiChild) result.mdiChild = current;
     current = platform::ParentOrOwnerOf(current);
     if (current != platform::kNoWindow) result.top = current;
   }
@@ -114,7 +114,7 @@ LResult RedirectToTarget(const platform::MouseRecord& record, platform::Window t
   const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
   const auto x = static_cast<std::uint16_t>(record.pt.x);
   const auto y = static_cast<std::uint16_t>(record.pt.y);
-  platform::PostMessageTo(target, platform::WM_MOUSEWHEEL, LowHigh(KeyStateBits(keys), delta),
+  platform::PostMessageTo(target, platform::kWmMouseWheel, LowHigh(KeyStateBits(keys), delta),
                           static_cast<LParam>(LowHigh(x, y)));
   return kDiscard;
 }
@@ -131,10 +131,10 @@ LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& f
 
 bool IsCandidate(platform::Window w) {
   const std::uint32_t style = platform::StyleOf(w);
-  if (style & (platform::WS_VSCROLL | platform::WS_HSCROLL)) return true;
+  if (style & (platform::kWsVScroll | platform::kWsHScroll)) return true;
   if (WindowMatches(AlwaysClasses, w)) return true;
   // The style is tested first: it is already at hand, and the list match takes the lock.
-  return (style & platform::ES_MULTILINE) && WindowMatches(MultilineEditClasses, w);
+  return (style & platform::kEsMultiline) && WindowMatches(MultilineEditClasses, w);
 }
 
 bool LiesInNoTargetParent(platform::Window candidate) {

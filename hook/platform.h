@@ -44,22 +44,23 @@ struct MouseRecord {
   std::int16_t wheelDelta;  // high word of mouseData
 };
 
-// Window messages, styles and codes the hook logic uses.
+// Window messages, styles and codes the hook logic uses, under names of our own: the system's
+// names are macros in <windows.h>, which the binding includes.
 inline constexpr int kHcAction = 0;
-inline constexpr std::uint32_t WM_GETDLGCODE = 0x0087;
-inline constexpr std::uint32_t WM_NEXTDLGCTL = 0x0028;
-inline constexpr std::uint32_t WM_HSCROLL = 0x0114;
-inline constexpr std::uint32_t WM_VSCROLL = 0x0115;
-inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
-inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
-inline constexpr std::uint32_t DLGC_HASSETSEL = 0x0008;
-inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
-inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
-inline constexpr std::uint32_t WS_EX_MDICHILD = 0x00000040;
-inline constexpr std::uint32_t ES_MULTILINE = 0x0004;
-inline constexpr std::uint32_t SBS_VERT = 0x0001;
-inline constexpr std::uint32_t SBS_SIZEBOX = 0x0008;
-inline constexpr std::uint32_t SBS_SIZEGRIP = 0x0010;
+inline constexpr std::uint32_t kWmGetDlgCode = 0x0087;
+inline constexpr std::uint32_t kWmNextDlgCtl = 0x0028;
+inline constexpr std::uint32_t kWmHScroll = 0x0114;
+inline constexpr std::uint32_t kWmVScroll = 0x0115;
+inline constexpr std::uint32_t kWmMouseMove = 0x0200;
+inline constexpr std::uint32_t kWmMouseWheel = 0x020A;
+inline constexpr std::uint32_t kDlgcHasSetSel = 0x0008;
+inline constexpr std::uint32_t kWsVScroll = 0x00200000;
+inline constexpr std::uint32_t kWsHScroll = 0x00100000;
+inline constexpr std::uint32_t kWsExMdiChild = 0x00000040;
+inline constexpr std::uint32_t kEsMultiline = 0x0004;
+inline constexpr std::uint32_t kSbsVert = 0x0001;
+inline constexpr std::uint32_t kSbsSizeBox = 0x0008;
+inline constexpr std::uint32_t kSbsSizeGrip = 0x0010;
 inline constexpr std::uint32_t kWheelPageScroll = 0xFFFFFFFF;  // WHEEL_PAGESCROLL
 
 // Text buffers of the system calls, in characters including the terminator.
@@ -115,9 +116,9 @@ bool EqualNoCase(const Char* a, const Char* b);
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity);
 
 // ---- Registry, for reading
-inline constexpr std::uint32_t REG_SZ = 1;
-inline constexpr std::uint32_t REG_BINARY = 3;
-inline constexpr std::uint32_t REG_DWORD = 4;
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
 
 enum class RegistryStatus { success, moreData, noMoreItems, failure };
 

@@ -78,7 +78,7 @@ bool FindChildScrollBars(platform::Window w, std::int32_t x, std::int32_t y, Chi
     if (r.right > extremes.right) extremes.right = r.right;
     if (r.top < extremes.top) extremes.top = r.top;
     if (r.bottom > extremes.bottom) extremes.bottom = r.bottom;
-    if (style & platform::SBS_VERT) {
+    if (style & platform::kSbsVert) {
       if (!vertical.settled) ConsiderBar(vertical, child, r.top, r.bottom, y, extremes.top, extremes.bottom);
     } else if (!horizontal.settled) {
       ConsiderBar(horizontal, child, r.left, r.right, x, extremes.left, extremes.right);
@@ -105,12 +105,12 @@ ScrollCommand CommandFor(std::int16_t delta) {
 
 ScrollMessage MessageFor(platform::Window w, platform::Point pt) {
   const std::uint32_t style = platform::StyleOf(w);
-  if (style & platform::WS_VSCROLL) return {platform::WM_VSCROLL, platform::kNoWindow};
-  if (style & platform::WS_HSCROLL) return {platform::WM_HSCROLL, platform::kNoWindow};
+  if (style & platform::kWsVScroll) return {platform::kWmVScroll, platform::kNoWindow};
+  if (style & platform::kWsHScroll) return {platform::kWmHScroll, platform::kNoWindow};
   ChildScrollBars bars;
-  if (!FindChildScrollBars(w, pt.x, pt.y, bars)) return {platform::WM_VSCROLL, platform::kNoWindow};
-  if (bars.vertical != platform::kNoWindow) return {platform::WM_VSCROLL, bars.vertical};
-  return {platform::WM_HSCROLL, bars.horizontal};
+  if (!FindChildScrollBars(w, pt.x, pt.y, bars)) return {platform::kWmVScroll, platform::kNoWindow};
+  if (bars.vertical != platform::kNoWindow) return {platform::kWmVScroll, bars.vertical};
+  return {platform::kWmHScroll, bars.horizontal};
 }
 
 // Along the bar's axis: low and high are its edges, at is the cursor, lowest and highest the
@@ -136,7 +136,7 @@ bool QualifiesAsScrollBar(platform::Window child, std::uint32_t& style) {
   if (platform::ClassNameOf(child, className, platform::kClassNameChars) == 0) return false;
   if (!platform::EqualNoCase(className, kScrollBarClass)) return false;
   style = platform::StyleOf(child);
-  return (style & (platform::SBS_SIZEBOX | platform::SBS_SIZEGRIP)) == 0;
+  return (style & (platform::kSbsSizeBox | platform::kSbsSizeGrip)) == 0;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ bool ReadSwitch(platform::RegistryKey settingsKey, const schema::Switch& setting
   std::uint32_t type = 0;
   std::uint32_t size = kDwordBytes;
   const platform::RegistryStatus status = platform::QueryValue(settingsKey, setting.valueName, type, data, size);
-  if (status != platform::RegistryStatus::success || type != platform::REG_DWORD || size != kDwordBytes) {
+  if (status != platform::RegistryStatus::success || type != platform::kRegDword || size != kDwordBytes) {
     return setting.defaultOn;
   }
   std::uint32_t value = 0;
@@ -128,7 +128,7 @@ void ReadClassRules(platform::RegistryKey settingsKey) {
     if (status == platform::RegistryStatus::moreData) continue;
     if (status != platform::RegistryStatus::success) break;
     // A flag word of another type or size is no rule.
-    if (type != platform::REG_DWORD || size != kDwordBytes) continue;
+    if (type != platform::kRegDword || size != kDwordBytes) continue;
     std::uint32_t flags = 0;
     std::memcpy(&flags, data, sizeof flags);
     DistributeRule(name, flags);

@@ -39,7 +39,7 @@ struct Chain {
 };
 
 Chain BuildChain(SimulatedDesktop& desk) {
-  Window w = desk.Create({.className = u"Frame", .style = platform::WS_VSCROLL});
+  Window w = desk.Create({.className = u"Frame", .style = platform::kWsVScroll});
   const Window messageWindow = desk.Create({.className = u"Edit", .parent = w});
   for (int depth = 1; depth < kChainDepth; ++depth) {
     w = desk.Create({.className = u"Level" + std::u16string(1, static_cast<char16_t>(u'0' + depth)), .parent = w});
@@ -64,7 +64,7 @@ void BM_MouseMove(benchmark::State& state) {
   const sim::HookRecord record = WheelRecord(chain.messageWindow);
   const auto lParam = reinterpret_cast<vorlix::hook::LParam>(&record);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vorlix::hook::MouseHookProc(platform::kHcAction, platform::WM_MOUSEMOVE, lParam));
+    benchmark::DoNotOptimize(vorlix::hook::MouseHookProc(platform::kHcAction, platform::kWmMouseMove, lParam));
   }
   state.counters["window_system_calls"] =
       benchmark::Counter(static_cast<double>(desk.WindowSystemCalls()), benchmark::Counter::kAvgIterations);
@@ -81,10 +81,10 @@ void BM_WheelTurn(benchmark::State& state) {
   const sim::HookRecord record = WheelRecord(chain.messageWindow);
   const auto lParam = reinterpret_cast<vorlix::hook::LParam>(&record);
   // The first turn loads the settings and moves the focus; the loop measures the turns after it.
-  vorlix::hook::MouseHookProc(platform::kHcAction, platform::WM_MOUSEWHEEL, lParam);
+  vorlix::hook::MouseHookProc(platform::kHcAction, platform::kWmMouseWheel, lParam);
   desk.ResetObservations();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vorlix::hook::MouseHookProc(platform::kHcAction, platform::WM_MOUSEWHEEL, lParam));
+    benchmark::DoNotOptimize(vorlix::hook::MouseHookProc(platform::kHcAction, platform::kWmMouseWheel, lParam));
     desk.log.clear();  // one post per turn; keeps the log from growing
   }
   const auto perTurn = [&](std::uint64_t total) {

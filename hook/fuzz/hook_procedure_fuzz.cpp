@@ -34,8 +34,8 @@ const char16_t* const kClassNames[] = {
     u"Frame",    u"Pane",    u"Never",       u"Always",          u"Grid",   u"MDIClient", u"",
 };
 const char16_t* const kPrograms[] = {u"C:\\Apps\\sample.exe", u"sample.exe", u"SAMPLE.EXE", u"other.exe", u""};
-const std::uint32_t kMessages[] = {platform::WM_MOUSEWHEEL, platform::WM_MOUSEWHEEL, platform::WM_MOUSEWHEEL,
-                                   platform::WM_MOUSEMOVE, 0x0201, 0x020E};
+const std::uint32_t kMessages[] = {platform::kWmMouseWheel, platform::kWmMouseWheel, platform::kWmMouseWheel,
+                                   platform::kWmMouseMove, 0x0201, 0x020E};
 
 std::u16string RandomText(FuzzedDataProvider& in, std::size_t maxChars) {
   const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, maxChars);
@@ -78,7 +78,7 @@ void FillRegistry(FuzzedDataProvider& in, SimulatedDesktop& desk) {
     } else {
       name = in.ConsumeBool() ? ClassName(in) : RandomText(in, kMaxNameChars);
     }
-    const std::uint32_t type = in.ConsumeIntegralInRange<int>(0, 3) != 0 ? platform::REG_DWORD
+    const std::uint32_t type = in.ConsumeIntegralInRange<int>(0, 3) != 0 ? platform::kRegDword
                                                                          : in.ConsumeIntegralInRange<std::uint32_t>(0, 11);
     const std::size_t size = in.ConsumeIntegralInRange<int>(0, 3) != 0 ? 4 : in.ConsumeIntegralInRange<std::size_t>(0, 9);
     std::vector<std::uint8_t> data = in.ConsumeBytes<std::uint8_t>(size);
@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(desk.violations == 0);
     Check(desk.openKeys == 0);
     // The select-all mask never outlives the focus move that installed it.
-    Check(vorlix::hook::ForwardToSaved(record.window, platform::WM_GETDLGCODE, 0, 0) == 0);
+    Check(vorlix::hook::ForwardToSaved(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
   }
 
   vorlix::hook::DetachProcess();

@@ -84,7 +84,7 @@ LResult SimulatedDesktop::Wheel(Window messageWindow, std::int16_t delta, Point 
   record.pt = pt;
   record.window = messageWindow;
   record.mouseData = static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << kWheelShift;
-  return Hook(platform::kHcAction, platform::WM_MOUSEWHEEL, record);
+  return Hook(platform::kHcAction, platform::kWmMouseWheel, record);
 }
 
 RegistryKeyState& SimulatedDesktop::CreateKey(const std::u16string& path) {
@@ -110,7 +110,7 @@ void SimulatedDesktop::SetValue(const std::u16string& path, const std::u16string
 }
 
 void SimulatedDesktop::SetDword(const std::u16string& path, const std::u16string& name, std::uint32_t value) {
-  SetValue(path, name, platform::REG_DWORD, DwordBytes(value));
+  SetValue(path, name, platform::kRegDword, DwordBytes(value));
 }
 
 RegistryKeyState* SimulatedDesktop::FindKey(const std::u16string& path) {
@@ -234,8 +234,8 @@ void SimulatedDesktop::CloseKeyHandle(platform::RegistryKey key) {
 LResult DefaultProc(Window, std::uint32_t, WParam, LParam) { return 0; }
 
 LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
-  if (message == platform::WM_GETDLGCODE) return kEditDlgCode;
-  if (message == EM_SETSEL) {
+  if (message == platform::kWmGetDlgCode) return kEditDlgCode;
+  if (message == kEmSetSel) {
     WindowState& state = SimulatedDesktop::Current().State(w);
     state.selectionStart = static_cast<std::int32_t>(wParam);
     state.selectionEnd = static_cast<std::int32_t>(lParam);
@@ -244,11 +244,11 @@ LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam) 
 }
 
 LResult DialogProc(Window, std::uint32_t message, WParam wParam, LParam lParam) {
-  if (message != platform::WM_NEXTDLGCTL || lParam == 0) return 0;
+  if (message != platform::kWmNextDlgCtl || lParam == 0) return 0;
   SimulatedDesktop& desk = SimulatedDesktop::Current();
   const auto control = reinterpret_cast<Window>(wParam);
-  const LResult code = desk.Deliver(control, platform::WM_GETDLGCODE, 0, 0);
-  if (code & platform::DLGC_HASSETSEL) desk.Deliver(control, EM_SETSEL, 0, -1);
+  const LResult code = desk.Deliver(control, platform::kWmGetDlgCode, 0, 0);
+  if (code & platform::kDlgcHasSetSel) desk.Deliver(control, kEmSetSel, 0, -1);
   desk.ChangeFocus(control);
   return 0;
 }

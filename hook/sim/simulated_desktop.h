@@ -39,8 +39,8 @@ enum class Op {
 inline constexpr std::size_t kOpCount = static_cast<std::size_t>(Op::count);
 
 // Messages and codes of the simulated controls.
-inline constexpr std::uint32_t EM_SETSEL = 0x00B1;
-inline constexpr LResult kEditDlgCode = 0x0001 | 0x0080 | platform::DLGC_HASSETSEL;  // arrows, chars, setsel
+inline constexpr std::uint32_t kEmSetSel = 0x00B1;
+inline constexpr LResult kEditDlgCode = 0x0001 | 0x0080 | platform::kDlgcHasSetSel;  // arrows, chars, setsel
 
 struct WindowSpec {
   std::u16string className = u"Static";

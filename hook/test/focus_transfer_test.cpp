@@ -6,7 +6,7 @@ namespace vorlix::hook::test {
 namespace {
 
 using namespace schema;
-using platform::WS_VSCROLL;
+using platform::kWsVScroll;
 using sim::Op;
 
 // A dialog with a multi-line edit whose text has a selection, and a button that has the focus.
@@ -15,7 +15,7 @@ class FocusTransferTest : public HookTest {
   FocusTransferTest() {
     UseSettingsKey();
     dialog = TopLevel(u"#32770");
-    edit = desk.Create({.className = u"Edit", .parent = dialog, .style = WS_VSCROLL | platform::ES_MULTILINE,
+    edit = desk.Create({.className = u"Edit", .parent = dialog, .style = kWsVScroll | platform::kEsMultiline,
                         .procedure = &sim::EditProc});
     desk.State(edit).selectionStart = 2;
     desk.State(edit).selectionEnd = 5;
@@ -62,16 +62,16 @@ TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelec
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
   const auto sends = desk.Sends();
   ASSERT_EQ(2u, sends.size());
-  EXPECT_EQ(platform::WM_GETDLGCODE, sends[0].message);
+  EXPECT_EQ(platform::kWmGetDlgCode, sends[0].message);
   EXPECT_EQ(dialog, sends[1].window);
-  EXPECT_EQ(platform::WM_NEXTDLGCTL, sends[1].message);
+  EXPECT_EQ(platform::kWmNextDlgCtl, sends[1].message);
   EXPECT_EQ(reinterpret_cast<WParam>(edit), sends[1].wParam);
   EXPECT_EQ(1, sends[1].lParam);
   EXPECT_TRUE(desk.LocksLeft());
 }
 
 TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
-  const Window list = Child(dialog, u"List", WS_VSCROLL);
+  const Window list = Child(dialog, u"List", kWsVScroll);
   MoveFocusTo(list);
   EXPECT_EQ(0u, desk.Calls(Op::replaceWindowProcedure));
   EXPECT_EQ(std::vector<Window>{list}, desk.FocusChanges());
@@ -106,7 +106,7 @@ TEST_F(FocusTransferTest, TargetThatHasTheFocusAlreadyGetsNoMessage) {
 
 TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheRoll) {
   const Window top = desk.Create({.className = u"Frame", .threadId = 77});
-  const Window list = desk.Create({.className = u"List", .parent = top, .style = WS_VSCROLL, .threadId = 77});
+  const Window list = desk.Create({.className = u"List", .parent = top, .style = kWsVScroll, .threadId = 77});
   desk.underCursor = list;
   desk.focus = kNoWindow;
   desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
@@ -118,7 +118,7 @@ TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheR
 
 TEST_F(FocusTransferTest, TargetInsideAnAutoSuggestDropdownDoesNotTakeTheFocus) {
   const Window dropdown = TopLevel(u"Auto-Suggest Dropdown");
-  const Window list = Child(Child(dropdown, u"Host"), u"List", WS_VSCROLL);
+  const Window list = Child(Child(dropdown, u"Host"), u"List", kWsVScroll);
   MoveFocusTo(list);
   EXPECT_TRUE(desk.log.empty());
   EXPECT_EQ(button, desk.focus);
@@ -126,7 +126,7 @@ TEST_F(FocusTransferTest, TargetInsideAnAutoSuggestDropdownDoesNotTakeTheFocus) 
 
 TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
   const Window frame = TopLevel(u"Frame");
-  const Window pane = Child(Child(frame, u"Host"), u"Pane", WS_VSCROLL);
+  const Window pane = Child(Child(frame, u"Host"), u"Pane", kWsVScroll);
   MoveFocusTo(pane);
   EXPECT_EQ(1u, desk.Calls(Op::setFocusTo));
   EXPECT_EQ(std::vector<Window>{pane}, desk.FocusChanges());
@@ -148,15 +148,15 @@ TEST_F(FocusTransferTest, SelMaskAllowsOneSlotPerWindowAndRestoresTheSavedProced
   ASSERT_TRUE(InstallSelMask(edit));
   EXPECT_FALSE(InstallSelMask(edit));
   EXPECT_NE(ownProcedure, desk.State(edit).procedure);
-  EXPECT_EQ(sim::kEditDlgCode & ~LResult{platform::DLGC_HASSETSEL},
-            SelMaskProc(edit, platform::WM_GETDLGCODE, 0, 0));
-  SelMaskProc(edit, sim::EM_SETSEL, 7, 9);  // other messages reach the control unchanged
+  EXPECT_EQ(sim::kEditDlgCode & ~LResult{platform::kDlgcHasSetSel},
+            SelMaskProc(edit, platform::kWmGetDlgCode, 0, 0));
+  SelMaskProc(edit, sim::kEmSetSel, 7, 9);  // other messages reach the control unchanged
   EXPECT_EQ(7, desk.State(edit).selectionStart);
   RemoveSelMask(edit);
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
   RemoveSelMask(edit);  // not in the table: left alone
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
-  EXPECT_EQ(0, SelMaskProc(edit, platform::WM_GETDLGCODE, 0, 0));  // unknown window answers 0
+  EXPECT_EQ(0, SelMaskProc(edit, platform::kWmGetDlgCode, 0, 0));  // unknown window answers 0
   EXPECT_TRUE(desk.LocksLeft());
 }
 

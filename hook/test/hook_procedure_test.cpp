@@ -8,8 +8,8 @@ namespace vorlix::hook::test {
 namespace {
 
 using namespace schema;
-using platform::WS_HSCROLL;
-using platform::WS_VSCROLL;
+using platform::kWsHScroll;
+using platform::kWsVScroll;
 using sim::Op;
 
 constexpr int kHcNoRemove = 3;
@@ -24,7 +24,7 @@ class HookProcedureTest : public HookTest {
   HookProcedureTest() {
     UseSettingsKey();
     frame = TopLevel(u"Frame");
-    pane = Child(frame, u"Pane", WS_VSCROLL);
+    pane = Child(frame, u"Pane", kWsVScroll);
     inner = Child(pane, u"Label");
     focusEdit = Child(frame, u"Edit");
     desk.focus = focusEdit;
@@ -48,9 +48,9 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
   const struct {
     int code;
     std::uint32_t message;
-  } cases[] = {{platform::kHcAction, platform::WM_MOUSEMOVE}, {platform::kHcAction, kWmLButtonDown},
+  } cases[] = {{platform::kHcAction, platform::kWmMouseMove}, {platform::kHcAction, kWmLButtonDown},
                {platform::kHcAction, kWmRButtonUp},        {platform::kHcAction, kWmMouseHWheel},
-               {kHcNoRemove, platform::WM_MOUSEWHEEL},     {kHcNoRemove, platform::WM_MOUSEMOVE}};
+               {kHcNoRemove, platform::kWmMouseWheel},     {kHcNoRemove, platform::kWmMouseMove}};
   for (const auto& c : cases) {
     desk.ResetObservations();
     const sim::HookRecord record{{10, 20}, focusEdit, 120u << 16};
@@ -90,7 +90,7 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
   EXPECT_EQ(1, desk.Wheel(focusEdit, -240, {300, 400}));
   const sim::LoggedMessage post = OnlyPost();
   EXPECT_EQ(pane, post.window);
-  EXPECT_EQ(platform::WM_MOUSEWHEEL, post.message);
+  EXPECT_EQ(platform::kWmMouseWheel, post.message);
   EXPECT_EQ(WParam{0xFF100000}, post.wParam);  // delta -240 in the high word, no keys
   EXPECT_EQ(LParam{(400 << 16) | 300}, post.lParam);
   EXPECT_TRUE(desk.LocksLeft());
@@ -150,18 +150,18 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   // An MDI frame with two children and a dialog owned by the frame, another top-level window of this
   // process, and a window of another process.
   const Window client = Child(frame, u"MDIClient");
-  const WindowSpec mdi{.className = u"Doc", .parent = client, .exStyle = platform::WS_EX_MDICHILD};
+  const WindowSpec mdi{.className = u"Doc", .parent = client, .exStyle = platform::kWsExMdiChild};
   const Window docA = desk.Create(mdi);
   const Window docB = desk.Create(mdi);
-  const Window viewA = Child(docA, u"View", WS_VSCROLL);
+  const Window viewA = Child(docA, u"View", kWsVScroll);
   const Window editA = Child(docA, u"Edit");
-  const Window viewB = Child(docB, u"View", WS_VSCROLL);
+  const Window viewB = Child(docB, u"View", kWsVScroll);
   const Window owned = desk.Create({.className = u"#32770", .owner = frame});
-  const Window ownedList = Child(owned, u"List", WS_VSCROLL);
-  const Window otherList = Child(TopLevel(u"Other"), u"List", WS_VSCROLL);
+  const Window ownedList = Child(owned, u"List", kWsVScroll);
+  const Window otherList = Child(TopLevel(u"Other"), u"List", kWsVScroll);
   const Window foreignTop = desk.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
   const Window foreignList = desk.Create(
-      {.className = u"List", .parent = foreignTop, .style = WS_VSCROLL, .processId = kOtherProcess, .threadId = 4243});
+      {.className = u"List", .parent = foreignTop, .style = kWsVScroll, .processId = kOtherProcess, .threadId = 4243});
   const struct {
     const char* what;
     Window messageWindow;
@@ -195,8 +195,8 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
 }
 
 TEST_F(HookProcedureTest, TopAndMdiChildFindsTheTopOfTheParentChainAndTheOutermostMdiChild) {
-  const Window outer = desk.Create({.className = u"Doc", .parent = frame, .exStyle = platform::WS_EX_MDICHILD});
-  const Window nested = desk.Create({.className = u"Doc", .parent = outer, .exStyle = platform::WS_EX_MDICHILD});
+  const Window outer = desk.Create({.className = u"Doc", .parent = frame, .exStyle = platform::kWsExMdiChild});
+  const Window nested = desk.Create({.className = u"Doc", .parent = outer, .exStyle = platform::kWsExMdiChild});
   const Window leaf = Child(nested, u"Leaf");
   const Window popup = desk.Create({.className = u"Popup", .owner = frame});
   const TopAndMdi fromLeaf = TopAndMdiChild(leaf);
@@ -210,10 +210,10 @@ TEST_F(HookProcedureTest, TopAndMdiChildFindsTheTopOfTheParentChainAndTheOutermo
 TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
   const Window plain = Child(TopLevel(u"Plain"), u"Label");
   const Window foreign = desk.Create({.className = u"Foreign", .processId = kOtherProcess});
-  const Window dropdownList = Child(TopLevel(u"Auto-Suggest Dropdown"), u"List", WS_VSCROLL);
+  const Window dropdownList = Child(TopLevel(u"Auto-Suggest Dropdown"), u"List", kWsVScroll);
   const Window foreignDropdown = desk.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
   const Window foreignDropdownList =
-      desk.Create({.className = u"List", .parent = foreignDropdown, .style = WS_VSCROLL, .processId = kOtherProcess});
+      desk.Create({.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess});
   const Window sameFrameLabel = Child(frame, u"Label");
   const struct {
     const char* what;
@@ -246,12 +246,12 @@ TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplie
   desk.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
   const Window dropdown = desk.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
   desk.underCursor =
-      desk.Create({.className = u"List", .parent = dropdown, .style = WS_VSCROLL, .processId = kOtherProcess});
+      desk.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   const auto posts = desk.Posts();
   ASSERT_EQ(3u, posts.size());
   EXPECT_EQ(focusEdit, posts[0].window);
-  EXPECT_EQ(platform::WM_VSCROLL, posts[0].message);
+  EXPECT_EQ(platform::kWmVScroll, posts[0].message);
 }
 
 TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
@@ -264,16 +264,16 @@ TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
     std::uint32_t style;
     bool isTarget;  // otherwise the scrollable pane around it is
   } cases[] = {
-      {"vertical scroll bar", u"Label", WS_VSCROLL, true},
-      {"horizontal scroll bar", u"Label", WS_HSCROLL, true},
+      {"vertical scroll bar", u"Label", kWsVScroll, true},
+      {"horizontal scroll bar", u"Label", kWsHScroll, true},
       {"no scroll bar", u"Label", 0, false},
-      {"Never rule despite scroll bars", u"never", WS_VSCROLL | WS_HSCROLL, false},
+      {"Never rule despite scroll bars", u"never", kWsVScroll | kWsHScroll, false},
       {"Always rule without scroll bars", u"ALWAYS", 0, true},
       {"Always and Never", u"NeverScrolls", 0, true},
-      {"multi-line EDIT", u"Edit", platform::ES_MULTILINE, true},
+      {"multi-line EDIT", u"Edit", platform::kEsMultiline, true},
       {"single-line EDIT", u"Edit", 0, false},
-      {"multi-line RichEdit20W", u"RichEdit20W", platform::ES_MULTILINE, true},
-      {"multi-line style on another class", u"Label", platform::ES_MULTILINE, false},
+      {"multi-line RichEdit20W", u"RichEdit20W", platform::kEsMultiline, true},
+      {"multi-line style on another class", u"Label", platform::kEsMultiline, false},
   };
   for (const auto& c : cases) {
     RestartProcess();
@@ -287,7 +287,7 @@ TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
 
 TEST_F(HookProcedureTest, WithoutSettingsKeyAMultilineEditIsNotWheelable) {
   desk.FindKey(sim::SimulatedDesktop::SettingsPath())->readable = false;
-  desk.underCursor = Child(frame, u"EDIT", platform::ES_MULTILINE);
+  desk.underCursor = Child(frame, u"EDIT", platform::kEsMultiline);
   LoadSettingsOnce();
   EXPECT_EQ(kNoWindow, FindWheelTarget({0, 0}).target);
 }
@@ -295,7 +295,7 @@ TEST_F(HookProcedureTest, WithoutSettingsKeyAMultilineEditIsNotWheelable) {
 TEST_F(HookProcedureTest, CandidateInsideAnAutoSuggestDropdownIsBlocked) {
   LoadSettingsOnce();
   const Window dropdown = TopLevel(u"Auto-Suggest Dropdown");
-  const Window list = Child(Child(dropdown, u"Host"), u"List", WS_VSCROLL);
+  const Window list = Child(Child(dropdown, u"Host"), u"List", kWsVScroll);
   desk.underCursor = list;
   const WheelTarget found = FindWheelTarget({0, 0});
   EXPECT_EQ(kNoWindow, found.target);
@@ -313,7 +313,7 @@ TEST_F(HookProcedureTest, SearchEndsAtTheDesktopWindow) {
   desk.underCursor = inner;
   desk.State(pane).style = 0;
   EXPECT_EQ(kNoWindow, FindWheelTarget({0, 0}).target);
-  desk.State(desk.Desktop()).style = WS_VSCROLL;
+  desk.State(desk.Desktop()).style = kWsVScroll;
   EXPECT_EQ(desk.Desktop(), FindWheelTarget({0, 0}).target);
 }
 

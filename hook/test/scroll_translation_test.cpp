@@ -10,8 +10,8 @@ namespace {
 
 using namespace schema;
 using platform::Rect;
-using platform::WS_HSCROLL;
-using platform::WS_VSCROLL;
+using platform::kWsHScroll;
+using platform::kWsVScroll;
 
 constexpr WParam kLineUp = 0;
 constexpr WParam kLineDown = 1;
@@ -25,7 +25,7 @@ class ScrollTranslationTest : public HookTest {
     desk.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE);
     desk.SetSwitch(kTransferFocus.valueName, 0);
     frame = TopLevel(u"Frame");
-    grid = Child(frame, u"Grid", WS_VSCROLL);
+    grid = Child(frame, u"Grid", kWsVScroll);
     LoadSettingsOnce();
   }
 
@@ -73,7 +73,7 @@ TEST_F(ScrollTranslationTest, CountAndCommandFollowDeltaAndLinesPerNotch) {
     ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
     for (const sim::LoggedMessage& post : posts) {
       EXPECT_EQ(grid, post.window);
-      EXPECT_EQ(platform::WM_VSCROLL, post.message);
+      EXPECT_EQ(platform::kWmVScroll, post.message);
       EXPECT_EQ(cases[i].command, post.wParam) << "case " << i;
       EXPECT_EQ(0, post.lParam);
     }
@@ -84,9 +84,9 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
   const struct {
     std::uint32_t style;
     std::uint32_t message;
-  } cases[] = {{WS_VSCROLL | WS_HSCROLL, platform::WM_VSCROLL},
-               {WS_HSCROLL, platform::WM_HSCROLL},
-               {0, platform::WM_VSCROLL}};
+  } cases[] = {{kWsVScroll | kWsHScroll, platform::kWmVScroll},
+               {kWsHScroll, platform::kWmHScroll},
+               {0, platform::kWmVScroll}};
   for (const auto& c : cases) {
     desk.ResetObservations();
     desk.State(grid).style = c.style;
@@ -100,7 +100,7 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
 }
 
 TEST_F(ScrollTranslationTest, ClassWithoutTheRuleIsNotTranslated) {
-  const Window plain = Child(frame, u"Plain", WS_VSCROLL);
+  const Window plain = Child(frame, u"Plain", kWsVScroll);
   EXPECT_FALSE(TranslateToScroll(Roll(120), plain));
   EXPECT_TRUE(desk.log.empty());
 }
@@ -108,11 +108,11 @@ TEST_F(ScrollTranslationTest, ClassWithoutTheRuleIsNotTranslated) {
 TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollStyles) {
   desk.State(grid).style = 0;
   const Window horizontal = Bar(grid, {0, 90, 90, 100}, 0);
-  const Window vertical = Bar(grid, {90, 0, 100, 90}, platform::SBS_VERT);
+  const Window vertical = Bar(grid, {90, 0, 100, 90}, platform::kSbsVert);
   EXPECT_TRUE(TranslateToScroll(Roll(-120), grid));
   const auto posts = desk.Posts();
   ASSERT_EQ(3u, posts.size());
-  EXPECT_EQ(platform::WM_VSCROLL, posts[0].message);
+  EXPECT_EQ(platform::kWmVScroll, posts[0].message);
   EXPECT_EQ(kLineDown, posts[0].wParam);
   EXPECT_EQ(reinterpret_cast<LParam>(vertical), posts[0].lParam);
 
@@ -120,13 +120,13 @@ TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollS
   desk.State(vertical).visible = false;
   EXPECT_TRUE(TranslateToScroll(Roll(-120), grid));
   ASSERT_EQ(3u, desk.Posts().size());
-  EXPECT_EQ(platform::WM_HSCROLL, desk.Posts()[0].message);
+  EXPECT_EQ(platform::kWmHScroll, desk.Posts()[0].message);
   EXPECT_EQ(reinterpret_cast<LParam>(horizontal), desk.Posts()[0].lParam);
 }
 
 TEST_F(ScrollTranslationTest, AmongStackedBarsTheOneLevelWithOrBeyondTheCursorIsChosen) {
-  const Window upper = Bar(grid, {90, 0, 100, 50}, platform::SBS_VERT);
-  const Window lower = Bar(grid, {90, 50, 100, 100}, platform::SBS_VERT);
+  const Window upper = Bar(grid, {90, 0, 100, 50}, platform::kSbsVert);
+  const Window lower = Bar(grid, {90, 50, 100, 100}, platform::kSbsVert);
   const Window left = Bar(grid, {0, 100, 45, 110}, 0);
   const Window right = Bar(grid, {45, 100, 90, 110}, 0);
   const struct {
@@ -150,8 +150,8 @@ TEST_F(ScrollTranslationTest, AmongStackedBarsTheOneLevelWithOrBeyondTheCursorIs
 }
 
 TEST_F(ScrollTranslationTest, LaterBarBeyondAllOthersOnTheCursorsSideReplacesTheFirst) {
-  const Window lower = Bar(grid, {90, 50, 100, 100}, platform::SBS_VERT);
-  const Window upper = Bar(grid, {90, 0, 100, 50}, platform::SBS_VERT);
+  const Window lower = Bar(grid, {90, 50, 100, 100}, platform::kSbsVert);
+  const Window upper = Bar(grid, {90, 0, 100, 50}, platform::kSbsVert);
   ChildScrollBars bars;
   ASSERT_TRUE(FindChildScrollBars(grid, 95, -10, bars));
   EXPECT_EQ(upper, bars.vertical);
@@ -168,11 +168,11 @@ TEST_F(ScrollTranslationTest, DisabledHiddenSizeBoxesAndOtherClassesAreNeverChos
     bool visible;
     std::u16string className;
   } cases[] = {
-      {"disabled", platform::SBS_VERT, false, true, u"SCROLLBAR"},
-      {"hidden", platform::SBS_VERT, true, false, u"scrollbar"},
-      {"size box", platform::SBS_VERT | platform::SBS_SIZEBOX, true, true, u"ScrollBar"},
-      {"size grip", platform::SBS_SIZEGRIP, true, true, u"ScrollBar"},
-      {"other class", platform::SBS_VERT, true, true, u"ScrollBarX"},
+      {"disabled", platform::kSbsVert, false, true, u"SCROLLBAR"},
+      {"hidden", platform::kSbsVert, true, false, u"scrollbar"},
+      {"size box", platform::kSbsVert | platform::kSbsSizeBox, true, true, u"ScrollBar"},
+      {"size grip", platform::kSbsSizeGrip, true, true, u"ScrollBar"},
+      {"other class", platform::kSbsVert, true, true, u"ScrollBarX"},
   };
   for (const auto& c : cases) {
     const Window pane = Child(frame, u"Grid");
@@ -185,11 +185,11 @@ TEST_F(ScrollTranslationTest, DisabledHiddenSizeBoxesAndOtherClassesAreNeverChos
 }
 
 TEST_F(ScrollTranslationTest, SearchStopsOnceBothOrientationsAreSettled) {
-  Bar(grid, {90, 0, 100, 100}, platform::SBS_VERT);
+  Bar(grid, {90, 0, 100, 100}, platform::kSbsVert);
   Bar(grid, {0, 100, 90, 110}, 0);
-  const Window levelV = Bar(grid, {90, 0, 100, 100}, platform::SBS_VERT);
+  const Window levelV = Bar(grid, {90, 0, 100, 100}, platform::kSbsVert);
   const Window levelH = Bar(grid, {0, 100, 90, 110}, 0);
-  Bar(grid, {90, 0, 100, 100}, platform::SBS_VERT);
+  Bar(grid, {90, 0, 100, 100}, platform::kSbsVert);
   desk.ResetObservations();
   ChildScrollBars bars;
   ASSERT_TRUE(FindChildScrollBars(grid, 50, 50, bars));
@@ -205,7 +205,7 @@ TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScro
   EXPECT_EQ(1, desk.Wheel(frame, 120));
   const auto posts = desk.Posts();
   ASSERT_EQ(3u, posts.size());
-  for (const auto& post : posts) EXPECT_EQ(platform::WM_VSCROLL, post.message);
+  for (const auto& post : posts) EXPECT_EQ(platform::kWmVScroll, post.message);
 }
 
 TEST_F(ScrollTranslationTest, FocusMovesBeforeTheCommandsWhenTheRuleSaysFocus) {

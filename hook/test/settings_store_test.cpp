@@ -70,13 +70,13 @@ TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) 
   };
   const Case cases[] = {
       {"absent", false, 0, {}, true, false},
-      {"zero", true, platform::REG_DWORD, sim::DwordBytes(0), false, false},
-      {"nonzero", true, platform::REG_DWORD, sim::DwordBytes(7), true, true},
-      {"high bit only", true, platform::REG_DWORD, sim::DwordBytes(0x80000000u), true, true},
-      {"string", true, platform::REG_SZ, {'1', 0, 0, 0}, true, false},
-      {"binary", true, platform::REG_BINARY, sim::DwordBytes(1), true, false},
-      {"short dword", true, platform::REG_DWORD, {1, 0}, true, false},
-      {"long dword", true, platform::REG_DWORD, {1, 0, 0, 0, 0, 0, 0, 0}, true, false},
+      {"zero", true, platform::kRegDword, sim::DwordBytes(0), false, false},
+      {"nonzero", true, platform::kRegDword, sim::DwordBytes(7), true, true},
+      {"high bit only", true, platform::kRegDword, sim::DwordBytes(0x80000000u), true, true},
+      {"string", true, platform::kRegSz, {'1', 0, 0, 0}, true, false},
+      {"binary", true, platform::kRegBinary, sim::DwordBytes(1), true, false},
+      {"short dword", true, platform::kRegDword, {1, 0}, true, false},
+      {"long dword", true, platform::kRegDword, {1, 0, 0, 0, 0, 0, 0, 0}, true, false},
   };
   for (const Case& c : cases) {
     RestartProcess();
@@ -98,11 +98,11 @@ TEST_F(SettingsStoreTest, ProgramIsExcludedByItsPathOrFileNameInAnyCaseWhateverT
     bool active;
   };
   const Case cases[] = {
-      {u"c:\\program files\\sample\\SAMPLE.EXE", platform::REG_DWORD, false},
-      {u"Sample.Exe", platform::REG_DWORD, false},
-      {u"sample.exe", platform::REG_SZ, false},
-      {u"other.exe", platform::REG_DWORD, true},
-      {u"C:\\Program Files\\Sample", platform::REG_DWORD, true},
+      {u"c:\\program files\\sample\\SAMPLE.EXE", platform::kRegDword, false},
+      {u"Sample.Exe", platform::kRegDword, false},
+      {u"sample.exe", platform::kRegSz, false},
+      {u"other.exe", platform::kRegDword, true},
+      {u"C:\\Program Files\\Sample", platform::kRegDword, true},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -124,7 +124,7 @@ TEST_F(SettingsStoreTest, ModuleNameIsWhatFollowsTheLastBackslash) {
 TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultValueExcludesNothing) {
   desk.modulePath = u"sample.exe";
   // An empty name would ask the registry for the key's default value.
-  desk.SetValue(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey), u"", platform::REG_SZ, {});
+  desk.SetValue(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey), u"", platform::kRegSz, {});
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_EQ(std::u16string(), processSettings.moduleName);
 }
@@ -184,11 +184,11 @@ TEST_F(SettingsStoreTest, OddValuesAreSkippedAndTheRulesAfterThemStillLoad) {
   const std::u16string rules = SimulatedDesktop::SettingsPath(kSpecialWndClassesSubkey);
   desk.AddRule(u"First", SWC_ALWAYS);
   desk.SetDword(rules, tooLong, SWC_ALWAYS);
-  desk.SetValue(rules, u"EightBytes", platform::REG_BINARY, {0, 0, 1, 0, 0, 0, 0, 0});
-  desk.SetValue(rules, u"LongDword", platform::REG_DWORD, {0, 0, 1, 0, 0, 0, 0, 0});
-  desk.SetValue(rules, u"ShortDword", platform::REG_DWORD, {0, 0});
-  desk.SetValue(rules, u"Text", platform::REG_SZ, {'x', 0});
-  desk.SetValue(rules, u"Binary4", platform::REG_BINARY, sim::DwordBytes(SWC_ALWAYS));
+  desk.SetValue(rules, u"EightBytes", platform::kRegBinary, {0, 0, 1, 0, 0, 0, 0, 0});
+  desk.SetValue(rules, u"LongDword", platform::kRegDword, {0, 0, 1, 0, 0, 0, 0, 0});
+  desk.SetValue(rules, u"ShortDword", platform::kRegDword, {0, 0});
+  desk.SetValue(rules, u"Text", platform::kRegSz, {'x', 0});
+  desk.SetValue(rules, u"Binary4", platform::kRegBinary, sim::DwordBytes(SWC_ALWAYS));
   desk.AddRule(longest, SWC_ALWAYS);
   desk.AddRule(u"Last", SWC_ALWAYS);
   LoadSettingsOnce();

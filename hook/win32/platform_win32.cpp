@@ -1,0 +1,206 @@
+// The platform layer on Win32: each function is the one system call it is named after, with the
+// portable handle types converted at the edge. Window handles and procedures stay pointer-sized
+// (SetWindowLongPtrW, not SetWindowLongW, which would cut a 64-bit procedure address).
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "focus_transfer.h"
+#include "platform.h"
+#include "unique_handle.h"
+
+namespace vorlix::hook::platform {
+
+namespace {
+
+HWND Native(Window w) { return reinterpret_cast<HWND>(w); }
+Window Portable(HWND w) { return reinterpret_cast<Window>(w); }
+HKEY Native(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
+wchar_t* Wide(Char* text) { return reinterpret_cast<wchar_t*>(text); }
+const wchar_t* Wide(const Char* text) { return win::Wide(text); }
+
+// The subclass procedure as the system calls it: WNDPROC's calling convention (__stdcall on i686)
+// around the portable procedure.
+LRESULT CALLBACK SelMaskThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return static_cast<LRESULT>(
+      SelMaskProc(Portable(window), message, static_cast<WParam>(wParam), static_cast<LParam>(lParam)));
+}
+
+RegistryStatus StatusOf(LSTATUS status) {
+  switch (status) {
+    case ERROR_SUCCESS:
+      return RegistryStatus::success;
+    case ERROR_MORE_DATA:
+      return RegistryStatus::moreData;
+    case ERROR_NO_MORE_ITEMS:
+      return RegistryStatus::noMoreItems;
+    default:
+      return RegistryStatus::failure;
+  }
+}
+
+RegistryKey OpenForReading(HKEY parent, const Char* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(parent, Wide(path), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
+  return reinterpret_cast<RegistryKey>(key);
+}
+
+// One critical section per lock; the library's attach and detach initialise and delete them.
+CRITICAL_SECTION locks[kLockCount];
+
+CRITICAL_SECTION& LockOf(LockId lock) { return locks[static_cast<int>(lock)]; }
+
+}  // namespace
+
+LResult CallNextHook(int code, WParam wParam, LParam lParam) {
+  return static_cast<LResult>(CallNextHookEx(nullptr, code, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
+}
+
+MouseRecord ReadMouseRecord(LParam lParam) {
+  const auto* record = reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(lParam);
+  return {{record->pt.x, record->pt.y},
+          Portable(record->hwnd),
+          static_cast<std::int16_t>(HIWORD(record->mouseData))};
+}
+
+Window WindowAt(Point pt) { return Portable(WindowFromPoint(POINT{pt.x, pt.y})); }
+
+Window ParentOf(Window w) { return Portable(GetAncestor(Native(w), GA_PARENT)); }
+
+Window ParentOrOwnerOf(Window w) { return Portable(GetParent(Native(w))); }
+
+Window FirstChildOf(Window w) { return Portable(GetWindow(Native(w), GW_CHILD)); }
+
+Window NextSiblingOf(Window w) { return Portable(GetWindow(Native(w), GW_HWNDNEXT)); }
+
+Window DesktopWindow() { return Portable(GetDesktopWindow()); }
+
+std::uint32_t StyleOf(Window w) { return static_cast<std::uint32_t>(GetWindowLongW(Native(w), GWL_STYLE)); }
+
+std::uint32_t ExStyleOf(Window w) { return static_cast<std::uint32_t>(GetWindowLongW(Native(w), GWL_EXSTYLE)); }
+
+std::uint32_t ClassNameOf(Window w, Char* buffer, std::uint32_t capacity) {
+  if (capacity == 0) return 0;
+  const int length = GetClassNameW(Native(w), Wide(buffer), static_cast<int>(capacity));
+  if (length <= 0) {
+    buffer[0] = u'\0';
+    return 0;
+  }
+  return static_cast<std::uint32_t>(length);
+}
+
+std::uint32_t ThreadAndProcessOf(Window w, std::uint32_t& processId) {
+  DWORD process = 0;
+  const DWORD thread = GetWindowThreadProcessId(Native(w), &process);
+  processId = process;
+  return thread;
+}
+
+bool IsEnabled(Window w) { return IsWindowEnabled(Native(w)) != FALSE; }
+
+bool IsVisible(Window w) { return IsWindowVisible(Native(w)) != FALSE; }
+
+bool WindowRect(Window w, Rect& rect) {
+  RECT r{};
+  if (!GetWindowRect(Native(w), &r)) return false;
+  rect = {r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+Window CaptureWindow() { return Portable(GetCapture()); }
+
+Window FocusWindow() { return Portable(GetFocus()); }
+
+void SetFocusTo(Window w) { SetFocus(Native(w)); }
+
+std::uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
+
+bool ReadKeyboardState(std::uint8_t (&keys)[256]) { return GetKeyboardState(keys) != FALSE; }
+
+bool WheelScrollLines(std::uint32_t& lines) {
+  UINT value = 0;
+  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &value, 0)) return false;
+  lines = value;
+  return true;
+}
+
+void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  PostMessageW(Native(w), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}
+
+LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  return static_cast<LResult>(SendMessageW(Native(w), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
+}
+
+Procedure ReplaceWindowProcedure(Window w, Procedure procedure) {
+  const LONG_PTR previous = SetWindowLongPtrW(Native(w), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+  return reinterpret_cast<Procedure>(previous);
+}
+
+Procedure SelMaskProcedure() { return reinterpret_cast<Procedure>(&SelMaskThunk); }
+
+LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  return static_cast<LResult>(CallWindowProcW(reinterpret_cast<WNDPROC>(procedure), Native(w), message,
+                                              static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
+}
+
+bool EqualNoCase(const Char* a, const Char* b) { return lstrcmpiW(Wide(a), Wide(b)) == 0; }
+
+std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
+  if (capacity == 0) return 0;
+  const DWORD length = GetModuleFileNameW(nullptr, Wide(buffer), capacity);
+  // Windows XP leaves a cut path unterminated.
+  if (length >= capacity) {
+    buffer[capacity - 1] = u'\0';
+    return capacity;
+  }
+  buffer[length] = u'\0';
+  return length;
+}
+
+RegistryKey OpenCurrentUserKey(const Char* path) { return OpenForReading(HKEY_CURRENT_USER, path); }
+
+RegistryKey OpenSubkey(RegistryKey parent, const Char* name) { return OpenForReading(Native(parent), name); }
+
+void CloseKey(RegistryKey key) { RegCloseKey(Native(key)); }
+
+bool ValueExists(RegistryKey key, const Char* name) {
+  return RegQueryValueExW(Native(key), Wide(name), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+RegistryStatus QueryValue(RegistryKey key, const Char* name, std::uint32_t& type, std::uint8_t* data,
+                          std::uint32_t& dataSize) {
+  DWORD valueType = 0;
+  DWORD size = dataSize;
+  const LSTATUS status = RegQueryValueExW(Native(key), Wide(name), nullptr, &valueType, data, &size);
+  type = valueType;
+  dataSize = size;
+  return StatusOf(status);
+}
+
+RegistryStatus EnumValue(RegistryKey key, std::uint32_t index, Char* name, std::uint32_t& nameChars,
+                         std::uint32_t& type, std::uint8_t* data, std::uint32_t& dataSize) {
+  DWORD nameLength = nameChars;
+  DWORD valueType = 0;
+  DWORD size = dataSize;
+  const LSTATUS status =
+      RegEnumValueW(Native(key), index, Wide(name), &nameLength, nullptr, &valueType, data, &size);
+  nameChars = nameLength;
+  type = valueType;
+  dataSize = size;
+  return StatusOf(status);
+}
+
+void InitializeLock(LockId lock) { InitializeCriticalSection(&LockOf(lock)); }
+
+void DeleteLock(LockId lock) { DeleteCriticalSection(&LockOf(lock)); }
+
+void EnterLock(LockId lock) { EnterCriticalSection(&LockOf(lock)); }
+
+void LeaveLock(LockId lock) { LeaveCriticalSection(&LockOf(lock)); }
+
+void* ResizeBlock(void* block, std::size_t bytes) { return std::realloc(block, bytes); }
+
+void FreeBlock(void* block) { std::free(block); }
+
+}  // namespace vorlix::hook::platform
