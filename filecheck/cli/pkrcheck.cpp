@@ -65,7 +65,9 @@ class Checker {
 
  private:
   void CheckFile(const std::filesystem::path& path) {
-    CheckLine line{path, IdentifyPackageFile(path, regional_, files_), std::nullopt};
+    CheckLine line;
+    line.path = path;
+    line.result = IdentifyPackageFile(path, regional_, files_);
     if (line.result.failure != CheckFailure::None) line.failure = DescribeFailure(line.result.failure);
     Print(line);
   }
@@ -78,7 +80,9 @@ class Checker {
     std::filesystem::directory_iterator it(folder, error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) entries.push_back(*it);
     if (error) {
-      CheckLine line{folder, {}, FailureReport{kFailureFolderUnreadable, "The folder cannot be read: " + error.message()}};
+      CheckLine line;
+      line.path = folder;
+      line.failure = FailureReport{kFailureFolderUnreadable, "The folder cannot be read: " + error.message()};
       Print(line);
     }
     std::sort(entries.begin(), entries.end(),
