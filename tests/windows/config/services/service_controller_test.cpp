@@ -37,10 +37,16 @@ bool QuitEventExists() {
   return static_cast<bool>(event);
 }
 
-// The service has created its event before it installs its hook: wait for both.
+DWORD HookLibraryProcessId();
+
+// The service creates its event before it installs its hook: wait for both. Only then ask the
+// controller, whose check briefly creates the event itself when it is absent, and so would make a
+// service that starts at that very moment believe another copy runs.
 bool WaitUntilRunning(CServiceController& controller) {
   for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
-    if (controller.IsRunning() && Access::ServicePid(controller) != 0) return true;
+    if (QuitEventExists() && HookLibraryProcessId() != 0) {
+      return controller.IsRunning() && Access::ServicePid(controller) != 0;
+    }
     cfgsvc_test::PumpFor(50);
   }
   return false;
