@@ -72,6 +72,7 @@ INT_PTR CPropertySheet::DoModal() {
   header.pfnCallback = &CPropertySheet::SheetCallback;
 
   m_nModalResult = 0;
+  m_bEnded = false;
   // The sheet's window is subclassed as it is created, before its WM_INITDIALOG.
   g_pSheetBeingCreated = this;
   g_creationHook = ::SetWindowsHookExW(WH_CBT, &CPropertySheet::CreationHook, nullptr, ::GetCurrentThreadId());
@@ -87,7 +88,9 @@ INT_PTR CPropertySheet::DoModal() {
 
 void CPropertySheet::EndDialog(int result) {
   m_nModalResult = result;
+  m_bEnded = true;
   ::EndDialog(m_hWnd, result);
+  ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
 DWORD CPropertySheet::GetHelpContext() const {
@@ -128,6 +131,11 @@ bool CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       OnSysCommand(static_cast<UINT>(wParam), lParam);
       result = 0;
       return true;
+    case WM_WINDOWPOSCHANGING:
+      // Ended while its window was being created: the dialog manager would still show the sheet
+      // after WM_INITDIALOG, since its template is visible.
+      if (m_bEnded) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
+      break;
     case WM_COMMAND:
       if (lParam == 0) {
         if (CWinApp* app = AfxGetApp(); app != nullptr && app->OnCmdMsg(LOWORD(wParam))) {

@@ -47,4 +47,5 @@ class CPropertySheet : public CWnd {
   UINT m_nStartPage;
   std::vector<CPropertyPage*> m_pages;
   INT_PTR m_nModalResult = 0;
+  bool m_bEnded = false;  // EndDialog was called: the window must not show any more
 };
