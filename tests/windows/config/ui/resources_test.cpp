@@ -1,0 +1,174 @@
+// The program's resources as the code finds them: string texts, templates with their controls,
+// images with their sizes and hot spot, and the version block.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
+#include "resource.h"
+#include "string_resource.h"
+#include "ui_test_support.h"
+
+namespace {
+
+struct StringCase {
+  UINT id;
+  const wchar_t* text;
+};
+
+class StringTableTest : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(StringTableTest, HoldsTheExactText) { EXPECT_EQ(LoadResourceString(GetParam().id), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StringTableTest,
+    ::testing::Values(StringCase{102, L"Discard your changes and exit Vorlix Configuration?"},
+                      StringCase{120, L"Programs (*.exe)|*.exe|All Files (*.*)|*.*||"},
+                      StringCase{124, L"vorlix_run.exe"}, StringCase{125, L"Could not run vorlix_run.exe"},
+                      StringCase{133, L"Vorlix does not run on this version of Windows. Vorlix requires Windows 2000 "
+                                      L"or later."},
+                      StringCase{134, L"Restoring Vorlix defaults will destroy all your custom settings. Are you sure "
+                                      L"you want to restore Vorlix defaults?"},
+                      StringCase{135, L"vorlix_run.exe /restore"}, StringCase{138, L"Single instance error: "},
+                      StringCase{140, L"{2df49270-e61a-11d3-b29c-00e0291d2688}"},
+                      StringCase{57344, L"Vorlix Configuration"}, StringCase{61704, L"Internal application error."},
+                      StringCase{61716, L"Please enter no more than %1 characters."}));
+
+struct TemplateCase {
+  const char* name;
+  UINT id;
+  const wchar_t* caption;
+  std::vector<std::pair<int, const wchar_t*>> controls;  // id and text
+};
+
+std::ostream& operator<<(std::ostream& out, const TemplateCase& c) { return out << c.name; }
+
+class TemplateTest : public ::testing::TestWithParam<TemplateCase> {};
+
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// Page templates are child windows: they need a parent to be created.
+class HiddenParent {
+ public:
+  HiddenParent()
+      : m_hWnd(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)) {}
+  HiddenParent(const HiddenParent&) = delete;
+  HiddenParent& operator=(const HiddenParent&) = delete;
+  ~HiddenParent() { ::DestroyWindow(m_hWnd); }
+  HWND m_hWnd;
+};
+
+HWND CreateTemplate(UINT id, const HiddenParent& parent) {
+  return ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), parent.m_hWnd, &QuietDialogProc, 0);
+}
+
+TEST_P(TemplateTest, CreatesWithItsCaptionAndControls) {
+  const TemplateCase& c = GetParam();
+  HiddenParent parent;
+  const HWND dialog = CreateTemplate(c.id, parent);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(dialog), c.caption);
+  for (const auto& [id, text] : c.controls) {
+    const HWND control = ::GetDlgItem(dialog, id);
+    ASSERT_NE(control, nullptr) << "control " << id;
+    if (text != nullptr) {
+      EXPECT_EQ(WindowText(control), text) << "control " << id;
+    }
+  }
+  ::DestroyWindow(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TemplateTest,
+    ::testing::Values(
+        TemplateCase{"options", IDD_OPTIONS, L"Options",
+                     {{1017, L"Transfer &focus to the window under the cursor when the wheel is rolled"},
+                      {1020, L"Cancel roll if cursor is not over the foregroun&d window"},
+                      {1019, L"Cancel roll if cursor is not over a &wheelable window"},
+                      {1013, L"Static"}, {1014, L"&Start"}, {1015, L"Sto&p"},
+                      {1026, L"&Restore defaults..."}, {1025, L"&About..."}}},
+        TemplateCase{"window_classes", IDD_WNDCLASSES, L"Window Class Rules",
+                     {{1004, nullptr}, {1001, L"&Add..."}, {1003, L"&Edit..."}, {1002, L"&Delete"}}},
+        TemplateCase{"programs", IDD_PROGRAMS, L"Exclude Programs",
+                     {{1010, nullptr}, {1021, L"&Add..."}, {1023, L"&Edit..."}, {1022, L"&Delete"}}},
+        TemplateCase{"about", IDD_ABOUTBOX, L"About Vorlix Configuration", {{IDOK, L"OK"}, {1024, nullptr}}},
+        TemplateCase{"add_program", IDD_ADDPROGRAM, L"",
+                     {{1011, L""}, {1012, L"&Browse..."}, {IDOK, L"OK"}, {IDCANCEL, L"Cancel"}}},
+        TemplateCase{"add_window_class", IDD_ADDWNDCLASS, L"",
+                     {{1005, L""}, {1026, nullptr}, {1006, L"&Always"}, {1007, L"When &scrollbar is present"},
+                      {1008, L"&Never"}, {1009, L"&Translate wheel to scrollbar messages"},
+                      {1027, L"V&orlix default (see Options page)"}, {1028, L"&Receives the focus"},
+                      {1029, L"&Does not receive the focus"}, {IDOK, L"OK"}, {IDCANCEL, L"Cancel"}}}),
+    [](const ::testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+TEST(TemplateTest, ListsAreVirtualReportViewsAndTheFinderShowsItsIcon) {
+  for (const auto& [dialogId, listId] : {std::pair{IDD_WNDCLASSES, 1004}, std::pair{IDD_PROGRAMS, 1010}}) {
+    HiddenParent parent;
+    const HWND page = CreateTemplate(dialogId, parent);
+    ASSERT_NE(page, nullptr);
+    const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(page, listId), GWL_STYLE);
+    EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_NE(style & LVS_OWNERDATA, 0);
+    EXPECT_NE(style & LVS_SINGLESEL, 0);
+    ::DestroyWindow(page);
+  }
+  HiddenParent parent;
+  const HWND rule = CreateTemplate(IDD_ADDWNDCLASS, parent);
+  ASSERT_NE(rule, nullptr);
+  EXPECT_NE(::SendDlgItemMessageW(rule, IDC_FINDER, STM_GETICON, 0, 0), 0);
+  EXPECT_NE(::GetWindowLongPtrW(rule, GWL_EXSTYLE) & WS_EX_CONTEXTHELP, 0);
+  ::DestroyWindow(rule);
+}
+
+TEST(ImageTest, IconsInBothSizesAndTheHandCursorPointsWithItsFingerTip) {
+  for (UINT icon : {IDR_MAINFRAME, IDI_FINDER}) {
+    for (int size : {16, 32}) {
+      const auto handle = static_cast<HICON>(
+          ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(icon), IMAGE_ICON, size, size, 0));
+      ASSERT_NE(handle, nullptr) << icon << " at " << size;
+      ::DestroyIcon(handle);
+    }
+  }
+  const HCURSOR hand = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_HAND));
+  ASSERT_NE(hand, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(hand, &info));
+  EXPECT_EQ(info.xHotspot, 6u);
+  EXPECT_EQ(info.yHotspot, 1u);
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  EXPECT_NE(::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_PICK)), nullptr);
+}
+
+std::wstring VersionValue(const std::vector<BYTE>& block, const wchar_t* name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::wstring query = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+  if (!::VerQueryValueW(block.data(), query.c_str(), &value, &length) || length == 0) return {};
+  return static_cast<const wchar_t*>(value);
+}
+
+TEST(VersionTest, TheProgramCarriesItsVersionBlock) {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring program = path;
+  program = program.substr(0, program.find_last_of(L'\\') + 1) + L"vorlix_cfg.exe";
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  ASSERT_NE(size, 0u);
+  std::vector<BYTE> block(size);
+  ASSERT_TRUE(::GetFileVersionInfoW(program.c_str(), 0, size, block.data()));
+  EXPECT_EQ(VersionValue(block, L"FileVersion"), L"1.0.0.4");
+  EXPECT_EQ(VersionValue(block, L"ProductVersion"), L"1.0.0.1");
+  EXPECT_EQ(VersionValue(block, L"FileDescription"), L"Vorlix Configuration");
+  EXPECT_EQ(VersionValue(block, L"ProductName"), L"Vorlix");
+  EXPECT_EQ(VersionValue(block, L"InternalName"), L"vorlix_cfg.exe");
+  EXPECT_EQ(VersionValue(block, L"OriginalFilename"), L"vorlix_cfg.exe");
+  EXPECT_FALSE(VersionValue(block, L"CompanyName").empty());
+  EXPECT_FALSE(VersionValue(block, L"LegalCopyright").empty());
+}
+
+}  // namespace
