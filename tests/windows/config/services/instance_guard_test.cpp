@@ -135,6 +135,21 @@ TEST(InstanceGuard, NextStartAfterEveryInstanceEndedIsFirstAgain) {
   EXPECT_FALSE(again.ActivatePrevious());
 }
 
+TEST(InstanceGuard, InstanceThatDiedHoldingTheMutexDoesNotBlockTheNextStart) {
+  const std::wstring id = FreshId();
+  std::thread([&] {
+    // Taken and never released: the thread's end abandons it, as a crashed instance would.
+    const HANDLE mutex = ::CreateMutexW(nullptr, TRUE, (L"si_mtx_" + id).c_str());
+    (void)mutex;
+  }).join();
+  RecordingWindow window(0, HWND_MESSAGE);
+
+  CInstanceGuard guard(id.c_str(), window.Handle());
+
+  EXPECT_TRUE(InstanceGuardTestAccess::First(guard));
+  EXPECT_FALSE(guard.ActivatePrevious());
+}
+
 // The composed message of a failed set-up, and whether the guard's mutex was left free.
 struct Failure {
   std::wstring message;
