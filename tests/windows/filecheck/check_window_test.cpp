@@ -146,6 +146,30 @@ TEST_F(CheckWindowTest, ControlsSitAtTheirTwipsScaledToTheWindowDpiInMsSansSerif
   EXPECT_EQ(FW_BOLD, windowFont.lfWeight);
 }
 
+TEST_F(CheckWindowTest, MovingToAScreenOfAnotherDpiScalesControlsAndFonts) {
+  constexpr UINT kNewDpi = 144;
+  RECT suggested;
+  ::GetWindowRect(driver.Handle(), &suggested);
+  suggested.right = suggested.left + 900;
+  suggested.bottom = suggested.top + 400;
+  ::SendMessageW(driver.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(kNewDpi, kNewDpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(kNewDpi, driver.window().Dpi());
+  for (int i = 0; i < layout::kControlCount; ++i) {
+    const layout::Placement& placement = layout::kControls[i];
+    RECT rect;
+    ::GetWindowRect(driver.Control(placement.id), &rect);
+    ::MapWindowPoints(nullptr, driver.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(layout::TwipsToPixels(placement.left, kNewDpi), rect.left) << placement.id;
+    EXPECT_EQ(layout::TwipsToPixels(placement.width, kNewDpi), rect.right - rect.left) << placement.id;
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(driver.Control(placement.id), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(layout::FontHeight(kNewDpi), font.lfHeight);
+  }
+  // 8.25 pt at 144 DPI.
+  EXPECT_EQ(-17, layout::FontHeight(kNewDpi));
+}
+
 TEST_F(CheckWindowTest, EveryKindInAFolderOfSamplesIsIdentifiedWhenDropped) {
   for (const Sample& sample : Samples()) {
     const auto path = Write(sample);
