@@ -70,6 +70,7 @@ TEST(MfcGenericException, LoadsItsTextFromTheStringTable) {
 }
 
 struct ShownBox {
+  HWND owner = nullptr;
   std::wstring text;
   std::wstring caption;
   UINT type = 0;
@@ -80,7 +81,9 @@ class ReportErrorTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
-    SetMessageBoxResponderForTesting([this](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
+    SetMessageBoxResponderForTesting([this](HWND owner, const std::wstring& text, const std::wstring& caption,
+                                            UINT type) {
+      m_box.owner = owner;
       m_box.text = text;
       m_box.caption = caption;
       m_box.type = type;
@@ -114,6 +117,24 @@ TEST_F(ReportErrorTest, ResourceExceptionReportsItsOwnText) {
   }
   EXPECT_EQ(m_box.count, 1);
   EXPECT_NE(m_box.text.find(std::to_wstring(kMissingStringId)), std::wstring::npos) << cfgsvc_test::Narrow(m_box.text);
+}
+
+TEST_F(ReportErrorTest, BoxByStringIdIsOwnedByTheActiveWindow) {
+  cfgsvc_test::RecordingWindow sheet;
+  ::SetForegroundWindow(sheet.Handle());
+  ASSERT_EQ(::GetActiveWindow(), sheet.Handle());
+
+  EXPECT_EQ(AfxMessageBox(IDS_ERR_RUN_SERVICE, MB_OKCANCEL | MB_ICONEXCLAMATION), IDOK);
+
+  EXPECT_EQ(m_box.owner, sheet.Handle());
+  EXPECT_EQ(m_box.text, L"Could not run vorlix_run.exe");
+  EXPECT_EQ(m_box.caption, L"Vorlix Configuration");
+  EXPECT_EQ(m_box.type, static_cast<UINT>(MB_OKCANCEL | MB_ICONEXCLAMATION));
+}
+
+TEST_F(ReportErrorTest, BoxByMissingStringIdRaisesTheResourceExceptionAndShowsNothing) {
+  EXPECT_THROW(AfxMessageBox(kMissingStringId), CResourceException);
+  EXPECT_EQ(m_box.count, 0);
 }
 
 }  // namespace
