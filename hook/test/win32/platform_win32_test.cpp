@@ -1,0 +1,181 @@
+// The Win32 binding against the real system (Wine in the test tier): what the hook logic relies on
+// from the registry enumeration, the mouse hook record, and the dialog manager with the select-all
+// mask.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "focus_transfer.h"
+#include "library_entry.h"
+#include "platform.h"
+#include "settings_schema.h"
+#include "unique_handle.h"
+
+namespace vorlix::hook {
+
+// The installer's id comes from the DLL's shared section; this program installs no hook.
+std::uint32_t InstallerProcessId() { return 0; }
+
+namespace {
+
+using platform::RegistryStatus;
+using platform::Window;
+
+constexpr const wchar_t* kScratchKey = L"Software\\Ostrel\\VorlixHookBindingTest";
+
+Window Portable(HWND w) { return reinterpret_cast<Window>(w); }
+
+class ScratchKey : public ::testing::Test {
+ protected:
+  ScratchKey() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
+    RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
+  }
+  ~ScratchKey() override {
+    key_.reset();
+    RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
+  }
+
+  void Set(const std::wstring& name, DWORD type, const std::vector<BYTE>& data) {
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_.get(), name.c_str(), 0, type, data.data(),
+                                            static_cast<DWORD>(data.size())));
+  }
+
+  win::UniqueKey key_;
+};
+
+TEST_F(ScratchKey, EnumerationReportsOversizedNamesAndDataAsMoreDataAndGoesOn) {
+  const std::vector<BYTE> flags{0, 0, 1, 0};
+  Set(L"First", REG_DWORD, flags);
+  Set(std::wstring(schema::kRuleNameBufferChars, L'N'), REG_DWORD, flags);
+  Set(L"EightBytes", REG_BINARY, {1, 2, 3, 4, 5, 6, 7, 8});
+  Set(std::wstring(schema::kRuleNameBufferChars - 1, L'L'), REG_DWORD, flags);
+  Set(L"Last", REG_DWORD, flags);
+
+  const platform::RegistryKey key = platform::OpenCurrentUserKey(reinterpret_cast<const char16_t*>(kScratchKey));
+  ASSERT_NE(nullptr, key);
+  std::vector<std::u16string> names;
+  int moreData = 0;
+  RegistryStatus status = RegistryStatus::success;
+  for (std::uint32_t index = 0; index < 20; ++index) {
+    char16_t name[schema::kRuleNameBufferChars];
+    std::uint8_t data[4] = {};
+    std::uint32_t nameChars = schema::kRuleNameBufferChars;
+    std::uint32_t type = 0;
+    std::uint32_t size = sizeof data;
+    status = platform::EnumValue(key, index, name, nameChars, type, data, size);
+    if (status == RegistryStatus::moreData) {
+      ++moreData;
+      continue;
+    }
+    if (status != RegistryStatus::success) break;
+    EXPECT_EQ(platform::kRegDword, type);
+    EXPECT_EQ(4u, size);
+    names.emplace_back(name, nameChars);
+  }
+  platform::CloseKey(key);
+  EXPECT_EQ(RegistryStatus::noMoreItems, status);
+  EXPECT_EQ(2, moreData);
+  // The order of enumeration is the registry's (Wine keeps values sorted by name).
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(3u, names.size());
+  EXPECT_EQ(u"First", names[0]);
+  EXPECT_EQ(std::u16string(schema::kRuleNameBufferChars - 1, u'L'), names[1]);
+  EXPECT_EQ(u"Last", names[2]);
+}
+
+TEST_F(ScratchKey, QueryReportsTypeAndSizeAndExistenceIgnoresCase) {
+  Set(L"Wide", REG_BINARY, {1, 2, 3, 4, 5, 6});
+  Set(L"Word", REG_DWORD, {7, 0, 0, 0});
+  const platform::RegistryKey key = platform::OpenCurrentUserKey(reinterpret_cast<const char16_t*>(kScratchKey));
+  ASSERT_NE(nullptr, key);
+  std::uint8_t data[4] = {};
+  std::uint32_t type = 0;
+  std::uint32_t size = sizeof data;
+  EXPECT_EQ(RegistryStatus::moreData, platform::QueryValue(key, u"Wide", type, data, size));
+  size = sizeof data;
+  EXPECT_EQ(RegistryStatus::success, platform::QueryValue(key, u"word", type, data, size));
+  EXPECT_EQ(platform::kRegDword, type);
+  EXPECT_EQ(7, data[0]);
+  EXPECT_TRUE(platform::ValueExists(key, u"WIDE"));
+  EXPECT_FALSE(platform::ValueExists(key, u"Missing"));
+  EXPECT_EQ(nullptr, platform::OpenSubkey(key, u"Missing"));
+  platform::CloseKey(key);
+}
+
+TEST(MouseRecord, WheelDeltaAndPointComeFromTheHookRecord) {
+  MOUSEHOOKSTRUCTEX record{};
+  record.pt = {-5, 70000};
+  record.hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234));
+  record.mouseData = 0xFF880000;  // -120 in the high word
+  const platform::MouseRecord read = platform::ReadMouseRecord(reinterpret_cast<LParam>(&record));
+  EXPECT_EQ(-5, read.pt.x);
+  EXPECT_EQ(70000, read.pt.y);
+  EXPECT_EQ(Portable(record.hwnd), read.window);
+  EXPECT_EQ(-120, read.wheelDelta);
+}
+
+// A dialog-class window with a multi-line edit whose text has a selection, and a button with the
+// focus; the library is attached to this process as the DLL's entry point would.
+class DialogFocus : public ::testing::Test {
+ protected:
+  DialogFocus() {
+    AttachProcess(GetCurrentProcessId());
+    dialog_ = CreateWindowExW(0, L"#32770", L"binding test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    edit_ = CreateWindowExW(0, L"EDIT", L"hello world", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 10, 10,
+                            200, 60, dialog_, nullptr, nullptr, nullptr);
+    button_ = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 100, 80, 24, dialog_,
+                              nullptr, nullptr, nullptr);
+    SetFocus(button_);
+    SendMessageW(edit_, EM_SETSEL, 2, 5);
+  }
+  ~DialogFocus() override {
+    DestroyWindow(dialog_);
+    DetachProcess();
+  }
+
+  std::pair<DWORD, DWORD> Selection() const {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+  }
+
+  HWND dialog_ = nullptr;
+  HWND edit_ = nullptr;
+  HWND button_ = nullptr;
+};
+
+TEST_F(DialogFocus, DialogManagerSelectsAllWithoutTheMask) {
+  ASSERT_NE(nullptr, edit_);
+  SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit_), TRUE);
+  EXPECT_EQ(edit_, GetFocus());
+  EXPECT_EQ((std::pair<DWORD, DWORD>{0, 11}), Selection());
+}
+
+TEST_F(DialogFocus, FocusMovesIntoTheDialogAndTheSelectionStays) {
+  ASSERT_NE(nullptr, edit_);
+  const LONG_PTR ownProcedure = GetWindowLongPtrW(edit_, GWLP_WNDPROC);
+  MoveFocusTo(Portable(edit_));
+  EXPECT_EQ(edit_, GetFocus());
+  EXPECT_EQ((std::pair<DWORD, DWORD>{2, 5}), Selection());
+  EXPECT_EQ(ownProcedure, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
+}
+
+TEST_F(DialogFocus, SelMaskHidesSetSelOnlyWhileInstalled) {
+  ASSERT_NE(nullptr, edit_);
+  const LRESULT own = SendMessageW(edit_, WM_GETDLGCODE, 0, 0);
+  ASSERT_TRUE(own & DLGC_HASSETSEL);
+  ASSERT_TRUE(InstallSelMask(Portable(edit_)));
+  EXPECT_EQ(own & ~LRESULT{DLGC_HASSETSEL}, SendMessageW(edit_, WM_GETDLGCODE, 0, 0));
+  RemoveSelMask(Portable(edit_));
+  EXPECT_EQ(own, SendMessageW(edit_, WM_GETDLGCODE, 0, 0));
+}
+
+}  // namespace
+}  // namespace vorlix::hook
