@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "check_report.h"
+#include "failure_report.h"
 #include "identify_package_file.h"
 
 namespace pkrverchk {
@@ -13,7 +14,6 @@ namespace {
 constexpr char8_t kJsonOption[] = u8"--json";
 constexpr char8_t kHelpOption[] = u8"--help";
 constexpr char8_t kEndOfOptions[] = u8"--";
-constexpr int kFailureFolderUnreadable = 76;
 
 constexpr char kUsage[] =
     "usage: pkrcheck [--json] FILE-OR-FOLDER...\n"

@@ -12,10 +12,13 @@ struct FailureReport {
   std::string description;
 };
 
-inline constexpr int kFailureFileNotMeasurable = 53;
-inline constexpr int kFailureReadFailed = 57;
-inline constexpr int kFailureProgramNotStarted = 75;
-inline constexpr int kFailureDialog = 32755;
+// The numbers follow the classic BASIC run-time numbering that users of the package know from
+// its other tools.
+inline constexpr int kFailureDialog = 52;               // bad file name
+inline constexpr int kFailureFileNotMeasurable = 53;   // file not found
+inline constexpr int kFailureReadFailed = 57;          // device I/O error
+inline constexpr int kFailureProgramNotStarted = 75;   // path/file access error
+inline constexpr int kFailureFolderUnreadable = 76;    // path not found
 
 FailureReport DescribeFailure(CheckFailure failure);
 
