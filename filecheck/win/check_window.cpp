@@ -68,7 +68,7 @@ std::wstring DroppedFile(HDROP drop, UINT index) {
 
 std::unique_ptr<CheckWindow> CheckWindow::Create(HINSTANCE instance, RegionalSettings regional, bool quitOnClose) {
   if (!RegisterWindowClass(instance, &CheckWindow::WindowProcedure)) return nullptr;
-  std::unique_ptr<CheckWindow> window(new CheckWindow(instance, std::move(regional), quitOnClose));
+  auto window = std::make_unique<CheckWindow>(ConstructionKey{}, instance, std::move(regional), quitOnClose);
   // The window procedure takes ownership of the handle at WM_NCCREATE.
   if (!::CreateWindowExW(kWindowExtendedStyle, kWindowClass, kWindowCaption, kWindowStyle, CW_USEDEFAULT,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, window.get())) {
@@ -77,7 +77,7 @@ std::unique_ptr<CheckWindow> CheckWindow::Create(HINSTANCE instance, RegionalSet
   return window;
 }
 
-CheckWindow::CheckWindow(HINSTANCE instance, RegionalSettings regional, bool quitOnClose)
+CheckWindow::CheckWindow(ConstructionKey, HINSTANCE instance, RegionalSettings regional, bool quitOnClose)
     : instance_(instance), regional_(std::move(regional)), quitOnClose_(quitOnClose) {}
 
 CheckWindow::~CheckWindow() {

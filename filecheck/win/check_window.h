@@ -16,9 +16,15 @@
 namespace pkrverchk {
 
 class CheckWindow {
+  // Only Create makes windows: the object must exist before the system sends its first message.
+  struct ConstructionKey {
+    explicit ConstructionKey() = default;
+  };
+
  public:
   // quitOnClose: closing the window ends the thread's message loop (the program), not a test.
   static std::unique_ptr<CheckWindow> Create(HINSTANCE instance, RegionalSettings regional, bool quitOnClose);
+  CheckWindow(ConstructionKey, HINSTANCE instance, RegionalSettings regional, bool quitOnClose);
   ~CheckWindow();
   CheckWindow(const CheckWindow&) = delete;
   CheckWindow& operator=(const CheckWindow&) = delete;
@@ -33,8 +39,6 @@ class CheckWindow {
   UINT Dpi() const { return dpi_; }
 
  private:
-  CheckWindow(HINSTANCE instance, RegionalSettings regional, bool quitOnClose);
-
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
