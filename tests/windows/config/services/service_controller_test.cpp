@@ -232,6 +232,21 @@ TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceStoppedOnlyRestores) {
   EXPECT_TRUE(ServiceProcesses().empty());
 }
 
+TEST_F(ServiceControllerTest, DestroyedControllerReleasesTheLibraryAndTheEvent) {
+  // The system keeps the library in a process once a service's hook has run there.
+  const bool loadedByTheHook = ::GetModuleHandleW(L"vorlix_hook.dll") != nullptr;
+  vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+  {
+    CServiceController controller;
+    ASSERT_TRUE(controller.IsRunning());
+    ASSERT_NE(::GetModuleHandleW(L"vorlix_hook.dll"), nullptr);
+  }
+  EXPECT_EQ(::GetModuleHandleW(L"vorlix_hook.dll") != nullptr, loadedByTheHook);
+  // With our own handle gone too, the event lives on only if the controller still held one.
+  event.reset();
+  EXPECT_FALSE(QuitEventExists());
+}
+
 TEST(GetServiceController, IsOneObjectForTheWholeRun) {
   EXPECT_EQ(&GetServiceController(), &GetServiceController());
 }
