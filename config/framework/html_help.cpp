@@ -16,9 +16,17 @@ HtmlHelpFunction HtmlHelpEntry() {
   return entry;
 }
 
+HtmlHelpCall& Override() {
+  static HtmlHelpCall call;
+  return call;
+}
+
 }  // namespace
 
 HWND CallHtmlHelp(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data) {
+  if (Override()) return Override()(caller, file, command, data);
   const HtmlHelpFunction entry = HtmlHelpEntry();
   return entry != nullptr ? entry(caller, file, command, data) : nullptr;
 }
+
+void SetHtmlHelpForTesting(HtmlHelpCall call) { Override() = std::move(call); }
