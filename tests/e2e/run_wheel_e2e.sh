@@ -96,6 +96,11 @@ run_fixture() {
   at=$(center "$window")
   sentinel=$(center sentinel)
   xdotool mousemove $at
+  # The wheel turns only once the fixture has seen the pointer over the window: a turn that
+  # reached Wine before its window was mapped would be lost.
+  if ! wait_for_line "^enter $window\$"; then
+    fail "the pointer never reached $window"
+  fi
   xdotool click --repeat "$notches" --delay 60 "$button"
   # The sentinel's first mouse move comes after the wheel in the input order; by then the fixture
   # has handled the wheel and everything the hook posted for it.

@@ -9,11 +9,13 @@
 //   wheel NAME DELTA [sel A B]         WM_MOUSEWHEEL (an edit adds its selection)
 //   vscroll|hscroll NAME CODE SOURCE   WM_VSCROLL/WM_HSCROLL: command and lParam (0 or a bar)
 //   focus NAME                         WM_SETFOCUS
+//   enter NAME                         the first WM_MOUSEMOVE a window receives
 //   sentinel                           the mouse reached the sentinel window; the fixture ends
 // Without a sentinel it ends by itself after a while, so a failed run never leaves it behind.
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "fixture_ids.h"
@@ -39,6 +41,7 @@ constexpr int kCaretPosition = 3;
 vorlix::win::UniqueFile logFile;
 std::map<HWND, std::string> windowNames;
 std::map<HWND, WNDPROC> editProcedures;
+std::set<HWND> entered;
 HWND mainWindow = nullptr;
 bool sentinelReached = false;
 
@@ -68,6 +71,10 @@ void LogCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SETFOCUS:
       Log("focus " + NameOf(window));
+      break;
+    case WM_MOUSEMOVE:
+      // Tells the driver that the pointer has arrived where it put it, before it turns the wheel.
+      if (entered.insert(window).second) Log("enter " + NameOf(window));
       break;
     default:
       break;
