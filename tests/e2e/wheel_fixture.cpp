@@ -1,6 +1,8 @@
 // The end-to-end wheel fixture: a window of panes, plain children, multi-line edits and a dialog,
 // every one named, that logs each wheel and scroll message it receives and each focus change.
-//   wheel_fixture.exe LOGFILE
+//   wheel_fixture.exe LOGFILE    driven by the end-to-end test: ends at the sentinel, or by itself
+//   wheel_fixture.exe            to watch by hand: logs to wheel_fixture.log, stays until closed
+// Each window also shows its name and how many wheel and scroll messages it has received.
 // The log, one line per event:
 //   lines N                            the wheel-lines setting this process sees
 //   service yes|no                     whether the wheel service's quit event exists at start
@@ -11,7 +13,8 @@
 //   focus NAME                         WM_SETFOCUS
 //   enter NAME                         the first WM_MOUSEMOVE a window receives
 //   sentinel                           the mouse reached the sentinel window; the fixture ends
-// Without a sentinel it ends by itself after a while, so a failed run never leaves it behind.
+// A driven fixture without a sentinel ends by itself after a while, so a failed run never leaves
+// it behind.
 #include <windows.h>
 
 #include <map>
@@ -24,6 +27,7 @@
 
 namespace {
 
+constexpr const wchar_t* kDefaultLogFile = L"wheel_fixture.log";
 constexpr UINT kLifetimeMs = 45000;
 constexpr UINT_PTR kLifetimeTimer = 1;
 
@@ -42,7 +46,10 @@ vorlix::win::UniqueFile logFile;
 std::map<HWND, std::string> windowNames;
 std::map<HWND, WNDPROC> editProcedures;
 std::set<HWND> entered;
+std::map<HWND, int> wheelCounts;
+std::map<HWND, int> scrollCounts;
 HWND mainWindow = nullptr;
+bool driven = false;
 bool sentinelReached = false;
 
 void Log(const std::string& line) {
@@ -63,9 +70,13 @@ void LogCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEWHEEL:
       Log("wheel " + NameOf(window) + " " + std::to_string(WheelDelta(wParam)));
+      ++wheelCounts[window];
+      InvalidateRect(window, nullptr, TRUE);
       break;
     case WM_VSCROLL:
     case WM_HSCROLL:
+      ++scrollCounts[window];
+      InvalidateRect(window, nullptr, TRUE);
       Log(std::string(message == WM_VSCROLL ? "vscroll " : "hscroll ") + NameOf(window) + " " +
           std::to_string(LOWORD(wParam)) + " " + std::to_string(static_cast<long long>(lParam)));
       break;
@@ -81,10 +92,28 @@ void LogCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// Name and counters, so a person watching sees where each turn of the wheel went.
+void PaintCounters(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  const std::string text = NameOf(window) + "\nwheel " + std::to_string(wheelCounts[window]) + "\nscroll " +
+                           std::to_string(scrollCounts[window]);
+  RECT area{};
+  GetClientRect(window, &area);
+  InflateRect(&area, -4, -4);
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_LEFT | DT_TOP);
+  EndPaint(window, &paint);
+}
+
 // Panes with scroll bars take the wheel themselves, as scrolling windows do.
 LRESULT CALLBACK ScrollingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LogCommonMessage(window, message, wParam, lParam);
   if (message == WM_MOUSEWHEEL || message == WM_VSCROLL || message == WM_HSCROLL) return 0;
+  if (message == WM_PAINT) {
+    PaintCounters(window);
+    return 0;
+  }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -92,6 +121,10 @@ LRESULT CALLBACK ScrollingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LogCommonMessage(window, message, wParam, lParam);
   if (message == WM_LBUTTONDOWN) SetFocus(window);
+  if (message == WM_PAINT) {
+    PaintCounters(window);
+    return 0;
+  }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -110,7 +143,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT CALLBACK SentinelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE && !sentinelReached) {
+  if (message == WM_MOUSEMOVE && driven && !sentinelReached) {
     sentinelReached = true;
     Log("sentinel");
     DestroyWindow(mainWindow);
@@ -189,9 +222,9 @@ bool BuildWindows() {
   windowNames[mainWindow] = "main";
 
   HWND pane = CreateNamed("pane", kPaneClass, WS_VSCROLL, 10, 10, 280, 200, mainWindow);
-  CreateNamed("inner", kPlainClass, 0, 20, 20, 200, 140, pane);
+  CreateNamed("inner", kPlainClass, 0, 20, 70, 200, 110, pane);
   HWND neverParent = CreateNamed("never_parent", kPaneClass, WS_VSCROLL, 300, 10, 280, 200, mainWindow);
-  CreateNamed("never", kNeverClass, WS_VSCROLL, 20, 20, 200, 140, neverParent);
+  CreateNamed("never", kNeverClass, WS_VSCROLL, 20, 70, 200, 110, neverParent);
   CreateNamed("translate", kTranslateClass, WS_VSCROLL, 590, 10, 280, 200, mainWindow);
   CreateNamed("bare", kPlainClass, 0, 10, 230, 200, 160, mainWindow);
   HWND edit = CreateWindowExW(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, 230, 230, 320,
@@ -230,7 +263,9 @@ bool ServiceRuns() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR logPath, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
+  driven = commandLineTail != nullptr && *commandLineTail != L'\0';
+  const wchar_t* logPath = driven ? commandLineTail : kDefaultLogFile;
   logFile.reset(CreateFileW(logPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
   if (!logFile) return 2;
@@ -240,7 +275,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR logPath, int) {
   Log(std::string("service ") + (ServiceRuns() ? "yes" : "no"));
   if (!BuildWindows()) return 3;
   LogRectangles();
-  SetTimer(mainWindow, kLifetimeTimer, kLifetimeMs, nullptr);
+  if (driven) SetTimer(mainWindow, kLifetimeTimer, kLifetimeMs, nullptr);
   Log("ready");
 
   MSG message;
@@ -248,5 +283,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR logPath, int) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return sentinelReached ? 0 : 1;
+  return sentinelReached || !driven ? 0 : 1;
 }
