@@ -129,6 +129,13 @@ TEST_F(WheelService, WithoutItsLibraryEndsWithItsCodeAndCreatesNoEvent) {
   RemoveDirectoryW(folder.c_str());
 }
 
+TEST_F(WheelService, EndsWithItsCodeWhenTheQuitEventCannotBeCreated) {
+  win::UniqueMutex squatter(CreateMutexW(nullptr, FALSE, hook::exports::kQuitEventName));
+  ASSERT_TRUE(squatter);
+  EXPECT_EQ(std::optional<DWORD>(service::kExitNoQuitEvent), RunChild(Service(), L""));
+  EXPECT_EQ(0u, library_->GetProcessID()) << "no hook without a way to stop it";
+}
+
 TEST_F(WheelService, UnknownArgumentIsRefusedWithoutStarting) {
   EXPECT_EQ(std::optional<DWORD>(service::kExitBadCommandLine), RunChild(Service(), L"/restart"));
   EXPECT_EQ(std::optional<DWORD>(service::kExitBadCommandLine), RunChild(Service(), L"/restore extra"));
