@@ -1,0 +1,112 @@
+// The sheet against the real wheel service: Apply and OK restart vorlix_run.exe exactly when they
+// should. vorlix_run.exe and vorlix_hook.dll lie beside this test, as beside the program.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "cfg_property_sheet.h"
+#include "resource.h"
+#include "service_controller.h"
+#include "ui_test_support.h"
+#include "unique_handle.h"
+
+namespace {
+
+constexpr const wchar_t* kServiceImage = L"vorlix_run.exe";
+constexpr const wchar_t* kQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
+constexpr DWORD kServiceUpTimeoutMs = 10000;
+
+std::vector<DWORD> ServiceProcesses() {
+  std::vector<DWORD> ids;
+  const vorlix::win::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
+    if (::lstrcmpiW(entry.szExeFile, kServiceImage) == 0) ids.push_back(entry.th32ProcessID);
+  }
+  return ids;
+}
+
+// The service's own record of its process, which it writes once its hook is installed.
+DWORD HookedServiceProcess() {
+  const vorlix::win::UniqueModule library(::LoadLibraryW(L"vorlix_hook.dll"));
+  const auto getProcessId = reinterpret_cast<DWORD (*)()>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(library.get(), "?GetProcessID@Vorlix@@YAKXZ")));
+  return getProcessId != nullptr ? getProcessId() : 0;
+}
+
+bool QuitEventExists() { return static_cast<bool>(vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, kQuitEventName))); }
+
+void Pump(DWORD ms) {
+  const DWORD end = ::GetTickCount() + ms;
+  while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    ::Sleep(10);
+  }
+}
+
+// Waits until exactly one service runs with its hook installed; its process id, or 0.
+DWORD WaitForOneService() {
+  for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
+    const std::vector<DWORD> running = ServiceProcesses();
+    if (running.size() == 1 && QuitEventExists() && HookedServiceProcess() == running[0]) return running[0];
+    Pump(50);
+  }
+  return 0;
+}
+
+class SheetServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetServiceController().Start();
+    m_firstService = WaitForOneService();
+    ASSERT_NE(m_firstService, 0u) << "the service did not come up";
+  }
+  void TearDown() override {
+    GetServiceController().Stop();
+    for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) Pump(50);
+  }
+  DWORD m_firstService = 0;
+};
+
+TEST_F(SheetServiceTest, ApplyRestartsTheRunningService) {
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); }, {[&](HWND window) {
+                      ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(::GetDlgItem(window, ID_APPLY_NOW)));
+                    }});
+  const DWORD restarted = WaitForOneService();
+  EXPECT_NE(restarted, 0u);
+  EXPECT_NE(restarted, m_firstService) << "a new service process reads the saved settings";
+}
+
+TEST_F(SheetServiceTest, OkWithPendingChangesRestartsAndOkWithNothingPendingDoesNot) {
+  {
+    CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+    RunModalWithSteps([&] { return sheet.DoModal(); }, {[&](HWND window) {
+                        ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                       reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+                      }});
+  }
+  EXPECT_EQ(WaitForOneService(), m_firstService) << "nothing was pending: the service is left alone";
+
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); }, {[&](HWND window) {
+                      sheet.GetPage(0)->SetModified(TRUE);
+                      ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+                    }});
+  const DWORD restarted = WaitForOneService();
+  EXPECT_NE(restarted, 0u);
+  EXPECT_NE(restarted, m_firstService);
+}
+
+}  // namespace
