@@ -20,6 +20,12 @@ HICON LoadProgramIcon(int size) {
       ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
 }
 
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 // Ends the sheet unless dismissed: a failure while the window is set up leaves no usable sheet.
 class EndUnlessInitialised {
  public:
@@ -87,10 +93,7 @@ BOOL CCfgPropertySheet::OnInitDialog() {
   ModifyStyleEx(0, WS_EX_CONTEXTHELP);
 
   if (const HWND apply = GetDlgItem(ID_APPLY_NOW); apply != nullptr) {
-    CWnd button;
-    button.m_hWnd = apply;
-    button.SetWindowText(MoveMnemonicToY(button.GetWindowText()));
-    button.m_hWnd = nullptr;
+    ::SetWindowTextW(apply, MoveMnemonicToY(TextOf(apply)).c_str());
   }
   return TRUE;
 }

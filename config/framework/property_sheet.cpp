@@ -12,7 +12,6 @@ namespace {
 
 // The sheet whose window the creation hook is waiting for (one user-interface thread).
 CPropertySheet* g_pSheetBeingCreated = nullptr;
-HHOOK g_creationHook = nullptr;
 
 // PropertySheetW's template, in either of its two forms.
 struct DialogTemplateExHead {
@@ -75,10 +74,12 @@ INT_PTR CPropertySheet::DoModal() {
   m_bEnded = false;
   // The sheet's window is subclassed as it is created, before its WM_INITDIALOG.
   g_pSheetBeingCreated = this;
-  g_creationHook = ::SetWindowsHookExW(WH_CBT, &CPropertySheet::CreationHook, nullptr, ::GetCurrentThreadId());
-  const INT_PTR shown = ::PropertySheetW(&header);
-  if (g_creationHook != nullptr) ::UnhookWindowsHookEx(g_creationHook);
-  g_creationHook = nullptr;
+  INT_PTR shown = -1;
+  {
+    const vorlix::win::UniqueHook creationHook(
+        ::SetWindowsHookExW(WH_CBT, &CPropertySheet::CreationHook, nullptr, ::GetCurrentThreadId()));
+    shown = ::PropertySheetW(&header);
+  }
   g_pSheetBeingCreated = nullptr;
 
   if (shown < 0) return -1;
