@@ -122,6 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"ok_running_failed_save", Press::OkButton, true, true, true, kUntouched}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
+TEST(SheetRestartCursorTest, TheRestartRunsUnderTheWaitCursor) {
+  FakeService service;
+  service.running = true;
+  HCURSOR duringStop = nullptr, duringStart = nullptr;
+  service.onStop = [&] { duringStop = ::GetCursor(); };
+  service.onStart = [&] { duringStart = ::GetCursor(); };
+  service.Install();
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); }, {[&](HWND window) {
+                      ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+                      ::SendMessageW(window, PSM_APPLY, 0, 0);
+                    }});
+  const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+  EXPECT_EQ(duringStop, wait);
+  EXPECT_EQ(duringStart, wait);
+}
+
 TEST(SheetReloadTest, RelaysTheReloadToEveryPageThatHasAWindow) {
   CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
   CFailingPage shown;
