@@ -122,6 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"ok_running_failed_save", Press::OkButton, true, true, true, kUntouched}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
+TEST(SheetApplyKeyTest, AltYPressesApply) {
+  FakeService service;
+  service.running = true;
+  service.Install();
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  bool applyEnabledBefore = false, applyEnabledAfter = true;
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND window) {
+                       sheet.GetPage(0)->SetModified(TRUE);
+                       applyEnabledBefore = sheet.HasPendingChanges();
+                       service.calls.clear();
+                       // Alt+Y as the keyboard delivers it, through the sheet's own loop.
+                       const HWND focus = ::GetFocus() != nullptr ? ::GetFocus() : window;
+                       ::PostMessageW(focus, WM_SYSCHAR, L'y', 0x20150001);
+                     },
+                     [&](HWND) { applyEnabledAfter = sheet.HasPendingChanges(); }});
+  EXPECT_TRUE(applyEnabledBefore);
+  EXPECT_FALSE(applyEnabledAfter) << "the page was applied";
+  EXPECT_EQ(service.calls, kRestart);
+}
+
 TEST(SheetRestartCursorTest, TheRestartRunsUnderTheWaitCursor) {
   FakeService service;
   service.running = true;
