@@ -236,15 +236,15 @@ cases=(
   "dialog     1 0 0 dlg_edit_child 5 1"
 )
 
-for spec in "${cases[@]}"; do
-  set -- $spec
+for row in "${cases[@]}"; do
+  set -- $row
   run_case "$1" plain "$2" "$3" "$4" "$5" "$6" "$7"
 done
 
 if wine "$bin/service_ctl.exe" start; then
   service_running=1
-  for spec in "${cases[@]}"; do
-    set -- $spec
+  for row in "${cases[@]}"; do
+    set -- $row
     run_case "$1" hook "$2" "$3" "$4" "$5" "$6" "$7"
   done
   if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
