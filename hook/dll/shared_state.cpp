@@ -15,7 +15,8 @@ struct SharedHookState {
 static_assert(sizeof(SharedHookState) == 8);
 
 // Initialised explicitly: an uninitialised variable would land in .bss and not be shared. The
-// linker marks the section shared and writable (see the .def file).
+// "shared" attribute has the linker mark .shr shared and writable; the build checks the flag
+// (check_dll_layout.cmake).
 SharedHookState sharedState __attribute__((section(".shr"), shared)) = {0, 0};
 
 }  // namespace
