@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwctype>
+#include <string>
 #include <vector>
 
 #include "resource.h"
@@ -141,6 +143,19 @@ TEST(ImageTest, IconsInBothSizesAndTheHandCursorPointsWithItsFingerTip) {
   if (info.hbmMask) ::DeleteObject(info.hbmMask);
   if (info.hbmColor) ::DeleteObject(info.hbmColor);
   EXPECT_NE(::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_PICK)), nullptr);
+}
+
+TEST(ManifestTest, TheProgramGetsVersion6OfTheCommonControls) {
+  // Wine's version 6 reports 5.81 from DllGetVersion; the side-by-side assembly it was loaded
+  // from tells the versions apart.
+  const HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
+  ASSERT_NE(controls, nullptr);
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_NE(::GetModuleFileNameW(controls, path, MAX_PATH), 0u);
+  std::wstring lower = path;
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(::towlower(c));
+  EXPECT_NE(lower.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6."), std::wstring::npos)
+      << std::string(lower.begin(), lower.end());
 }
 
 std::wstring VersionValue(const std::vector<BYTE>& block, const wchar_t* name) {
