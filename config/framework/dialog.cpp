@@ -81,7 +81,10 @@ bool CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) reinterpret_cast<CDialog*>(lParam)->AttachToWindow(window);
-  auto* self = static_cast<CDialog*>(FromHandlePermanent(window));
+  return DispatchDialogMessage(static_cast<CDialog*>(FromHandlePermanent(window)), window, message, wParam, lParam);
+}
+
+INT_PTR CDialog::DispatchDialogMessage(CDialog* self, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (self == nullptr) return FALSE;
   // Stays true when a handler fails: the report stands in for its answer.
   bool handled = true;

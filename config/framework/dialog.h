@@ -35,6 +35,9 @@ class CDialog : public CWnd {
   UINT m_nIDTemplate;
   CWnd* m_pParentWnd;
 
+  // The body shared by the dialog procedures of dialogs and pages, once `self` is known.
+  static INT_PTR DispatchDialogMessage(CDialog* self, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };

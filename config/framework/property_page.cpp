@@ -1,7 +1,6 @@
 #include "property_page.h"
 
-#include "dialog_result.h"
-#include "dispatch_guard.h"
+#include "resource.h"
 #include "string_resource.h"
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_nIDCaption(captionId) {}
@@ -104,17 +103,6 @@ INT_PTR CALLBACK CPropertyPage::PageProc(HWND window, UINT message, WPARAM wPara
     const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     reinterpret_cast<CPropertyPage*>(page->lParam)->AttachToWindow(window);
   }
-  auto* self = static_cast<CPropertyPage*>(FromHandlePermanent(window));
-  if (self == nullptr) return FALSE;
-  // Stays true when a handler fails: the report stands in for its answer.
-  bool handled = true;
-  const LRESULT result = GuardedDispatch(message, [&]() -> LRESULT {
-    MessageScope scope(*self, message, wParam, lParam);
-    LRESULT answer = 0;
-    handled = RouteMessage(*self, message, wParam, lParam, answer) && !scope.DefaultRequested();
-    return answer;
-  });
-  const INT_PTR answer = ReturnDialogResult(window, message, handled, result);
-  if (message == WM_NCDESTROY) self->DetachFromWindow();
-  return answer;
+  return DispatchDialogMessage(static_cast<CPropertyPage*>(FromHandlePermanent(window)), window, message, wParam,
+                               lParam);
 }
