@@ -82,8 +82,8 @@ INT_PTR CPropertySheet::DoModal() {
   }
   g_pSheetBeingCreated = nullptr;
 
+  if (m_bEnded) return m_nModalResult;
   if (shown < 0) return -1;
-  if (m_nModalResult != 0) return m_nModalResult;
   return shown > 0 ? IDOK : IDCANCEL;
 }
 
@@ -107,7 +107,7 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
 BOOL CPropertySheet::OnInitDialog() { return static_cast<BOOL>(Default()); }
 
 void CPropertySheet::OnClose() {
-  m_nModalResult = IDCANCEL;
+  // The sheet control's Close is its Cancel; a page may still refuse it (PSN_QUERYCANCEL).
   ::CallWindowProcW(m_pfnSuper, m_hWnd, WM_CLOSE, 0, 0);
 }
 

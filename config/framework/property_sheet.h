@@ -33,7 +33,7 @@ class CPropertySheet : public CWnd {
  protected:
   // The sheet control's own initialisation (pages, buttons, tab control).
   virtual BOOL OnInitDialog();
-  // The framework's Close: the modal result becomes IDCANCEL and the sheet closes.
+  // The framework's Close: the sheet closes as by Cancel, and the modal run returns IDCANCEL.
   void OnClose();
   // The framework's system commands: Close is the sheet's Close, the rest the default.
   void OnSysCommand(UINT id, LPARAM lParam);

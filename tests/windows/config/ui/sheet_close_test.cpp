@@ -6,6 +6,8 @@
 #include <commctrl.h>
 
 #include "cfg_property_sheet.h"
+#include "property_page.h"
+#include "property_sheet.h"
 #include "resource.h"
 #include "ui_test_support.h"
 
@@ -124,6 +126,37 @@ TEST(SheetCloseResultTest, ConfirmedCloseEndsTheRunWithCancel) {
                                            }});
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+// A page that refuses to be cancelled, as one with unfinished input may.
+class CRefusingPage : public CPropertyPage {
+ public:
+  CRefusingPage() : CPropertyPage(IDD_OPTIONS) {}
+  int m_nAsked = 0;
+
+ protected:
+  BOOL OnQueryCancel() override {
+    ++m_nAsked;
+    return FALSE;
+  }
+};
+
+TEST(SheetCloseResultTest, ARefusedCloseKeepsTheSheetAndALaterOkEndsWithOk) {
+  CPropertySheet sheet(AFX_IDS_APP_TITLE);
+  CRefusingPage page;
+  sheet.AddPage(&page);
+  bool openAfterClose = false;
+  const INT_PTR result =
+      RunModalWithSteps([&] { return sheet.DoModal(); },
+                        {[&](HWND window) { ::SendMessageW(window, WM_CLOSE, 0, 0); },
+                         [&](HWND window) {
+                           openAfterClose = ::IsWindowVisible(window) != FALSE;
+                           ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                          reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+                         }});
+  EXPECT_GE(page.m_nAsked, 1) << "the page was asked";
+  EXPECT_TRUE(openAfterClose);
+  EXPECT_EQ(result, IDOK);
 }
 
 }  // namespace
