@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <vector>
 
@@ -11,52 +10,30 @@
 #include "settings_schema.h"
 #include "test_app.h"
 #include "test_support.h"
+#include "../wheel_service_probe.h"
 
 namespace {
 
 using Access = ServiceControllerTestAccess;
 using cfgsvc_test::RecordingWindow;
+using wheel_service_probe::HookedServiceProcess;
+using wheel_service_probe::kQuitEventName;
+using wheel_service_probe::QuitEventExists;
+using wheel_service_probe::ServiceProcesses;
 
-constexpr const wchar_t* kQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
-constexpr const wchar_t* kServiceImage = L"vorlix_run.exe";
 constexpr DWORD kServiceUpTimeoutMs = 10000;
-
-std::vector<DWORD> ServiceProcesses() {
-  std::vector<DWORD> ids;
-  const vorlix::win::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
-    if (::lstrcmpiW(entry.szExeFile, kServiceImage) == 0) ids.push_back(entry.th32ProcessID);
-  }
-  return ids;
-}
-
-bool QuitEventExists() {
-  const vorlix::win::UniqueEvent event(::OpenEventW(SYNCHRONIZE, FALSE, kQuitEventName));
-  return static_cast<bool>(event);
-}
-
-DWORD HookLibraryProcessId();
 
 // The service creates its event before it installs its hook: wait for both. Only then ask the
 // controller, whose check briefly creates the event itself when it is absent, and so would make a
 // service that starts at that very moment believe another copy runs.
 bool WaitUntilRunning(CServiceController& controller) {
   for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
-    if (QuitEventExists() && HookLibraryProcessId() != 0) {
+    if (QuitEventExists() && HookedServiceProcess() != 0) {
       return controller.IsRunning() && Access::ServicePid(controller) != 0;
     }
     cfgsvc_test::PumpFor(50);
   }
   return false;
-}
-
-DWORD HookLibraryProcessId() {
-  const vorlix::win::UniqueModule library(::LoadLibraryW(L"vorlix_hook.dll"));
-  const auto getProcessId = reinterpret_cast<DWORD (*)()>(
-      reinterpret_cast<void (*)()>(::GetProcAddress(library.get(), "?GetProcessID@Vorlix@@YAKXZ")));
-  return getProcessId != nullptr ? getProcessId() : 0;
 }
 
 void WriteTransferFocus(DWORD value) {
@@ -117,7 +94,7 @@ TEST_F(ServiceControllerTest, RunningServiceIsSeenWithTheHookLibrarysProcessId) 
   controller.Start();
   ASSERT_TRUE(WaitUntilRunning(controller));
   EXPECT_NE(Access::QuitEvent(controller), nullptr);
-  EXPECT_EQ(Access::ServicePid(controller), HookLibraryProcessId());
+  EXPECT_EQ(Access::ServicePid(controller), HookedServiceProcess());
   EXPECT_EQ(ServiceProcesses(), std::vector<DWORD>{Access::ServicePid(controller)});
 }
 

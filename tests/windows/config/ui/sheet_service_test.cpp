@@ -4,7 +4,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <tlhelp32.h>
 
 #include <vector>
 
@@ -13,33 +12,15 @@
 #include "service_controller.h"
 #include "ui_test_support.h"
 #include "unique_handle.h"
+#include "../wheel_service_probe.h"
 
 namespace {
 
-constexpr const wchar_t* kServiceImage = L"vorlix_run.exe";
-constexpr const wchar_t* kQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
+using wheel_service_probe::HookedServiceProcess;
+using wheel_service_probe::QuitEventExists;
+using wheel_service_probe::ServiceProcesses;
+
 constexpr DWORD kServiceUpTimeoutMs = 10000;
-
-std::vector<DWORD> ServiceProcesses() {
-  std::vector<DWORD> ids;
-  const vorlix::win::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
-    if (::lstrcmpiW(entry.szExeFile, kServiceImage) == 0) ids.push_back(entry.th32ProcessID);
-  }
-  return ids;
-}
-
-// The service's own record of its process, which it writes once its hook is installed.
-DWORD HookedServiceProcess() {
-  const vorlix::win::UniqueModule library(::LoadLibraryW(L"vorlix_hook.dll"));
-  const auto getProcessId = reinterpret_cast<DWORD (*)()>(
-      reinterpret_cast<void (*)()>(::GetProcAddress(library.get(), "?GetProcessID@Vorlix@@YAKXZ")));
-  return getProcessId != nullptr ? getProcessId() : 0;
-}
-
-bool QuitEventExists() { return static_cast<bool>(vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, kQuitEventName))); }
 
 void Pump(DWORD ms) {
   const DWORD end = ::GetTickCount() + ms;
