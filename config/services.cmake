@@ -1,8 +1,5 @@
 # Error type and its reporting pieces of the framework, the single-instance guard and the service
 # controller, all in the configuration program's library.
-if(NOT TARGET vorlix_cfg_lib)
-  add_library(vorlix_cfg_lib STATIC)
-endif()
 target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/exception.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/message_box.cpp
@@ -11,7 +8,4 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/mfc_generic_exception.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/instance_guard.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/service_controller.cpp)
-target_include_directories(vorlix_cfg_lib PUBLIC
-  ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/framework ${CMAKE_CURRENT_SOURCE_DIR}/res)
-target_link_libraries(vorlix_cfg_lib PUBLIC vorlix_common_win)
 

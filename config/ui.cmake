@@ -3,9 +3,6 @@
 enable_language(RC)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-if(NOT TARGET vorlix_cfg_lib)
-  add_library(vorlix_cfg_lib STATIC)
-endif()
 target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/data_exchange.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/dialog.cpp
@@ -27,9 +24,6 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/service_restart.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/supported_windows.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/window_classes_page.cpp)
-target_include_directories(vorlix_cfg_lib PUBLIC
-  ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/framework ${CMAKE_CURRENT_SOURCE_DIR}/res)
-target_link_libraries(vorlix_cfg_lib PUBLIC vorlix_common_win comctl32 comdlg32 shlwapi psapi)
 
 # Icons and cursors are drawn by a script at build time; the resource script picks them up from
 # the build folder.

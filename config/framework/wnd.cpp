@@ -31,6 +31,19 @@ HWND NotifyingControl(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The style words differ only in their index; with swpFlags the frame is recomputed so the
+// change shows.
+BOOL ModifyStyleBits(HWND window, int index, DWORD remove, DWORD add, UINT swpFlags) {
+  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window, index));
+  const DWORD changed = (style & ~remove) | add;
+  if (changed == style) return FALSE;
+  ::SetWindowLongPtrW(window, index, static_cast<LONG_PTR>(changed));
+  if (swpFlags != 0) {
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 CWnd::~CWnd() {
@@ -49,27 +62,11 @@ std::wstring CWnd::GetWindowText() const {
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) const {
-  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE));
-  const DWORD changed = (style & ~remove) | add;
-  if (changed == style) return FALSE;
-  ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, static_cast<LONG_PTR>(changed));
-  if (swpFlags != 0) {
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  }
-  return TRUE;
+  return ModifyStyleBits(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) const {
-  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE));
-  const DWORD changed = (style & ~remove) | add;
-  if (changed == style) return FALSE;
-  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
-  if (swpFlags != 0) {
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
-  }
-  return TRUE;
+  return ModifyStyleBits(m_hWnd, GWL_STYLE, remove, add, swpFlags);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND window) {

@@ -33,7 +33,7 @@ class CWnd {
   BOOL EnableWindow(BOOL enable = TRUE) const { return ::EnableWindow(m_hWnd, enable); }
   BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
   BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
-  // Changes the extended style; with swpFlags the frame is also recomputed so the change shows.
+  // Change the (extended) style; with swpFlags the frame is also recomputed so the change shows.
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0) const;
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0) const;
 
