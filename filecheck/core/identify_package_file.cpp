@@ -63,10 +63,7 @@ void ReadExchangeVersion(FileReader& file, const RegionalSettings& regional, Fil
   char text[kExchangeVersionSize];
   std::int16_t version = 0;
   if (file.Seek(kExchangeVersionOffset) && file.ReadExact(text, sizeof text)) {
-    if (const std::optional<double> number =
-            ParseRegionalNumber(std::string_view(text, sizeof text), regional.decimalSeparator)) {
-      version = RoundToInt16(*number * 100).value_or(0);
-    }
+    version = RegionalNumberInHundredths(std::string_view(text, sizeof text), regional.decimalSeparator).value_or(0);
   }
   SetDataVersion(result, version);
 }
@@ -103,7 +100,7 @@ std::string_view IdentifySignature(const Signature& signature, FileReader& file,
 void ReadDecimalFieldVersion(TextReader& text, FileCheckResult& result) {
   std::int16_t version = 0;
   if (const std::optional<std::string> field = text.ReadField()) {
-    version = RoundToInt16(LeadingNumericValue(*field) * 100).value_or(0);
+    version = LeadingNumberInHundredths(*field).value_or(0);
   }
   SetDataVersion(result, version);
 }

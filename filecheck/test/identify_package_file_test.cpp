@@ -46,6 +46,8 @@ const Case kCases[] = {
     {"Library", Bytes().Text("PKRL").I16(250).str(), {" XPS Peakmere Library file", "", false, "2.50", true, kNone}},
     {"ExchangePeriod", "XPSR\1\2\0" "1.10"s, {" XPS Reduced Data Exchange file", "", false, "1.10", true, kPackage}},
     {"ExchangeNotANumber", "XPSRxyzabcd", {" XPS Reduced Data Exchange file", "", false, "0.00", true, kPackage}},
+    // 0.575 and 1.015 are halves in hundredths, though not in binary.
+    {"ExchangeDecimalHalfGoesToTheEvenNeighbour", "XPSR\0\0\0" ".575"s, {" XPS Reduced Data Exchange file", "", false, "0.58", true, kPackage}},
     {"ExchangeTruncated", "XPSRxyz1.", {" XPS Reduced Data Exchange file", "", false, "0.00", true, kPackage}},
     {"Workspace", "  XPS Peakmere Workspace  \r\nmore", {" XPS Peakmere Workspace file", "", false, "", false, kNone}},
     {"WorkspaceLowerCaseIsUnknown", "xps peakmere workspace\r\n", {" Unknown file", "", false, "", false, kNone, ExampleState::NotTested, true}},
@@ -54,6 +56,7 @@ const Case kCases[] = {
     {"DosData", "Peakmere data\r\n2.1, 7\r\n", {" XPS Peakmere for DOS Data file", "", false, "2.10", true, kNone}},
     {"DosDataCommaEndsField", "Peakmere data\r\n2,1\r\n", {" XPS Peakmere for DOS Data file", "", false, "2.00", true, kNone}},
     {"DosDataQuotedField", "Peakmere data\r\n  \"3.5 beta\", x\r\n", {" XPS Peakmere for DOS Data file", "", false, "3.50", true, kNone}},
+    {"DosDataDecimalHalfGoesToTheEvenNeighbour", "Peakmere data\r\n1.015\r\n", {" XPS Peakmere for DOS Data file", "", false, "1.02", true, kNone}},
     {"DosDataMissingField", "Peakmere data", {" XPS Peakmere for DOS Data file", "", false, "0.00", true, kNone}},
     {"DosDataHugeVersionLeavesZero", "Peakmere data\r1e9\r", {" XPS Peakmere for DOS Data file", "", false, "0.00", true, kNone}},
     {"LayersModel", "XPS Layers Model\r\n1.005\r\n", {" XPS Layers Model Data file", "", false, "1.00", true, kNone}},

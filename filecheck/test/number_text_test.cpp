@@ -53,6 +53,44 @@ TEST(NumberText, RoundingSendsHalvesToTheEvenNeighbourAndRefusesOverflow) {
   EXPECT_EQ(std::nullopt, RoundToInt16(1e300 * 10));
 }
 
+TEST(NumberText, HundredthsAreRoundedOnTheDecimalDigits) {
+  struct Case {
+    const char* text;
+    std::optional<std::int16_t> regional;  // with a period as the separator
+    std::optional<std::int16_t> leading;
+  };
+  const Case cases[] = {
+      {"1.10", 110, 110},
+      {".575", 58, 58},      // 57.4999... in binary
+      {".565", 56, 56},      // half, even neighbour below
+      {"1.015", 102, 102},   // 101.4999... in binary
+      {"1.005", 100, 100},
+      {"-.575", -58, -58},
+      {"0.0051", 1, 1},
+      {"0.0049", 0, 0},
+      {"00012.345", 1234, 1234},
+      {"327.67", 32767, 32767},
+      {"327.675", std::nullopt, std::nullopt},
+      {"-327.685", -32768, -32768},
+      {"-327.69", std::nullopt, std::nullopt},
+      {"1e9", std::nullopt, std::nullopt},
+      {"1.5e1", std::nullopt, 1500},
+      {"5e-3", std::nullopt, 0},
+      {"15e-4", std::nullopt, 0},
+      {"25e-3", std::nullopt, 2},
+      {"1e-99999999", std::nullopt, 0},
+      {"9e99999999", std::nullopt, std::nullopt},
+      {"0.000", 0, 0},
+      {"abc", std::nullopt, 0},
+      {"2,1", std::nullopt, 200},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.regional, RegionalNumberInHundredths(c.text, ".")) << c.text;
+    EXPECT_EQ(c.leading, LeadingNumberInHundredths(c.text)) << c.text;
+  }
+  EXPECT_EQ(58, RegionalNumberInHundredths(" 0,575", ","));
+}
+
 TEST(TextLines, FirstCharactersKeepDoubleByteCharactersWhole) {
   EXPECT_EQ("TAB", FirstCharactersUpper("tab 1", 3, 1252));
   EXPECT_EQ("\x83P", FirstCharactersUpper("\x83Po", 2, 1252));
