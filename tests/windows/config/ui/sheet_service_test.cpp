@@ -90,4 +90,41 @@ TEST_F(SheetServiceTest, OkWithPendingChangesRestartsAndOkWithNothingPendingDoes
   EXPECT_NE(restarted, m_firstService);
 }
 
+TEST_F(SheetServiceTest, StopLosesClicksOnTheSheetButKeepsItPainted) {
+  const vorlix::win::UniqueProcess service(::OpenProcess(SYNCHRONIZE, FALSE, m_firstService));
+  ASSERT_TRUE(service);
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  HWND sheetWindow = nullptr;
+  bool serviceEnded = false;
+  bool paintedDuringStop = false;
+  bool openAfterStop = false;
+
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND window) {
+                       sheetWindow = window;
+                       ::UpdateWindow(window);
+                       // A click on Cancel, Escape and the command they make: each would close
+                       // the sheet if it got through.
+                       const HWND cancel = ::GetDlgItem(window, IDCANCEL);
+                       ::PostMessageW(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+                       ::PostMessageW(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+                       ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+                       ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(cancel));
+                       ::InvalidateRect(window, nullptr, TRUE);
+
+                       GetServiceController().Stop();
+
+                       serviceEnded = ::WaitForSingleObject(service.get(), 0) == WAIT_OBJECT_0;
+                       RECT dirty{};
+                       paintedDuringStop = !::GetUpdateRect(window, &dirty, FALSE);
+                     },
+                     [&](HWND) { openAfterStop = ::IsWindow(sheetWindow) && ::IsWindowVisible(sheetWindow); }});
+
+  EXPECT_TRUE(serviceEnded);
+  EXPECT_TRUE(paintedDuringStop) << "the sheet was not repainted while Stop waited";
+  EXPECT_TRUE(openAfterStop) << "input that reached the sheet during Stop closed it";
+  EXPECT_TRUE(ServiceProcesses().empty());
+}
+
 }  // namespace
