@@ -73,7 +73,7 @@ class Checker {
   }
 
   // Sorted, so that the same folder always prints the same way. Linked folders are not entered:
-  // a link back to a parent would otherwise never end.
+  // a link back to a parent would otherwise never end. Being folders, they are no bad files either.
   void WalkFolder(const std::filesystem::path& folder) {
     std::vector<std::filesystem::directory_entry> entries;
     std::error_code error;
@@ -89,8 +89,8 @@ class Checker {
               [](const auto& a, const auto& b) { return a.path() < b.path(); });
     for (const std::filesystem::directory_entry& entry : entries) {
       std::error_code ignored;
-      if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-        WalkFolder(entry.path());
+      if (entry.is_directory(ignored)) {
+        if (!entry.is_symlink(ignored)) WalkFolder(entry.path());
       } else {
         CheckFile(entry.path());
       }

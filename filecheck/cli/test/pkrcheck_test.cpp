@@ -47,6 +47,21 @@ TEST(Pkrcheck, WalksFoldersInOrderAndPrintsOneLinePerFile) {
             run.out);
 }
 
+// A linked folder is not entered (a link back up would never end), and it is no unreadable file.
+TEST(Pkrcheck, LinkedFoldersAreSkippedWithoutFailing) {
+  TempFolder folder;
+  const auto file = folder.Write("sub/c.pkw", "XPS Peakmere Workspace\r\n");
+  std::filesystem::create_directory_symlink(folder.path() / "sub", folder.path() / "link");
+  std::filesystem::create_directory_symlink(folder.path(), folder.path() / "sub" / "up");
+  std::filesystem::create_symlink(file, folder.path() / "file-link.pkw");
+  const ToolRun run = RunWith({folder.path()});
+  const std::string root = folder.path().string();
+  EXPECT_EQ(kExitAllChecked, run.exitCode);
+  EXPECT_EQ(root + "/file-link.pkw\tXPS Peakmere Workspace file\t-\t-\tnot tested\tnone\n" +
+                root + "/sub/c.pkw\tXPS Peakmere Workspace file\t-\t-\tnot tested\tnone\n",
+            run.out);
+}
+
 TEST(Pkrcheck, JsonGivesTheSameFieldsOneObjectPerLine) {
   TempFolder folder;
   const auto file = folder.Write("t.pkt", Package("PKRT", 610, 400).I16(0).I16(0).I16(0).I16(0).I16(0).I16(0).I16(0).I16(3).str());
