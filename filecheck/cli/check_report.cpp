@@ -8,10 +8,52 @@ namespace {
 constexpr char kEmptyField[] = "-";
 constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";
 
+#ifdef _WIN32
+void AppendUtf8(std::string& text, char32_t code) {
+  if (code < 0x80) {
+    text += static_cast<char>(code);
+  } else if (code < 0x800) {
+    text += static_cast<char>(0xC0 | (code >> 6));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    text += static_cast<char>(0xE0 | (code >> 12));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (code >> 18));
+    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The system's names are UTF-16 and may hold a lone surrogate, which the standard conversion
+// refuses with an exception that would end the tool; here it becomes U+FFFD, like an invalid byte
+// in a JSON string.
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::wstring& units = path.native();
+  std::string text;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t code = static_cast<char16_t>(units[i]);
+    if (IsHighSurrogate(code) && i + 1 < units.size() && IsLowSurrogate(static_cast<char16_t>(units[i + 1]))) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char16_t>(units[++i]) - 0xDC00);
+    } else if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
+      code = 0xFFFD;
+    }
+    AppendUtf8(text, code);
+  }
+  return text;
+}
+#else
+// Names are bytes here; JsonString replaces what is not UTF-8.
 std::string Utf8Path(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
+#endif
 
 std::string TrimSpaces(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <system_error>
 
 #include "check_report.h"
@@ -11,9 +12,10 @@
 namespace pkrverchk {
 namespace {
 
-constexpr char8_t kJsonOption[] = u8"--json";
-constexpr char8_t kHelpOption[] = u8"--help";
-constexpr char8_t kEndOfOptions[] = u8"--";
+constexpr std::string_view kJsonOption = "--json";
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kEndOfOptions = "--";
+constexpr char kOptionMark = '-';
 
 constexpr char kUsage[] =
     "usage: pkrcheck [--json] FILE-OR-FOLDER...\n"
@@ -26,18 +28,25 @@ struct Options {
   std::vector<std::filesystem::path> inputs;
 };
 
+// Compared in the platform's own characters: a Windows argument need not convert to UTF-8.
+bool IsText(const std::filesystem::path& argument, std::string_view text) {
+  const std::filesystem::path::string_type& native = argument.native();
+  return std::equal(native.begin(), native.end(), text.begin(), text.end(),
+                    [](auto unit, char c) { return unit == static_cast<std::filesystem::path::value_type>(c); });
+}
+
 std::optional<Options> ParseArguments(const std::vector<std::filesystem::path>& arguments) {
   Options options;
   bool optionsEnded = false;
   for (const std::filesystem::path& argument : arguments) {
-    const std::u8string text = argument.u8string();
-    if (!optionsEnded && text == kEndOfOptions) {
+    const std::filesystem::path::string_type& text = argument.native();
+    if (!optionsEnded && IsText(argument, kEndOfOptions)) {
       optionsEnded = true;
-    } else if (!optionsEnded && text == kJsonOption) {
+    } else if (!optionsEnded && IsText(argument, kJsonOption)) {
       options.json = true;
-    } else if (!optionsEnded && text == kHelpOption) {
+    } else if (!optionsEnded && IsText(argument, kHelpOption)) {
       options.help = true;
-    } else if (!optionsEnded && text.size() > 1 && text.front() == u8'-') {
+    } else if (!optionsEnded && text.size() > 1 && text.front() == kOptionMark) {
       return std::nullopt;
     } else {
       options.inputs.push_back(argument);
