@@ -13,11 +13,18 @@ constexpr const wchar_t* kPopupHelpTopic = L"::/popup.txt";
 
 }  // namespace
 
-CCfgApp::CCfgApp() : CWinApp(nullptr) { EnableHtmlHelp(); }
+CCfgApp::CCfgApp() : CWinApp(nullptr) {
+  EnableHtmlHelp();
+  m_strPopupHelpPath = m_strHelpFilePath + kPopupHelpTopic;
+}
 
 std::span<const CWinApp::CommandEntry> CCfgApp::GetCommandMap() const {
   static const CommandEntry map[] = {{ID_HELP, &CCfgApp::OnHelp}};
   return map;
+}
+
+BOOL CCfgApp::ShowControlHelp(const HELPINFO* helpInfo, const HelpIdPair* table) const {
+  return helpInfo != nullptr ? ShowHelpPopup(*helpInfo, m_strPopupHelpPath.c_str(), table) : TRUE;
 }
 
 BOOL CCfgApp::InitInstance() {
@@ -27,8 +34,6 @@ BOOL CCfgApp::InitInstance() {
     AfxMessageBox(IDS_UNSUPPORTED_WINDOWS, MB_OK, 0);
     return FALSE;
   }
-  m_strPopupHelpPath = m_strHelpFilePath + kPopupHelpTopic;
-
   CCfgPropertySheet sheet(AFX_IDS_APP_TITLE, nullptr, 0);
   m_pMainWnd = &sheet;
   sheet.DoModal();

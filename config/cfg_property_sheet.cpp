@@ -45,14 +45,14 @@ class EndUnlessInitialised {
 }  // namespace
 
 const MessageMapEntry CCfgPropertySheet::kMessageMap[] = {
-    OnMessage<&CCfgPropertySheet::OnApplyMessage>(PSM_APPLY),
+    OnSignal<&CCfgPropertySheet::OnApplyMessage>(PSM_APPLY),
     OnCommand<&CCfgPropertySheet::OnOK>(IDOK),
     OnCommand<&CCfgPropertySheet::OnCancel>(IDCANCEL),
     OnCommand<&CCfgPropertySheet::OnApplyNow>(ID_APPLY_NOW),
-    OnMessage<&CCfgPropertySheet::OnClose>(WM_CLOSE),
-    OnMessage<&CCfgPropertySheet::OnSysCommand>(WM_SYSCOMMAND),
-    OnMessage<&CCfgPropertySheet::OnSettingsReload>(WM_SETTINGS_RELOAD),
-    OnMessage<&CCfgPropertySheet::OnQueryEndSession>(WM_QUERYENDSESSION),
+    OnWmClose<&CCfgPropertySheet::OnClose>(),
+    OnWmSysCommand<&CCfgPropertySheet::OnSysCommand>(),
+    OnSignal<&CCfgPropertySheet::OnSettingsReload>(WM_SETTINGS_RELOAD),
+    OnWmQueryEndSession<&CCfgPropertySheet::OnQueryEndSession>(),
 };
 
 CCfgPropertySheet::CCfgPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
@@ -117,7 +117,7 @@ void CCfgPropertySheet::RefreshService() {
   }
 }
 
-LRESULT CCfgPropertySheet::OnApplyMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+LRESULT CCfgPropertySheet::OnApplyMessage() {
   const LRESULT result = Default();
   RefreshService();
   return result;
@@ -143,19 +143,17 @@ void CCfgPropertySheet::OnApplyNow() {
   RefreshService();
 }
 
-LRESULT CCfgPropertySheet::OnClose(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-  if (!ConfirmDiscard()) return 0;
+void CCfgPropertySheet::OnClose() {
+  if (!ConfirmDiscard()) return;
   CPropertySheet::OnClose();
-  return 0;
 }
 
-LRESULT CCfgPropertySheet::OnSysCommand(WPARAM wParam, LPARAM lParam) {
-  if ((wParam & 0xFFF0) == SC_CLOSE && !ConfirmDiscard()) return 0;
-  CPropertySheet::OnSysCommand(static_cast<UINT>(wParam), lParam);
-  return 0;
+void CCfgPropertySheet::OnSysCommand(UINT commandId, LPARAM cursorPosition) {
+  if ((commandId & 0xFFF0) == SC_CLOSE && !ConfirmDiscard()) return;
+  CPropertySheet::OnSysCommand(commandId, cursorPosition);
 }
 
-LRESULT CCfgPropertySheet::OnSettingsReload(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+LRESULT CCfgPropertySheet::OnSettingsReload() {
   for (int index = 0; index < GetPageCount(); ++index) {
     const CPropertyPage* page = GetPage(index);
     if (page != nullptr && page->m_hWnd != nullptr) ::SendMessageW(page->m_hWnd, WM_SETTINGS_RELOAD, 0, 0);
@@ -163,7 +161,7 @@ LRESULT CCfgPropertySheet::OnSettingsReload(WPARAM /*wParam*/, LPARAM /*lParam*/
   return 0;
 }
 
-LRESULT CCfgPropertySheet::OnQueryEndSession(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+BOOL CCfgPropertySheet::OnQueryEndSession() {
   if (!ConfirmDiscard()) return FALSE;
   return Default() != 0 ? TRUE : FALSE;
 }

@@ -30,14 +30,14 @@ class CCfgPropertySheet : public CPropertySheet {
   BOOL OnInitDialog() override;
 
  private:
-  LRESULT OnApplyMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnApplyMessage();
   void OnOK();
   void OnCancel();
   void OnApplyNow();
-  LRESULT OnClose(WPARAM wParam, LPARAM lParam);
-  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
-  LRESULT OnSettingsReload(WPARAM wParam, LPARAM lParam);
-  LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+  void OnClose();
+  void OnSysCommand(UINT commandId, LPARAM cursorPosition);
+  LRESULT OnSettingsReload();
+  BOOL OnQueryEndSession();
 
   static const MessageMapEntry kMessageMap[];
 

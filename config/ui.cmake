@@ -11,6 +11,7 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/html_help.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/list_ctrl.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/message_map.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/framework/modal_owner.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/property_page.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/property_sheet.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/wait_cursor.cpp
@@ -20,6 +21,7 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/cfg_app.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cfg_property_sheet.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/options_page.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/popup_help.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/programs_page.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/service_restart.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/supported_windows.cpp

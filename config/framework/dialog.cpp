@@ -3,21 +3,94 @@
 #include "data_exchange.h"
 #include "dialog_result.h"
 #include "dispatch_guard.h"
+#include "modal_owner.h"
 #include "string_resource.h"
 #include "win_app.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_nIDHelp(templateId), m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
-INT_PTR CDialog::DoModal() {
-  return ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), OwnerForModal(),
-                           &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+namespace {
+
+const DLGTEMPLATE* LoadDialogTemplate(HINSTANCE module, UINT id) {
+  const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
+  if (found == nullptr) return nullptr;
+  const HGLOBAL loaded = ::LoadResource(module, found);
+  return loaded != nullptr ? static_cast<const DLGTEMPLATE*>(::LockResource(loaded)) : nullptr;
 }
 
-HWND CDialog::OwnerForModal() const {
-  if (m_pParentWnd != nullptr) return m_pParentWnd->m_hWnd;
-  const CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->m_hWnd : nullptr;
+}  // namespace
+
+INT_PTR CDialog::DoModal() {
+  const HINSTANCE module = AfxGetResourceHandle();
+  const DLGTEMPLATE* dialogTemplate = LoadDialogTemplate(module, m_nIDTemplate);
+  if (dialogTemplate == nullptr) return -1;
+
+  // As with the system's modal loop: the owner is disabled for the length of the run.
+  const HWND owner = AfxGetModalOwner(m_pParentWnd);
+  const bool ownerDisabled = owner != nullptr && ::IsWindowEnabled(owner);
+  if (ownerDisabled) ::EnableWindow(owner, FALSE);
+
+  m_bModal = true;
+  m_bEndModal = false;
+  m_nModalResult = -1;
+  const HWND window =
+      ::CreateDialogIndirectParamW(module, dialogTemplate, owner, &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+  if (window != nullptr && !m_bEndModal) {
+    if (!::IsWindowVisible(window)) ::ShowWindow(window, SW_SHOWNORMAL);
+    RunModalLoop();
+  }
+  m_bModal = false;
+
+  // The owner is enabled again before the dialog disappears, so that it takes the activation
+  // back and its dialog manager returns the focus to the control that had it.
+  if (ownerDisabled) ::EnableWindow(owner, TRUE);
+  if (window != nullptr) {
+    if (owner != nullptr && ::GetActiveWindow() == window) ::SetActiveWindow(owner);
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::DestroyWindow(window);
+  }
+  return window != nullptr ? m_nModalResult : -1;
+}
+
+void CDialog::EndDialog(int result) {
+  if (!m_bModal) {
+    ::EndDialog(m_hWnd, result);
+    return;
+  }
+  m_nModalResult = result;
+  m_bEndModal = true;
+  // Wakes the loop, which may be waiting for a message.
+  ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
+}
+
+void CDialog::RunModalLoop() {
+  MSG msg{};
+  while (!m_bEndModal) {
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got == -1) break;
+    if (got == 0) {
+      // The program is asked to end: the dialog ends, and the request goes on to the outer loop.
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      m_nModalResult = -1;
+      break;
+    }
+    if (!PreTranslateModalMessage(msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
+bool CDialog::PreTranslateModalMessage(MSG& msg) {
+  CWinApp* app = AfxGetApp();
+  // The application offers a message to the windows it is for, this dialog among them when the
+  // message is for the dialog or one of its controls; the rest is offered to the dialog too.
+  if (app != nullptr && app->PreTranslateMessage(&msg)) return true;
+  const bool insideDialog = msg.hwnd == m_hWnd || (msg.hwnd != nullptr && ::IsChild(m_hWnd, msg.hwnd));
+  if (app != nullptr && insideDialog) return false;
+  return PreTranslateMessage(&msg) != FALSE;
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
@@ -70,21 +143,15 @@ bool CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         break;
     }
   }
-  if (message == WM_COMMAND && lParam == 0) {
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->OnCmdMsg(LOWORD(wParam))) {
-      result = 0;
-      return true;
-    }
-  }
   return CWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
-INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) reinterpret_cast<CDialog*>(lParam)->AttachToWindow(window);
   return DispatchDialogMessage(static_cast<CDialog*>(FromHandlePermanent(window)), window, message, wParam, lParam);
 }
 
-INT_PTR CDialog::DispatchDialogMessage(CDialog* self, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CDialog::DispatchDialogMessage(CDialog* self, HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (self == nullptr) return FALSE;
   // Stays true when a handler fails: the report stands in for its answer.
   bool handled = true;

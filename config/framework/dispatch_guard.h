@@ -11,12 +11,16 @@
 #include "exception.h"
 #include "message_box.h"
 #include "resource.h"
+#include "win_app.h"
 
-template <class Handle>
-LRESULT GuardedDispatch(UINT message, Handle&& handle) noexcept {
+namespace dispatch_guard_detail {
+
+// Runs `work`; an error is reported and `onError` returned instead.
+template <class Result, class Work>
+Result RunReported(Result onError, Work&& work) noexcept {
   try {
     try {
-      return handle();
+      return work();
     } catch (const CException& e) {
       e.ReportError(MB_ICONSTOP, AFX_IDP_INTERNAL_FAILURE);
     } catch (const std::exception&) {
@@ -27,5 +31,19 @@ LRESULT GuardedDispatch(UINT message, Handle&& handle) noexcept {
   } catch (...) {
     // Reporting itself failed (no string table): nothing more can be shown.
   }
-  return message == WM_COMMAND ? TRUE : 0;
+  return onError;
+}
+
+}  // namespace dispatch_guard_detail
+
+template <class Handle>
+LRESULT GuardedDispatch(UINT message, Handle&& handle) noexcept {
+  return dispatch_guard_detail::RunReported<LRESULT>(message == WM_COMMAND ? TRUE : 0, handle);
+}
+
+// The program's last catch: an error while it starts (a string missing while the sheet is built)
+// is reported like a handler's, and the program ends with a failure code instead of terminating.
+template <class Run>
+int GuardedStartup(Run&& run) noexcept {
+  return dispatch_guard_detail::RunReported<int>(kExitStartupFailed, run);
 }

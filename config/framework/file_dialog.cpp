@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "win_app.h"
-#include "wnd.h"
+#include "modal_owner.h"
 
 namespace {
 
@@ -30,11 +29,9 @@ INT_PTR CFileDialog::DoModal() {
   std::vector<wchar_t> file(kFileBufferChars, L'\0');
   std::copy_n(m_strFile.begin(), std::min(m_strFile.size(), file.size() - 1), file.begin());
 
-  const CWinApp* app = AfxGetApp();
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd
-                  : (app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->m_hWnd : nullptr);
+  ofn.hwndOwner = AfxGetModalOwner(m_pParentWnd);
   ofn.lpstrFilter = m_strFilter.empty() ? nullptr : m_strFilter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = file.data();

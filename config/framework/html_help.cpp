@@ -6,14 +6,31 @@ namespace {
 
 using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 
+// The runtime stays loaded for the life of the process. Its help windows run on its code, so
+// they are closed before it is unloaded at exit.
+class HelpRuntime {
+ public:
+  HelpRuntime()
+      : m_module(::LoadLibraryW(L"hhctrl.ocx")),
+        m_entry(m_module ? reinterpret_cast<HtmlHelpFunction>(
+                               reinterpret_cast<void*>(::GetProcAddress(m_module.get(), "HtmlHelpW")))
+                         : nullptr) {}
+  HelpRuntime(const HelpRuntime&) = delete;
+  HelpRuntime& operator=(const HelpRuntime&) = delete;
+  ~HelpRuntime() {
+    if (m_entry != nullptr) m_entry(nullptr, nullptr, HH_CLOSE_ALL, 0);
+  }
+  HtmlHelpFunction Entry() const { return m_entry; }
+
+ private:
+  vorlix::win::UniqueModule m_module;
+  HtmlHelpFunction m_entry;
+};
+
 // Looked up once; a missing runtime is not searched for again.
 HtmlHelpFunction HtmlHelpEntry() {
-  static vorlix::win::UniqueModule runtime{::LoadLibraryW(L"hhctrl.ocx")};
-  static const HtmlHelpFunction entry =
-      runtime ? reinterpret_cast<HtmlHelpFunction>(
-                    reinterpret_cast<void*>(::GetProcAddress(runtime.get(), "HtmlHelpW")))
-              : nullptr;
-  return entry;
+  static const HelpRuntime runtime;
+  return runtime.Entry();
 }
 
 HtmlHelpCall& Override() {

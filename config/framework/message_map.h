@@ -97,8 +97,107 @@ constexpr MessageMapEntry OnReflectedNotify(UINT code) {
           }};
 }
 
-// LRESULT Handler(WPARAM, LPARAM): a message the parent reflects whole, such as WM_CTLCOLORSTATIC.
+// LRESULT Handler(WPARAM, LPARAM): a message the parent reflects whole.
 template <auto Handler>
 constexpr MessageMapEntry OnReflectedMessage(UINT message) {
   return OnMessage<Handler>(WM_REFLECT_BASE + message);
+}
+
+// Typed shapes of the messages the program handles, so no handler unpacks parameters by hand.
+
+// LRESULT Handler(): a message whose parameters carry nothing (private notifications, PSM_APPLY).
+template <auto Handler>
+constexpr MessageMapEntry OnSignal(UINT message) {
+  using T = message_map_detail::Owner<Handler>;
+  return {message, 0, 0, false, [](CWnd& self, WPARAM, LPARAM, LRESULT& r) {
+            r = (static_cast<T&>(self).*Handler)();
+            return true;
+          }};
+}
+
+// void Handler(): WM_CLOSE.
+template <auto Handler>
+constexpr MessageMapEntry OnWmClose() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_CLOSE, 0, 0, false, [](CWnd& self, WPARAM, LPARAM, LRESULT& r) {
+            (static_cast<T&>(self).*Handler)();
+            r = 0;
+            return true;
+          }};
+}
+
+// void Handler(UINT commandId, LPARAM cursorPosition): WM_SYSCOMMAND.
+template <auto Handler>
+constexpr MessageMapEntry OnWmSysCommand() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_SYSCOMMAND, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM l, LRESULT& r) {
+            (static_cast<T&>(self).*Handler)(static_cast<UINT>(w), l);
+            r = 0;
+            return true;
+          }};
+}
+
+// BOOL Handler(): WM_QUERYENDSESSION; FALSE refuses the end of the session.
+template <auto Handler>
+constexpr MessageMapEntry OnWmQueryEndSession() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_QUERYENDSESSION, 0, 0, false, [](CWnd& self, WPARAM, LPARAM, LRESULT& r) {
+            r = (static_cast<T&>(self).*Handler)();
+            return true;
+          }};
+}
+
+// BOOL Handler(HELPINFO*): WM_HELP (F1, or a control picked with the caption's help button).
+template <auto Handler>
+constexpr MessageMapEntry OnWmHelp() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_HELP, 0, 0, false, [](CWnd& self, WPARAM, LPARAM l, LRESULT& r) {
+            r = (static_cast<T&>(self).*Handler)(reinterpret_cast<HELPINFO*>(l));
+            return true;
+          }};
+}
+
+// BOOL Handler(HWND window, UINT hitTest, UINT mouseMessage): WM_SETCURSOR; FALSE lets the
+// default processing choose the cursor.
+template <auto Handler>
+constexpr MessageMapEntry OnWmSetCursor() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_SETCURSOR, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM l, LRESULT& r) {
+            r = (static_cast<T&>(self).*Handler)(reinterpret_cast<HWND>(w), LOWORD(l), HIWORD(l));
+            return true;
+          }};
+}
+
+// HBRUSH Handler(HDC): the control's WM_CTLCOLOR<kind> message, reflected by its parent; the
+// brush paints the control's background.
+template <auto Handler>
+constexpr MessageMapEntry OnReflectedCtlColor(UINT ctlColorMessage) {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_REFLECT_BASE + ctlColorMessage, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM, LRESULT& r) {
+            r = reinterpret_cast<LRESULT>((static_cast<T&>(self).*Handler)(reinterpret_cast<HDC>(w)));
+            return true;
+          }};
+}
+
+// Mouse messages of a window that holds the capture: void Handler(UINT keyFlags, POINT client).
+template <auto Handler>
+constexpr MessageMapEntry OnMouse(UINT message) {
+  using T = message_map_detail::Owner<Handler>;
+  return {message, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM l, LRESULT& r) {
+            const POINT point{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+            (static_cast<T&>(self).*Handler)(static_cast<UINT>(w), point);
+            r = 0;
+            return true;
+          }};
+}
+
+// void Handler(HWND newCapture): WM_CAPTURECHANGED.
+template <auto Handler>
+constexpr MessageMapEntry OnWmCaptureChanged() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_CAPTURECHANGED, 0, 0, false, [](CWnd& self, WPARAM, LPARAM l, LRESULT& r) {
+            (static_cast<T&>(self).*Handler)(reinterpret_cast<HWND>(l));
+            r = 0;
+            return true;
+          }};
 }

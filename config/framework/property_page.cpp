@@ -98,7 +98,7 @@ bool CPropertyPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
   return CDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
-INT_PTR CALLBACK CPropertyPage::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK CPropertyPage::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_INITDIALOG) {
     const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     reinterpret_cast<CPropertyPage*>(page->lParam)->AttachToWindow(window);

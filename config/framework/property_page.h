@@ -32,7 +32,7 @@ class CPropertyPage : public CDialog {
 
  private:
   bool OnSheetNotify(const NMHDR& header, LRESULT& result);
-  static INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
   UINT m_nIDCaption;
   std::wstring m_strCaption;

@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 #include "property_page.h"
 #include "resource.h"
 #include "string_resource.h"
@@ -9,6 +13,8 @@
 #include "win_app.h"
 
 namespace {
+
+constexpr std::wstring_view kDialogClassName = L"#32770";
 
 // The sheet whose window the creation hook is waiting for (one user-interface thread).
 CPropertySheet* g_pSheetBeingCreated = nullptr;
@@ -32,6 +38,14 @@ void RemoveContextHelp(void* templateData) {
     plain->style &= ~static_cast<DWORD>(DS_CONTEXTHELP);
     plain->dwExtendedStyle &= ~static_cast<DWORD>(WS_EX_CONTEXTHELP);
   }
+}
+
+// The sheet's frame is a dialog; any other top-level window that the thread creates first (a
+// tooltip, an IME window) is not it.
+bool IsDialogClassWindow(HWND window) {
+  wchar_t className[16] = {};
+  return ::GetClassNameW(window, className, static_cast<int>(std::size(className))) > 0 &&
+         std::wstring_view(className) == kDialogClassName;
 }
 
 }  // namespace
@@ -72,6 +86,7 @@ INT_PTR CPropertySheet::DoModal() {
 
   m_nModalResult = 0;
   m_bEnded = false;
+  m_bControlInitialised = false;
   // The sheet's window is subclassed as it is created, before its WM_INITDIALOG.
   g_pSheetBeingCreated = this;
   INT_PTR shown = -1;
@@ -90,6 +105,12 @@ INT_PTR CPropertySheet::DoModal() {
 void CPropertySheet::EndDialog(int result) {
   m_nModalResult = result;
   m_bEnded = true;
+  if (m_bControlInitialised) {
+    // The sheet control runs its own loop, which ends only through its buttons: press its Cancel
+    // past this object's handlers (nothing is asked, nothing applied).
+    ::CallWindowProcW(m_pfnSuper, m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return;
+  }
   ::EndDialog(m_hWnd, result);
   ::ShowWindow(m_hWnd, SW_HIDE);
 }
@@ -104,7 +125,11 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
   return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
 }
 
-BOOL CPropertySheet::OnInitDialog() { return static_cast<BOOL>(Default()); }
+BOOL CPropertySheet::OnInitDialog() {
+  const BOOL result = static_cast<BOOL>(Default());
+  m_bControlInitialised = true;
+  return result;
+}
 
 void CPropertySheet::OnClose() {
   // The sheet control's Close is its Cancel; a page may still refuse it (PSN_QUERYCANCEL).
@@ -119,51 +144,36 @@ void CPropertySheet::OnSysCommand(UINT id, LPARAM lParam) {
   ::CallWindowProcW(m_pfnSuper, m_hWnd, WM_SYSCOMMAND, id, lParam);
 }
 
+const MessageMapEntry CPropertySheet::kMessageMap[] = {
+    OnSignal<&CPropertySheet::OnInitDialog>(WM_INITDIALOG),
+    OnWmClose<&CPropertySheet::OnClose>(),
+    OnWmSysCommand<&CPropertySheet::OnSysCommand>(),
+};
+
 bool CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (message) {
-    case WM_INITDIALOG:
-      result = OnInitDialog();
-      return true;
-    case WM_CLOSE:
-      OnClose();
-      result = 0;
-      return true;
-    case WM_SYSCOMMAND:
-      OnSysCommand(static_cast<UINT>(wParam), lParam);
-      result = 0;
-      return true;
-    case WM_WINDOWPOSCHANGING:
-      // Ended while its window was being created: the dialog manager would still show the sheet
-      // after WM_INITDIALOG, since its template is visible.
-      if (m_bEnded) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
-      break;
-    case WM_COMMAND:
-      if (lParam == 0) {
-        if (CWinApp* app = AfxGetApp(); app != nullptr && app->OnCmdMsg(LOWORD(wParam))) {
-          result = 0;
-          return true;
-        }
-      }
-      break;
-    default:
-      break;
+  if (message == WM_WINDOWPOSCHANGING && m_bEnded) {
+    // Ended while its window was being created: the dialog manager would still show the sheet
+    // after WM_INITDIALOG, since its template is visible.
+    reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
   }
-  return CWnd::OnWndMsg(message, wParam, lParam, result);
+  return DispatchMessageMap(kMessageMap, *this, message, wParam, lParam, result) ||
+         CWnd::OnWndMsg(message, wParam, lParam, result);
 }
 
-int CALLBACK CPropertySheet::SheetCallback(HWND /*window*/, UINT message, LPARAM lParam) {
+int CALLBACK CPropertySheet::SheetCallback(HWND /*window*/, UINT message, LPARAM lParam) noexcept {
   // The framework's sheets have no context-help button of their own; a sheet that wants one adds
   // it once its window exists.
   if (message == PSCB_PRECREATE && lParam != 0) RemoveContextHelp(reinterpret_cast<void*>(lParam));
   return 0;
 }
 
-LRESULT CALLBACK CPropertySheet::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CPropertySheet::CreationHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
   if (code == HCBT_CREATEWND && g_pSheetBeingCreated != nullptr) {
     const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
-    if ((create->lpcs->style & WS_CHILD) == 0) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if ((create->lpcs->style & WS_CHILD) == 0 && IsDialogClassWindow(window)) {
       CPropertySheet* sheet = std::exchange(g_pSheetBeingCreated, nullptr);
-      sheet->AttachToWindow(reinterpret_cast<HWND>(wParam));
+      sheet->AttachToWindow(window);
       sheet->InstallSubclass();
     }
   }

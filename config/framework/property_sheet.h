@@ -19,7 +19,8 @@ class CPropertySheet : public CWnd {
   void AddPage(CPropertyPage* page);
   // Runs the sheet; IDOK or IDCANCEL, or -1 when the sheet could not be created.
   virtual INT_PTR DoModal();
-  // Ends the modal run with `result`.
+  // Ends the modal run with `result`: before the sheet control has set itself up (the window is
+  // then never shown) as well as afterwards (as its Cancel button, past the discard question).
   void EndDialog(int result);
 
   int GetPageCount() const { return static_cast<int>(m_pages.size()); }
@@ -39,8 +40,10 @@ class CPropertySheet : public CWnd {
   void OnSysCommand(UINT id, LPARAM lParam);
 
  private:
-  static int CALLBACK SheetCallback(HWND window, UINT message, LPARAM lParam);
-  static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
+  static int CALLBACK SheetCallback(HWND window, UINT message, LPARAM lParam) noexcept;
+  static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
+
+  static const MessageMapEntry kMessageMap[];
 
   std::wstring m_strCaption;
   CWnd* m_pParentWnd;
@@ -48,4 +51,5 @@ class CPropertySheet : public CWnd {
   std::vector<CPropertyPage*> m_pages;
   INT_PTR m_nModalResult = 0;
   bool m_bEnded = false;  // EndDialog was called: the window must not show any more
+  bool m_bControlInitialised = false;  // the sheet control's own WM_INITDIALOG has run
 };

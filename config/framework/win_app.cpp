@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dispatch_guard.h"
 #include "html_help.h"
 #include "resource.h"
 #include "string_resource.h"
@@ -10,10 +11,6 @@
 namespace {
 
 CWinApp* g_app = nullptr;
-
-// HtmlHelp commands (htmlhelp.h is not part of every MinGW installation).
-constexpr UINT kHelpDisplayTopic = 0x0000;
-constexpr UINT kHelpContext = 0x000F;
 
 std::wstring ModulePath() {
   std::vector<wchar_t> buffer(MAX_PATH);
@@ -43,12 +40,14 @@ std::wstring DefaultAppName() {
 
 CWinApp::CWinApp(LPCWSTR appName)
     : m_strAppName(appName != nullptr ? appName : DefaultAppName()),
-      m_strHelpFilePath(WithExtension(ModulePath(), L".HLP")) {
+      m_strHelpFilePath(WithExtension(ModulePath(), L".HLP")),
+      m_pPreviousApp(g_app) {
   g_app = this;
 }
 
 CWinApp::~CWinApp() {
-  if (g_app == this) g_app = nullptr;
+  // An application object made for a while (a tool run inside another) hands the program back.
+  if (g_app == this) g_app = m_pPreviousApp;
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
@@ -112,7 +111,7 @@ void CWinApp::EnableHtmlHelp() { m_strHelpFilePath = WithExtension(ModulePath(),
 
 void CWinApp::HtmlHelp(DWORD_PTR context) {
   const HWND owner = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : ::GetActiveWindow();
-  CallHtmlHelp(owner, m_strHelpFilePath.c_str(), context != 0 ? kHelpContext : kHelpDisplayTopic, context);
+  CallHtmlHelp(owner, m_strHelpFilePath.c_str(), context != 0 ? HH_HELP_CONTEXT : HH_DISPLAY_TOPIC, context);
 }
 
 void CWinApp::OnHelp() {
@@ -126,8 +125,10 @@ CWinApp* AfxGetApp() { return g_app; }
 
 int AfxWinMain() {
   CWinApp* app = AfxGetApp();
-  if (app == nullptr) return -1;
-  // FALSE ends the program at once: a dialog-based program has run its only window by then.
-  if (!app->InitInstance()) return app->ExitInstance();
-  return app->Run();
+  if (app == nullptr) return kExitStartupFailed;
+  return GuardedStartup([app] {
+    // FALSE ends the program at once: a dialog-based program has run its only window by then.
+    if (!app->InitInstance()) return app->ExitInstance();
+    return app->Run();
+  });
 }

@@ -53,9 +53,16 @@ class CWinApp {
   virtual std::span<const CommandEntry> GetCommandMap() const { return {}; }
 
   int m_nExitCode = 0;
+
+ private:
+  CWinApp* m_pPreviousApp;
 };
 
 CWinApp* AfxGetApp();
+
+// The exit code of a program whose start-up or message loop failed with an error, which has
+// been reported in the stop-icon box.
+inline constexpr int kExitStartupFailed = 1;
 
 // The program's entry: InitInstance, then ExitInstance's exit code.
 int AfxWinMain();

@@ -4,6 +4,7 @@
 
 #include "dispatch_guard.h"
 #include "wait_cursor.h"
+#include "win_app.h"
 
 namespace {
 
@@ -126,10 +127,17 @@ bool CWnd::RouteMessage(CWnd& self, UINT message, WPARAM wParam, LPARAM lParam, 
       if (child->OnChildNotify(message, wParam, lParam, result)) return true;
     }
   }
-  return self.OnWndMsg(message, wParam, lParam, result);
+  if (self.OnWndMsg(message, wParam, lParam, result)) return true;
+  if (message == WM_COMMAND && lParam == 0) {
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->OnCmdMsg(LOWORD(wParam))) {
+      result = 0;
+      return true;
+    }
+  }
+  return false;
 }
 
-LRESULT CALLBACK CWnd::SubclassedWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CWnd::SubclassedWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   CWnd* self = FromHandlePermanent(window);
   if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   const WNDPROC super = self->m_pfnSuper;

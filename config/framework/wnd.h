@@ -61,7 +61,8 @@ class CWnd {
   LRESULT Default();
 
   // The one routing step that every dispatch procedure calls: reflects notifications to the
-  // controls that sent them, keeps the wait cursor, then asks the object's message map.
+  // controls that sent them, keeps the wait cursor, asks the object's message map, and offers a
+  // command that no window handled (a menu or accelerator command) to the application.
   static bool RouteMessage(CWnd& self, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  protected:
@@ -72,7 +73,7 @@ class CWnd {
   void DetachFromWindow();
 
   // The dispatch procedure of subclassed windows (controls and the property sheet).
-  static LRESULT CALLBACK SubclassedWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK SubclassedWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   void InstallSubclass();
 
   WNDPROC m_pfnSuper = nullptr;  // the window procedure replaced by the subclass

@@ -28,16 +28,16 @@ class CClickableLabel : public CStatic {
 
  private:
   void OnClicked() { ++m_nClicks; }
-  LRESULT OnCtlColor(WPARAM dc, LPARAM /*control*/) {
-    ::SetTextColor(reinterpret_cast<HDC>(dc), kLinkBlue);
-    return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+  HBRUSH OnCtlColor(HDC dc) {
+    ::SetTextColor(dc, kLinkBlue);
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
   }
   static const MessageMapEntry kMessageMap[];
 };
 
 const MessageMapEntry CClickableLabel::kMessageMap[] = {
     OnReflectedCommand<&CClickableLabel::OnClicked>(STN_CLICKED),
-    OnReflectedMessage<&CClickableLabel::OnCtlColor>(WM_CTLCOLORSTATIC),
+    OnReflectedCtlColor<&CClickableLabel::OnCtlColor>(WM_CTLCOLORSTATIC),
 };
 
 bool CClickableLabel::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
