@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model_printers.h"
+#include "program_entry.h"
+#include "window_class_rule.h"
+
+namespace vorlix::cfg::test {
+namespace {
+
+using Kind = ChangeResult::Kind;
+
+std::vector<Text> Texts(const ProgramList& list) { return {list.begin(), list.end()}; }
+std::vector<WndClassRule> Rules(const WndClassRuleList& list) { return {list.begin(), list.end()}; }
+
+ProgramList ListOf(std::initializer_list<Text> entries) {
+  ProgramList list;
+  for (const Text& entry : entries) EXPECT_TRUE(list.Insert(entry).has_value()) << "setting up";
+  return list;
+}
+
+TEST(SortedEntryList, InsertKeepsTheOrderAndReturnsTheNewIndex) {
+  ProgramList list;
+  EXPECT_EQ(0u, list.Insert(u"notepad.exe"));
+  EXPECT_EQ(0u, list.Insert(u"a.exe"));
+  EXPECT_EQ(2u, list.Insert(u"C:\\Windows\\notepad.exe"));
+  EXPECT_EQ(1u, list.Insert(u"C:\\Tools\\b.exe"));
+  EXPECT_EQ((std::vector<Text>{u"a.exe", u"C:\\Tools\\b.exe", u"notepad.exe", u"C:\\Windows\\notepad.exe"}),
+            Texts(list));
+}
+
+TEST(SortedEntryList, InsertOfAnEqualEntryReportsADuplicateAndChangesNothing) {
+  ProgramList list = ListOf({u"c:\\tools\\app.exe", u"notepad.exe"});
+  EXPECT_FALSE(list.Insert(u"C:\\TOOLS\\APP.EXE").has_value());
+  EXPECT_FALSE(list.Insert(u"NOTEPAD.EXE").has_value());
+  EXPECT_EQ((std::vector<Text>{u"c:\\tools\\app.exe", u"notepad.exe"}), Texts(list));
+}
+
+TEST(SortedEntryList, LowerBoundIsTheFirstEntryNotLess) {
+  const ProgramList list = ListOf({u"a.exe", u"c.exe", u"e.exe"});
+  const struct {
+    Text entry;
+    std::size_t index;
+  } cases[] = {{u"0.exe", 0}, {u"A.EXE", 0}, {u"b.exe", 1}, {u"C.exe", 1}, {u"e.exe", 2}, {u"f.exe", 3}};
+  for (const auto& c : cases) EXPECT_EQ(c.index, list.LowerBound(c.entry)) << "case " << &c - cases;
+  EXPECT_EQ(0u, ProgramList().LowerBound(u"a.exe"));
+}
+
+TEST(SortedEntryList, ChangeMovesReplacesInPlaceOrRefusesADuplicate) {
+  const struct {
+    std::size_t index;
+    Text entry;
+    Kind kind;
+    std::size_t resultIndex;
+    std::vector<Text> after;
+  } cases[] = {
+      // No equal entry: erased and inserted at its sorted place.
+      {0, u"z.exe", Kind::moved, 2, {u"c.exe", u"e.exe", u"z.exe"}},
+      {2, u"0.exe", Kind::moved, 0, {u"0.exe", u"a.exe", u"c.exe"}},
+      {1, u"d.exe", Kind::moved, 1, {u"a.exe", u"d.exe", u"e.exe"}},
+      // Only the letter case changes: the new spelling replaces the old one where it stands.
+      {1, u"C.EXE", Kind::replacedInPlace, 1, {u"a.exe", u"C.EXE", u"e.exe"}},
+      {2, u"e.exe", Kind::replacedInPlace, 2, {u"a.exe", u"c.exe", u"e.exe"}},  // unchanged text
+      // Equal to another entry: refused, the equal entry's index is reported.
+      {0, u"E.exe", Kind::duplicate, 2, {u"a.exe", u"c.exe", u"e.exe"}},
+      {2, u"c.exe", Kind::duplicate, 1, {u"a.exe", u"c.exe", u"e.exe"}},
+  };
+  for (const auto& c : cases) {
+    ProgramList list = ListOf({u"a.exe", u"c.exe", u"e.exe"});
+    const ChangeResult result = list.Change(c.index, c.entry);
+    EXPECT_EQ(c.kind, result.kind) << "case " << &c - cases;
+    EXPECT_EQ(c.resultIndex, result.index) << "case " << &c - cases;
+    EXPECT_EQ(c.after, Texts(list)) << "case " << &c - cases;
+  }
+}
+
+TEST(SortedEntryList, ChangeOfAProgramToAnotherFolderMovesItAmongTheSameNames) {
+  ProgramList list = ListOf({u"app.exe", u"C:\\B\\app.exe", u"C:\\C\\app.exe"});
+  const ChangeResult result = list.Change(0, u"C:\\D\\app.exe");
+  EXPECT_EQ(Kind::moved, result.kind);
+  EXPECT_EQ(2u, result.index);
+  EXPECT_EQ((std::vector<Text>{u"C:\\B\\app.exe", u"C:\\C\\app.exe", u"C:\\D\\app.exe"}), Texts(list));
+}
+
+TEST(SortedEntryList, ChangeOfARuleByFlagsOrLetterCaseOnlyReplacesItInPlace) {
+  WndClassRuleList list;
+  ASSERT_TRUE(list.Insert({u"button", 0x10000}));
+  ASSERT_TRUE(list.Insert({u"Edit", 0x20001}));
+  ASSERT_TRUE(list.Insert({u"msctls_trackbar32", 0x40000}));
+
+  ChangeResult result = list.Change(1, {u"Edit", 0x10004});
+  EXPECT_EQ(Kind::replacedInPlace, result.kind);
+  result = list.Change(0, {u"BUTTON", 0x10000});
+  EXPECT_EQ(Kind::replacedInPlace, result.kind);
+  EXPECT_EQ(0u, result.index);
+  result = list.Change(2, {u"EDIT", 0x40000});
+  EXPECT_EQ(Kind::duplicate, result.kind);
+  EXPECT_EQ(1u, result.index);
+
+  EXPECT_EQ((std::vector<WndClassRule>{{u"BUTTON", 0x10000}, {u"Edit", 0x10004}, {u"msctls_trackbar32", 0x40000}}),
+            Rules(list));
+}
+
+TEST(SortedEntryList, RulesAreEqualByClassNameWhateverTheirFlags) {
+  WndClassRuleList list;
+  ASSERT_TRUE(list.Insert({u"Edit", 0x10000}));
+  EXPECT_FALSE(list.Insert({u"edit", 0x40004}).has_value());
+  EXPECT_EQ((std::vector<WndClassRule>{{u"Edit", 0x10000}}), Rules(list));
+}
+
+TEST(SortedEntryList, EraseRemovesOneEntryAndClearRemovesAll) {
+  ProgramList list = ListOf({u"a.exe", u"b.exe", u"c.exe"});
+  list.Erase(1);
+  EXPECT_EQ((std::vector<Text>{u"a.exe", u"c.exe"}), Texts(list));
+  list.Erase(1);
+  EXPECT_EQ((std::vector<Text>{u"a.exe"}), Texts(list));
+  list.Clear();
+  EXPECT_EQ(0u, list.Count());
+  EXPECT_EQ(0u, list.Insert(u"b.exe"));
+}
+
+}  // namespace
+}  // namespace vorlix::cfg::test
