@@ -1,6 +1,7 @@
 // The hook library as a program that loads it at run time sees it: the module and its four
-// exports, resolved by their decorated names. The wheel service and the tests use this; a caller
-// cannot link the exports by name, since they carry another compiler's decoration.
+// exports, resolved by their decorated names. A caller cannot link the exports by name, since they
+// carry another compiler's decoration. The wheel service and the tests load all four through
+// HookLibrary; the configuration program looks up only the two it needs, through ExportAddress.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,13 @@
 #include "unique_handle.h"
 
 namespace vorlix::hook {
+
+// The export called name of a loaded library as the function type Fn; null when it lacks it.
+template <typename Fn>
+Fn ExportAddress(HMODULE library, const char* name) {
+  // Through a generic function type: FARPROC's own signature says nothing about the real one.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
 
 class HookLibrary {
  public:
@@ -41,9 +49,7 @@ class HookLibrary {
 
   template <typename Fn>
   bool Find(const char* name, Fn& slot) const {
-    FARPROC address = GetProcAddress(module_.get(), name);
-    // Through void*: the generic FARPROC type says nothing about the real signature.
-    slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
+    slot = ExportAddress<Fn>(module_.get(), name);
     return slot != nullptr;
   }
 
