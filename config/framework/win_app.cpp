@@ -1,8 +1,7 @@
 #include "win_app.h"
 
-#include <vector>
-
 #include "html_help.h"
+#include "module_file_name.h"
 #include "resource.h"
 #include "string_resource.h"
 #include "wnd.h"
@@ -14,16 +13,6 @@ CWinApp* g_app = nullptr;
 // HtmlHelp commands (htmlhelp.h is not part of every MinGW installation).
 constexpr UINT kHelpDisplayTopic = 0x0000;
 constexpr UINT kHelpContext = 0x000F;
-
-std::wstring ModulePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::wstring(buffer.data(), length);
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 std::wstring WithExtension(std::wstring path, const wchar_t* extension) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -43,7 +32,7 @@ std::wstring DefaultAppName() {
 
 CWinApp::CWinApp(LPCWSTR appName)
     : m_strAppName(appName != nullptr ? appName : DefaultAppName()),
-      m_strHelpFilePath(WithExtension(ModulePath(), L".HLP")) {
+      m_strHelpFilePath(WithExtension(vorlix::win::ModuleFileName(), L".HLP")) {
   g_app = this;
 }
 
@@ -108,7 +97,7 @@ bool CWinApp::HandlesCommand(UINT id) const {
   return false;
 }
 
-void CWinApp::EnableHtmlHelp() { m_strHelpFilePath = WithExtension(ModulePath(), L".CHM"); }
+void CWinApp::EnableHtmlHelp() { m_strHelpFilePath = WithExtension(vorlix::win::ModuleFileName(), L".CHM"); }
 
 void CWinApp::HtmlHelp(DWORD_PTR context) {
   const HWND owner = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : ::GetActiveWindow();

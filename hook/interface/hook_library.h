@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "hook_exports.h"
+#include "module_file_name.h"
 #include "unique_handle.h"
 
 namespace vorlix::hook {
@@ -63,16 +64,8 @@ class HookLibrary {
 // Full path of a file in the calling program's own folder. The library is loaded from there by
 // full path rather than by bare name, so no other folder on the search path can supply it.
 inline std::wstring PathBesideProgram(const wchar_t* fileName) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return fileName;
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  std::wstring path = win::ModuleFileName();
+  if (path.empty()) return fileName;
   const std::wstring::size_type slash = path.find_last_of(L"\\/");
   path.resize(slash == std::wstring::npos ? 0 : slash + 1);
   return path + fileName;
