@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "framework_ids.h"
 #include "message_box.h"
-#include "resource.h"
 #include "string_resource.h"
 #include "window_text.h"
 #include "wnd.h"

@@ -1,8 +1,8 @@
 #include "message_box.h"
 
 #include "exception.h"
+#include "framework_ids.h"
 #include "module_file_name.h"
-#include "resource.h"
 #include "string_resource.h"
 #include "win_app.h"
 #include "wnd.h"

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
+#include "framework_ids.h"
 #include "property_page.h"
-#include "resource.h"
 #include "string_resource.h"
 #include "unique_handle.h"
 #include "win_app.h"

@@ -1,8 +1,8 @@
 #include "win_app.h"
 
+#include "framework_ids.h"
 #include "html_help.h"
 #include "module_file_name.h"
-#include "resource.h"
 #include "string_resource.h"
 #include "wnd.h"
 
