@@ -6,9 +6,18 @@
 #   vorlix_native_test(name SOURCES ... [LIBS ...])     GoogleTest program, native tier
 #   vorlix_fuzz_target(name SOURCES ... [LIBS ...] CORPUS dir [SECONDS n])
 #   vorlix_benchmark(name SOURCES ... [LIBS ...])       Google Benchmark program, bench tier
-#   vorlix_windows_test(name SOURCES ... [LIBS ...] [WIN32_GUI] [DEPENDS targets])
+#   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s])
 #                                                       GoogleTest program, Windows tier
-#   vorlix_windows_program(target)                      static runtime, warnings, Unicode
+#   vorlix_windows_program(target)                      a program with a UTF-16 entry point
+#                                                       (wmain or wWinMain); static runtime,
+#                                                       warnings and Unicode hold for every target
+#   vorlix_resources(name SCRIPT rc [INCLUDES dirs] [DEPENDS files] [AFTER targets])
+#                                                       a resource script compiled once; a program
+#                                                       or test takes it by linking name
+#   vorlix_copy_beside(name DESTINATION dir TARGETS targets)
+#                                                       copies what the targets build into dir,
+#                                                       for programs that load them by bare name
+#   vorlix_ship(target)                                 copied into dist/<arch>/ by cmake --install
 include_guard(GLOBAL)
 
 set(VORLIX_TIER "native" CACHE STRING "native, fuzz, bench or windows")
@@ -69,7 +78,7 @@ endif()
 
 # GoogleTest from the Debian source package, built with whatever compiler this tier uses.
 set(VORLIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-if((VORLIX_NATIVE OR (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS)) AND NOT TARGET gtest)
+if(VORLIX_NATIVE OR (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS))
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
@@ -121,11 +130,43 @@ function(vorlix_benchmark name)
 endfunction()
 
 function(vorlix_windows_program target)
-  target_compile_definitions(${target} PRIVATE UNICODE _UNICODE)
+  # wmain / wWinMain: the command line arrives as UTF-16. UNICODE and the static runtime are set
+  # for every target of the Windows tier above.
+  target_link_options(${target} PRIVATE -municode)
+endfunction()
+
+function(vorlix_resources name)
+  cmake_parse_arguments(ARG "" "SCRIPT" "INCLUDES;DEPENDS;AFTER" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SCRIPT})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  # windres sees only the script: the files it pulls in must be named for a rebuild to follow them.
+  if(ARG_DEPENDS)
+    set_source_files_properties(${ARG_SCRIPT} TARGET_DIRECTORY ${name} PROPERTIES OBJECT_DEPENDS "${ARG_DEPENDS}")
+  endif()
+  if(ARG_AFTER)
+    add_dependencies(${name} ${ARG_AFTER})
+  endif()
+endfunction()
+
+function(vorlix_copy_beside name)
+  cmake_parse_arguments(ARG "" "DESTINATION" "TARGETS" ${ARGN})
+  set(stamps)
+  foreach(target IN LISTS ARG_TARGETS)
+    # A stamp per file: copy_if_different leaves an unchanged copy's time alone.
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}/${target}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_DESTINATION}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${ARG_DESTINATION}/$<TARGET_FILE_NAME:${target}>
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${target} $<TARGET_FILE:${target}>
+      VERBATIM)
+    list(APPEND stamps ${stamp})
+  endforeach()
+  add_custom_target(${name} ALL DEPENDS ${stamps})
 endfunction()
 
 function(vorlix_windows_test name)
-  cmake_parse_arguments(ARG "WIN32_GUI" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(NOT (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS))
     return()
   endif()
@@ -142,7 +183,6 @@ function(vorlix_windows_test name)
   set_tests_properties(${name} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
-# A deliverable: copied into dist/<arch>/ by the run command (cmake --install).
 function(vorlix_ship target)
   install(TARGETS ${target} RUNTIME DESTINATION . LIBRARY DESTINATION .)
 endfunction()

@@ -12,18 +12,13 @@
 #include "settings_reload.h"
 #include "string_resource.h"
 #include "wait_cursor.h"
+#include "window_text.h"
 
 namespace {
 
 HICON LoadProgramIcon(int size) {
   return static_cast<HICON>(
       ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
-}
-
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 // Ends the sheet unless dismissed: a failure while the window is set up leaves no usable sheet.
@@ -93,7 +88,7 @@ BOOL CCfgPropertySheet::OnInitDialog() {
   ModifyStyleEx(0, WS_EX_CONTEXTHELP);
 
   if (const HWND apply = GetDlgItem(ID_APPLY_NOW); apply != nullptr) {
-    ::SetWindowTextW(apply, MoveMnemonicToY(TextOf(apply)).c_str());
+    ::SetWindowTextW(apply, MoveMnemonicToY(vorlix::win::WindowText(apply)).c_str());
   }
   return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "hook_library.h"
 #include "mfc_generic_exception.h"
 #include "resource.h"
 #include "string_resource.h"
@@ -9,9 +10,7 @@
 
 namespace {
 
-constexpr const wchar_t* kHookLibraryName = L"vorlix_hook.dll";
-constexpr const char* kGetQuitEventHandleName = "?GetQuitEventHandle@Vorlix@@YAPAXPA_N@Z";
-constexpr const char* kGetProcessIdName = "?GetProcessID@Vorlix@@YAKXZ";
+namespace exports = vorlix::hook::exports;
 
 constexpr DWORD kStartupWaitMs = 5000;
 
@@ -79,13 +78,6 @@ bool IsDroppedWhileWaiting(UINT message) {
   }
 }
 
-// FARPROC's own signature is meaningless; going through the generic function type keeps the
-// compiler's cast check quiet.
-template <typename Fn>
-Fn EntryPoint(HMODULE library, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(::GetProcAddress(library, name)));
-}
-
 }  // namespace
 
 CServiceController& GetServiceController() {
@@ -114,10 +106,11 @@ void CServiceController::Refresh() {
 // A library without both exports cannot tell whether the service runs: it counts as not running
 // and is not kept.
 bool CServiceController::LoadHookLibrary() {
-  m_hHookLib.reset(::LoadLibraryW(kHookLibraryName));
+  m_hHookLib.reset(::LoadLibraryW(exports::kLibraryFileName));
   if (!m_hHookLib) return false;
-  m_pfnGetQuitEventHandle = EntryPoint<GetQuitEventHandleFn>(m_hHookLib.get(), kGetQuitEventHandleName);
-  m_pfnGetProcessID = EntryPoint<GetProcessIdFn>(m_hHookLib.get(), kGetProcessIdName);
+  m_pfnGetQuitEventHandle =
+      vorlix::hook::ExportAddress<exports::GetQuitEventHandleFn>(m_hHookLib.get(), exports::kGetQuitEventHandleName);
+  m_pfnGetProcessID = vorlix::hook::ExportAddress<exports::GetProcessIdFn>(m_hHookLib.get(), exports::kGetProcessIdName);
   if (m_pfnGetQuitEventHandle == nullptr || m_pfnGetProcessID == nullptr) {
     UnloadHookLibrary();
     return false;

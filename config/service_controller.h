@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "hook_exports.h"
 #include "unique_handle.h"
 
 class CServiceController {
@@ -33,17 +34,14 @@ class CServiceController {
  private:
   friend struct ServiceControllerTestAccess;
 
-  // The hook library's exports, under their decorated names.
-  using GetQuitEventHandleFn = HANDLE (*)(bool* alreadyExisted);
-  using GetProcessIdFn = DWORD (*)();
-
   bool LoadHookLibrary();
   void UnloadHookLibrary();
   void WaitForServiceEnd(HANDLE process);
 
   vorlix::win::UniqueModule m_hHookLib;
-  GetQuitEventHandleFn m_pfnGetQuitEventHandle = nullptr;
-  GetProcessIdFn m_pfnGetProcessID = nullptr;
+  // Only the two exports that tell whether the service runs and which process it is.
+  vorlix::hook::exports::GetQuitEventHandleFn m_pfnGetQuitEventHandle = nullptr;
+  vorlix::hook::exports::GetProcessIdFn m_pfnGetProcessID = nullptr;
   vorlix::win::UniqueEvent m_hQuitEvent;
   DWORD m_dwServicePid = 0;
 };

@@ -1,4 +1,5 @@
-// The operating-system check at start-up: Windows 2000 (NT 5.0) or later.
+// The operating-system check at start-up: whether this Windows is one the program supports, that is
+// Windows 2000 (NT 5.0) or later. An older system gets a message and the program ends.
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,5 @@
-// One move-only owner for every kind of Win32 handle the wheel utility's programs hold.
+// One move-only owner for every kind of Win32 handle our programs hold (the wheel utility's and the
+// file check's alike: they share this header, not a library).
 // Each alias names the handle type, its "none" value and how it is released; a borrowed handle is
 // simply the raw type, so owning and borrowed handles never mix by accident.
 #pragma once
@@ -62,6 +63,8 @@ inline void UnmapView(void* view) noexcept { ::UnmapViewOfFile(view); }
 inline void DeleteGdiObject(HGDIOBJ object) noexcept { ::DeleteObject(object); }
 inline void DestroyIconHandle(HICON icon) noexcept { ::DestroyIcon(icon); }
 inline void Unhook(HHOOK hook) noexcept { ::UnhookWindowsHookEx(hook); }
+inline void DeleteFontHandle(HFONT font) noexcept { ::DeleteObject(font); }
+inline void DestroyWindowHandle(HWND window) noexcept { ::DestroyWindow(window); }
 
 using UniqueEvent = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueMutex = UniqueHandle<HANDLE, KernelHandleTraits>;
@@ -75,6 +78,8 @@ using UniqueMappedView = UniqueHandle<void*, NullIsNoneTraits<void*, &UnmapView>
 using UniqueGdiObject = UniqueHandle<HGDIOBJ, NullIsNoneTraits<HGDIOBJ, &DeleteGdiObject>>;
 using UniqueIcon = UniqueHandle<HICON, NullIsNoneTraits<HICON, &DestroyIconHandle>>;
 using UniqueHook = UniqueHandle<HHOOK, NullIsNoneTraits<HHOOK, &Unhook>>;
+using UniqueFont = UniqueHandle<HFONT, NullIsNoneTraits<HFONT, &DeleteFontHandle>>;
+using UniqueWindow = UniqueHandle<HWND, NullIsNoneTraits<HWND, &DestroyWindowHandle>>;
 
 // Wide text of the portable schema, as the "W" functions take it (both are UTF-16 on Windows).
 inline const wchar_t* Wide(const char16_t* text) noexcept { return reinterpret_cast<const wchar_t*>(text); }

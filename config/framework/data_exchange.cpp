@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "framework_ids.h"
 #include "message_box.h"
-#include "resource.h"
 #include "string_resource.h"
+#include "window_text.h"
 #include "wnd.h"
 
 CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
@@ -35,11 +36,7 @@ void CDataExchange::Fail() {
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareEditCtrl(id);
   if (dx->m_bSaveAndValidate) {
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    value = std::move(text);
+    value = vorlix::win::WindowText(control);
   } else {
     ::SetWindowTextW(control, value.c_str());
   }

@@ -9,8 +9,8 @@
 #include <exception>
 
 #include "exception.h"
+#include "framework_ids.h"
 #include "message_box.h"
-#include "resource.h"
 #include "win_app.h"
 
 namespace dispatch_guard_detail {

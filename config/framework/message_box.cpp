@@ -1,9 +1,8 @@
 #include "message_box.h"
 
-#include <vector>
-
 #include "exception.h"
-#include "resource.h"
+#include "framework_ids.h"
+#include "module_file_name.h"
 #include "string_resource.h"
 #include "win_app.h"
 #include "wnd.h"
@@ -21,9 +20,7 @@ std::wstring ApplicationTitle() {
     return LoadResourceString(AFX_IDS_APP_TITLE);
   } catch (const CException&) {
   }
-  std::vector<wchar_t> path(MAX_PATH);
-  const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  std::wstring name(path.data(), length < path.size() ? length : 0);
+  std::wstring name = vorlix::win::ModuleFileName();
   const std::size_t slash = name.find_last_of(L"\\/");
   if (slash != std::wstring::npos) name.erase(0, slash + 1);
   const std::size_t dot = name.rfind(L'.');

@@ -1,6 +1,6 @@
 #include "property_page.h"
 
-#include "resource.h"
+#include "framework_ids.h"
 #include "string_resource.h"
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_nIDCaption(captionId) {}

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "framework_ids.h"
 #include "property_page.h"
-#include "resource.h"
 #include "string_resource.h"
 #include "unique_handle.h"
 #include "win_app.h"

@@ -1,10 +1,9 @@
 #include "win_app.h"
 
-#include <vector>
-
 #include "dispatch_guard.h"
+#include "framework_ids.h"
 #include "html_help.h"
-#include "resource.h"
+#include "module_file_name.h"
 #include "string_resource.h"
 #include "wnd.h"
 
@@ -12,15 +11,6 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-std::wstring ModulePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::wstring(buffer.data(), length);
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 std::wstring WithExtension(std::wstring path, const wchar_t* extension) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -40,7 +30,7 @@ std::wstring DefaultAppName() {
 
 CWinApp::CWinApp(LPCWSTR appName)
     : m_strAppName(appName != nullptr ? appName : DefaultAppName()),
-      m_strHelpFilePath(WithExtension(ModulePath(), L".HLP")),
+      m_strHelpFilePath(WithExtension(vorlix::win::ModuleFileName(), L".HLP")),
       m_pPreviousApp(g_app) {
   g_app = this;
 }
@@ -107,7 +97,7 @@ bool CWinApp::HandlesCommand(UINT id) const {
   return false;
 }
 
-void CWinApp::EnableHtmlHelp() { m_strHelpFilePath = WithExtension(ModulePath(), L".CHM"); }
+void CWinApp::EnableHtmlHelp() { m_strHelpFilePath = WithExtension(vorlix::win::ModuleFileName(), L".CHM"); }
 
 void CWinApp::HtmlHelp(DWORD_PTR context) {
   const HWND owner = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : ::GetActiveWindow();

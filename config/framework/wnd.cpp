@@ -1,10 +1,9 @@
 #include "wnd.h"
 
-#include <vector>
-
 #include "dispatch_guard.h"
 #include "wait_cursor.h"
 #include "win_app.h"
+#include "window_text.h"
 
 namespace {
 
@@ -55,12 +54,7 @@ CWnd::~CWnd() {
   }
 }
 
-std::wstring CWnd::GetWindowText() const {
-  const int length = ::GetWindowTextLengthW(m_hWnd);
-  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
-  const int copied = ::GetWindowTextW(m_hWnd, buffer.data(), length + 1);
-  return std::wstring(buffer.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
-}
+std::wstring CWnd::GetWindowText() const { return vorlix::win::WindowText(m_hWnd); }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) const {
   return ModifyStyleBits(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);

@@ -2,6 +2,10 @@
 // Shared by the resource script and the C++ code, so it holds preprocessor definitions only.
 #pragma once
 
+// The framework's own ids (application title, its error texts, its commands), which the string
+// table and the sheet use too.
+#include "framework_ids.h"
+
 // Dialog templates.
 #define IDD_WNDCLASSES 9
 #define IDD_ABOUTBOX 100
@@ -89,10 +93,3 @@
 #define IDS_SINGLE_INSTANCE_ERROR 138
 #define IDS_UNKNOWN_ERROR 139
 #define IDS_SINGLE_INSTANCE_ID 140
-
-// The framework's own ids (application title, its error texts, its commands and buttons).
-#define AFX_IDS_APP_TITLE 0xE000
-#define AFX_IDP_INTERNAL_FAILURE 0xF108
-#define AFX_IDP_PARSE_STRING_SIZE 0xF114
-#define ID_APPLY_NOW 0x3021
-#define ID_HELP 0xE146

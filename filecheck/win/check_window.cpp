@@ -13,7 +13,9 @@
 #include "own_version.h"
 #include "program_launch.h"
 #include "resource_ids.h"
+#include "unique_drop.h"
 #include "window_layout.h"
+#include "window_text.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -37,12 +39,6 @@ constexpr DWORD kWindowExtendedStyle = WS_EX_ACCEPTFILES;
 
 // Texts of the identification are plain ASCII.
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
@@ -176,12 +172,12 @@ bool CheckWindow::PreTranslateMessage(MSG& message) {
 
 void CheckWindow::OnEnter() {
   RestoreProgramVersion();
-  currentPath_ = WindowText(Control(ids::kFileName));
+  currentPath_ = vorlix::win::WindowText(Control(ids::kFileName));
   CheckAndReport();
 }
 
 void CheckWindow::OnDropFiles(HDROP drop) {
-  win::UniqueDrop owned(drop);
+  vorlix::win::UniqueDrop owned(drop);
   constexpr UINT kCountFiles = 0xFFFFFFFF;
   // Dropped text or anything else without file names checks nothing.
   if (::DragQueryFileW(drop, kCountFiles, nullptr, 0) == 0) return;
@@ -290,7 +286,7 @@ void CheckWindow::ShowExampleState() {
 void CheckWindow::ShowOwnVersion() {
   const HWND box = Control(ids::kInfoFirst + ids::kInfoProgramVersion);
   ::SetWindowTextW(Control(ids::kPromptFirst + ids::kPromptProgramVersion), kOwnVersionCaption);
-  savedProgramVersion_ = WindowText(box);
+  savedProgramVersion_ = vorlix::win::WindowText(box);
   ::SetWindowTextW(box, OwnVersionText(::GetModuleHandleW(nullptr)).c_str());
   ::SetTimer(window_.get(), ids::kOwnVersionTimer, kOwnVersionMilliseconds, nullptr);
   timerRunning_ = true;
@@ -368,9 +364,9 @@ void CheckWindow::CreateFonts() {
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(font.lfFaceName, kFontFace, LF_FACESIZE);
-  win::UniqueFont controlFont(::CreateFontIndirectW(&font));
+  vorlix::win::UniqueFont controlFont(::CreateFontIndirectW(&font));
   font.lfWeight = FW_BOLD;
-  win::UniqueFont windowFont(::CreateFontIndirectW(&font));
+  vorlix::win::UniqueFont windowFont(::CreateFontIndirectW(&font));
   // The controls switch to the new fonts before the old ones are deleted.
   for (int i = 0; i < layout::kControlCount; ++i) {
     ::SendMessageW(Control(layout::kControls[i].id), WM_SETFONT, reinterpret_cast<WPARAM>(controlFont.get()), TRUE);

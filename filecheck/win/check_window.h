@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
 #include <memory>
@@ -11,7 +12,7 @@
 #include "browse_dialog.h"
 #include "file_check_result.h"
 #include "regional_settings.h"
-#include "win_owners.h"
+#include "unique_handle.h"
 
 namespace pkrverchk {
 
@@ -76,9 +77,9 @@ class CheckWindow {
   HINSTANCE instance_;
   RegionalSettings regional_;
   bool quitOnClose_;
-  win::UniqueWindow window_;
-  win::UniqueFont controlFont_;
-  win::UniqueFont windowFont_;
+  vorlix::win::UniqueWindow window_;
+  vorlix::win::UniqueFont controlFont_;
+  vorlix::win::UniqueFont windowFont_;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
 
   std::wstring currentPath_;

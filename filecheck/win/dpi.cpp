@@ -1,5 +1,7 @@
 #include "dpi.h"
 
+#include "window_dc.h"
+
 namespace pkrverchk {
 namespace {
 
@@ -15,9 +17,8 @@ Function User32Function(const char* name) {
 }
 
 UINT ScreenDpi() {
-  const HDC screen = ::GetDC(nullptr);
-  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
-  if (screen) ::ReleaseDC(nullptr, screen);
+  const vorlix::win::WindowDC screen(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
   return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 

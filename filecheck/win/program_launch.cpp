@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "win_owners.h"
+#include "unique_handle.h"
 
 namespace pkrverchk {
 namespace {
@@ -68,8 +68,8 @@ DWORD StartProgram(const std::wstring& program, const std::wstring& commandLine)
   }
   // The started program may bring its window to the front although it did not get the input.
   ::AllowSetForegroundWindow(started.dwProcessId);
-  win::UniqueKernelHandle process(started.hProcess);
-  win::UniqueKernelHandle thread(started.hThread);
+  vorlix::win::UniqueKernelHandle process(started.hProcess);
+  vorlix::win::UniqueKernelHandle thread(started.hThread);
   return ERROR_SUCCESS;
 }
 

@@ -89,21 +89,21 @@ void FillRegistry(FuzzedDataProvider& in, SimulatedDesktop& desk) {
 void BuildWindows(FuzzedDataProvider& in, SimulatedDesktop& desk, std::vector<Window>& windows) {
   const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(1, kMaxWindows);
   for (std::size_t i = 0; i < count && in.remaining_bytes() > 0; ++i) {
-    sim::WindowSpec spec;
-    spec.className = ClassName(in);
+    sim::NewWindow window;
+    window.className = ClassName(in);
     // Parents and owners come from the windows made before, as in a real window tree.
-    if (in.ConsumeBool()) spec.parent = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
-    if (in.ConsumeBool()) spec.owner = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
-    spec.style = in.ConsumeIntegral<std::uint32_t>();
-    spec.exStyle = in.ConsumeIntegral<std::uint32_t>();
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) spec.processId = kOtherProcess;
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) spec.threadId = kOtherThread;
-    spec.rect = {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>(),
+    if (in.ConsumeBool()) window.parent = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
+    if (in.ConsumeBool()) window.owner = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
+    window.style = in.ConsumeIntegral<std::uint32_t>();
+    window.exStyle = in.ConsumeIntegral<std::uint32_t>();
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) window.processId = kOtherProcess;
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) window.threadId = kOtherThread;
+    window.rect = {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>(),
                  in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
-    spec.enabled = in.ConsumeIntegralInRange<int>(0, 7) != 0;
-    spec.visible = in.ConsumeIntegralInRange<int>(0, 7) != 0;
-    if (in.ConsumeBool()) spec.procedure = &sim::EditProc;
-    windows.push_back(desk.Create(spec));
+    window.enabled = in.ConsumeIntegralInRange<int>(0, 7) != 0;
+    window.visible = in.ConsumeIntegralInRange<int>(0, 7) != 0;
+    if (in.ConsumeBool()) window.procedure = &sim::EditProc;
+    windows.push_back(desk.Create(window));
   }
 }
 

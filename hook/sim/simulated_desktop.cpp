@@ -26,7 +26,7 @@ platform::Procedure AsPlatform(Procedure procedure) { return reinterpret_cast<pl
 SimulatedDesktop::SimulatedDesktop() {
   if (current != nullptr) throw std::logic_error("one simulated desktop at a time");
   current = this;
-  WindowSpec desktop;
+  NewWindow desktop;
   desktop.className = u"#32769";
   desktop.processId = kSystemProcessId;
   desktop.threadId = kSystemThreadId;
@@ -41,24 +41,24 @@ SimulatedDesktop& SimulatedDesktop::Current() {
   return *current;
 }
 
-Window SimulatedDesktop::Create(const WindowSpec& spec) {
+Window SimulatedDesktop::Create(const NewWindow& window) {
   WindowState state;
-  state.className = spec.className;
-  state.parent = spec.parent;
-  state.owner = spec.owner;
-  state.style = spec.style;
-  state.exStyle = spec.exStyle;
-  state.processId = spec.processId != 0 ? spec.processId : processId;
-  state.threadId = spec.threadId != 0 ? spec.threadId : threadId;
-  state.rect = spec.rect;
-  state.enabled = spec.enabled;
-  state.visible = spec.visible;
-  Procedure procedure = spec.procedure;
-  if (procedure == nullptr) procedure = EqualFolded(spec.className, u"#32770") ? &DialogProc : &DefaultProc;
+  state.className = window.className;
+  state.parent = window.parent;
+  state.owner = window.owner;
+  state.style = window.style;
+  state.exStyle = window.exStyle;
+  state.processId = window.processId != 0 ? window.processId : processId;
+  state.threadId = window.threadId != 0 ? window.threadId : threadId;
+  state.rect = window.rect;
+  state.enabled = window.enabled;
+  state.visible = window.visible;
+  Procedure procedure = window.procedure;
+  if (procedure == nullptr) procedure = EqualFolded(window.className, u"#32770") ? &DialogProc : &DefaultProc;
   state.procedure = AsPlatform(procedure);
   windows_.push_back(std::move(state));
   const Window w = HandleOf(windows_.size() - 1);
-  if (desktop_ != kNoWindow) State(spec.parent != kNoWindow ? spec.parent : desktop_).children.push_back(w);
+  if (desktop_ != kNoWindow) State(window.parent != kNoWindow ? window.parent : desktop_).children.push_back(w);
   return w;
 }
 

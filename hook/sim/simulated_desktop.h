@@ -42,7 +42,8 @@ inline constexpr std::size_t kOpCount = static_cast<std::size_t>(Op::count);
 inline constexpr std::uint32_t kEmSetSel = 0x00B1;
 inline constexpr LResult kEditDlgCode = 0x0001 | 0x0080 | platform::kDlgcHasSetSel;  // arrows, chars, setsel
 
-struct WindowSpec {
+// A window for SimulatedDesktop::Create to make: what it is, where, and whose.
+struct NewWindow {
   std::u16string className = u"Static";
   Window parent = kNoWindow;  // none: a top-level window, whose GA_PARENT is the desktop
   Window owner = kNoWindow;   // for a top-level window: what GetParent answers
@@ -119,7 +120,7 @@ class SimulatedDesktop {
   static SimulatedDesktop& Current();
 
   // ---- Windows
-  Window Create(const WindowSpec& spec);
+  Window Create(const NewWindow& window);
   Window Desktop() const { return desktop_; }
   WindowState* Find(Window w);
   WindowState& State(Window w);  // w must exist

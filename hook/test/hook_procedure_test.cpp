@@ -150,7 +150,7 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   // An MDI frame with two children and a dialog owned by the frame, another top-level window of this
   // process, and a window of another process.
   const Window client = Child(frame, u"MDIClient");
-  const WindowSpec mdi{.className = u"Doc", .parent = client, .exStyle = platform::kWsExMdiChild};
+  const NewWindow mdi{.className = u"Doc", .parent = client, .exStyle = platform::kWsExMdiChild};
   const Window docA = desk.Create(mdi);
   const Window docB = desk.Create(mdi);
   const Window viewA = Child(docA, u"View", kWsVScroll);

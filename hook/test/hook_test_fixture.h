@@ -17,7 +17,7 @@ namespace vorlix::hook::test {
 using platform::Point;
 using platform::Window;
 using platform::kNoWindow;
-using sim::WindowSpec;
+using sim::NewWindow;
 
 class HookTest : public ::testing::Test {
  protected:
@@ -38,18 +38,18 @@ class HookTest : public ::testing::Test {
   void UseSettingsKey() { desk.CreateKey(sim::SimulatedDesktop::SettingsPath()); }
 
   Window TopLevel(std::u16string className, std::uint32_t style = 0) {
-    WindowSpec spec;
-    spec.className = std::move(className);
-    spec.style = style;
-    return desk.Create(spec);
+    NewWindow window;
+    window.className = std::move(className);
+    window.style = style;
+    return desk.Create(window);
   }
 
   Window Child(Window parent, std::u16string className, std::uint32_t style = 0) {
-    WindowSpec spec;
-    spec.className = std::move(className);
-    spec.parent = parent;
-    spec.style = style;
-    return desk.Create(spec);
+    NewWindow window;
+    window.className = std::move(className);
+    window.parent = parent;
+    window.style = style;
+    return desk.Create(window);
   }
 
   static std::vector<std::u16string> Entries(const ClassList& list) {

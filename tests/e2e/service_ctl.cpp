@@ -77,7 +77,7 @@ int Stop(const HookLibrary& library) {
 int wmain(int argc, wchar_t** argv) {
   const std::optional<HookLibrary> library =
       HookLibrary::Load(vorlix::hook::PathBesideProgram(vorlix::hook::exports::kLibraryFileName));
-  if (!library) return Fail("vorlix_hook.dll cannot be loaded");
+  if (!library) return Fail("the hook library beside this program cannot be loaded");
   if (argc == 2 && std::wcscmp(argv[1], L"start") == 0) return Start(*library);
   if (argc == 2 && std::wcscmp(argv[1], L"stop") == 0) return Stop(*library);
   return Fail("usage: service_ctl start|stop");

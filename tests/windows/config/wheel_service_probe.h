@@ -7,12 +7,13 @@
 
 #include <vector>
 
+#include "hook_library.h"
 #include "unique_handle.h"
 
 namespace wheel_service_probe {
 
 inline constexpr const wchar_t* kServiceImage = L"vorlix_run.exe";
-inline constexpr const wchar_t* kQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
+using vorlix::hook::exports::kQuitEventName;
 
 inline std::vector<DWORD> ServiceProcesses() {
   std::vector<DWORD> ids;
@@ -31,9 +32,10 @@ inline bool QuitEventExists() {
 
 // The service's own record of its process, which it writes once its hook is installed; 0 before.
 inline DWORD HookedServiceProcess() {
-  const vorlix::win::UniqueModule library(::LoadLibraryW(L"vorlix_hook.dll"));
-  const auto getProcessId = reinterpret_cast<DWORD (*)()>(
-      reinterpret_cast<void (*)()>(::GetProcAddress(library.get(), "?GetProcessID@Vorlix@@YAKXZ")));
+  namespace exports = vorlix::hook::exports;
+  const vorlix::win::UniqueModule library(::LoadLibraryW(exports::kLibraryFileName));
+  const auto getProcessId =
+      vorlix::hook::ExportAddress<exports::GetProcessIdFn>(library.get(), exports::kGetProcessIdName);
   return getProcessId != nullptr ? getProcessId() : 0;
 }
 

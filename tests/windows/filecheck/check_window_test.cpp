@@ -12,6 +12,7 @@
 #include "package_fixture.h"
 #include "window_driver.h"
 #include "window_layout.h"
+#include "window_text.h"
 
 namespace pkrverchk {
 namespace {
@@ -103,11 +104,7 @@ class CheckWindowTest : public testing::Test {
 };
 
 TEST_F(CheckWindowTest, StartsEmptyWithOpenAndCheckBoxDisabled) {
-  EXPECT_EQ(L"XPS Peakmere File Check", [&] {
-    wchar_t caption[64] = {};
-    ::GetWindowTextW(driver.Handle(), caption, 64);
-    return std::wstring(caption);
-  }());
+  EXPECT_EQ(L"XPS Peakmere File Check", vorlix::win::WindowText(driver.Handle()));
   for (int id : {ids::kFileName, kType, kProgram, kData}) EXPECT_EQ(L"", driver.Text(id));
   EXPECT_FALSE(driver.InfoShowsApplies(ids::kInfoProgramVersion));
   EXPECT_TRUE(driver.InfoShowsApplies(ids::kInfoDataVersion));

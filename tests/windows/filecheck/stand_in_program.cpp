@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "module_file_name.h"
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  std::wstring self(32768, L'\0');
-  self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+  const std::wstring self = vorlix::win::ModuleFileName();
   const std::wstring folder = self.substr(0, self.find_last_of(L'\\') + 1);
   const std::wstring partial = folder + L"command_line.tmp";
   const std::wstring record = folder + L"command_line.txt";

@@ -9,7 +9,10 @@
 
 #include "check_message.h"
 #include "control_ids.h"
+#include "module_file_name.h"
 #include "regional_settings.h"
+#include "window_dc.h"
+#include "window_text.h"
 
 namespace pkrverchk::test {
 namespace {
@@ -43,9 +46,7 @@ std::wstring Environment(const wchar_t* name) {
 }
 
 std::filesystem::path StandInProgram() {
-  std::wstring self(32768, L'\0');
-  self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-  return std::filesystem::path(self).parent_path() / L"pkrverchk_stand_in.exe";
+  return std::filesystem::path(vorlix::win::ModuleFileName()).parent_path() / L"pkrverchk_stand_in.exe";
 }
 
 }  // namespace
@@ -72,9 +73,7 @@ WindowDriver::~WindowDriver() {
 }
 
 std::wstring WindowDriver::Text(int id) const {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(Control(id))) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(Control(id), text.data(), static_cast<int>(text.size()))));
-  return text;
+  return vorlix::win::WindowText(Control(id));
 }
 
 void WindowDriver::Pump() {
@@ -145,10 +144,9 @@ void WindowDriver::DoubleClick(int id) {
 // The background the window gives the box when it paints: the window colour when it applies.
 bool WindowDriver::InfoShowsApplies(int index) {
   const HWND box = Control(ids::kInfoFirst + index);
-  const HDC dc = ::GetDC(box);
+  const vorlix::win::WindowDC dc(box);
   const auto brush = reinterpret_cast<HBRUSH>(
-      ::SendMessageW(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(box)));
-  ::ReleaseDC(box, dc);
+      ::SendMessageW(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(box)));
   return brush == ::GetSysColorBrush(COLOR_WINDOW);
 }
 

@@ -48,7 +48,7 @@ int Install(const vorlix::hook::HookLibrary& library, const wchar_t* readyName, 
 
 int wmain(int argc, wchar_t** argv) {
   const std::optional<vorlix::hook::HookLibrary> library =
-      vorlix::hook::HookLibrary::Load(vorlix::hook::PathBesideProgram(L"vorlix_hook.dll"));
+      vorlix::hook::HookLibrary::Load(vorlix::hook::PathBesideProgram(vorlix::hook::exports::kLibraryFileName));
   if (!library || argc < 2) return kPeerFailed;
   const wchar_t* command = argv[1];
   if (std::wcscmp(command, L"pid") == 0) return static_cast<int>(library->GetProcessID());

@@ -211,14 +211,14 @@ TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceStoppedOnlyRestores) {
 
 TEST_F(ServiceControllerTest, DestroyedControllerReleasesTheLibraryAndTheEvent) {
   // The system keeps the library in a process once a service's hook has run there.
-  const bool loadedByTheHook = ::GetModuleHandleW(L"vorlix_hook.dll") != nullptr;
+  const bool loadedByTheHook = ::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName) != nullptr;
   vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
   {
     CServiceController controller;
     ASSERT_TRUE(controller.IsRunning());
-    ASSERT_NE(::GetModuleHandleW(L"vorlix_hook.dll"), nullptr);
+    ASSERT_NE(::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName), nullptr);
   }
-  EXPECT_EQ(::GetModuleHandleW(L"vorlix_hook.dll") != nullptr, loadedByTheHook);
+  EXPECT_EQ(::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName) != nullptr, loadedByTheHook);
   // With our own handle gone too, the event lives on only if the controller still held one.
   event.reset();
   EXPECT_FALSE(QuitEventExists());

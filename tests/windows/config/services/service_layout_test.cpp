@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "hook_exports.h"
 #include "test_support.h"
 
 namespace {
 
 using cfgsvc_test::ChildProcess;
+constexpr const wchar_t* kHookLibrary = vorlix::hook::exports::kLibraryFileName;
 
 constexpr DWORD kProbeTimeoutMs = 20000;
 constexpr DWORD kStartMarkerWaitMs = 5000;
@@ -79,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"isrunning=0 loaded=0", "stop=ok", "start=ok", "isrunning=0 loaded=0"},
                    true},
         LayoutCase{"HookWithoutGetProcessID",
-                   {{L"standin_hook_no_pid.dll", L"vorlix_hook.dll"}, {L"standin_run.exe", L"vorlix_run.exe"}},
+                   {{L"standin_hook_no_pid.dll", kHookLibrary}, {L"standin_run.exe", L"vorlix_run.exe"}},
                    {L"isrunning", L"stop", L"start"},
                    {"isrunning=0 loaded=0", "stop=ok", "start=ok"},
                    true},
         LayoutCase{"HookWithoutGetQuitEventHandle",
-                   {{L"standin_hook_no_event.dll", L"vorlix_hook.dll"}, {L"standin_run.exe", L"vorlix_run.exe"}},
+                   {{L"standin_hook_no_event.dll", kHookLibrary}, {L"standin_run.exe", L"vorlix_run.exe"}},
                    {L"isrunning", L"start"},
                    {"isrunning=0 loaded=0", "start=ok"},
                    true},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exception.h"
+#include "hook_exports.h"
 #include "mfc_generic_exception.h"
 #include "service_controller.h"
 
@@ -41,7 +42,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring op = argv[i];
     if (op == L"isrunning") {
       const bool running = controller.IsRunning();
-      std::printf("isrunning=%d loaded=%d\n", running ? 1 : 0, ::GetModuleHandleW(L"vorlix_hook.dll") != nullptr ? 1 : 0);
+      std::printf("isrunning=%d loaded=%d\n", running ? 1 : 0, ::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName) != nullptr ? 1 : 0);
     } else if (op == L"start") {
       Run("start", [&] { controller.Start(); });
     } else if (op == L"stop") {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "module_file_name.h"
+
 int wmain() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring log(path, length);
+  std::wstring log = vorlix::win::ModuleFileName();
   log = log.substr(0, log.find_last_of(L'\\') + 1) + L"started.txt";
   const HANDLE file = ::CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

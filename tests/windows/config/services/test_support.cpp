@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "exception.h"
+#include "module_file_name.h"
 #include "resource.h"
 #include "string_resource.h"
 
@@ -16,9 +17,7 @@ constexpr const wchar_t* kWindowClass = L"CfgSvcRecordingWindow";
 }  // namespace
 
 std::wstring ProgramFolder() {
-  std::array<wchar_t, MAX_PATH> path{};
-  const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  std::wstring folder(path.data(), length);
+  const std::wstring folder = vorlix::win::ModuleFileName();
   return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 

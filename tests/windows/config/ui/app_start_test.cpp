@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cfg_app.h"
+#include "module_file_name.h"
 #include "resource.h"
 #include "supported_windows.h"
 #include "ui_test_support.h"
@@ -96,9 +97,7 @@ TEST(AppStartTest, RunsTheSheetAsMainWindowAndEndsWithFalse) {
 }
 
 TEST(AppStartTest, HelpFileIsTheProgramPathWithChmAndPopupsComeFromItsPopupTxt) {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring expected = path;
+  std::wstring expected = vorlix::win::ModuleFileName();
   expected = expected.substr(0, expected.rfind(L'.')) + L".CHM";
   EXPECT_EQ(TestApp().m_strHelpFilePath, expected);
   RunModalWithSteps(

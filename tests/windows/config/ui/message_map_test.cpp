@@ -15,6 +15,7 @@
 #include "resource.h"
 #include "static_ctrl.h"
 #include "ui_test_support.h"
+#include "window_dc.h"
 
 namespace {
 
@@ -64,11 +65,10 @@ TEST(ReflectionTest, TheLabelAnswersItsOwnClickAndColour) {
                       ::SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
                       ::SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
                       clicksAfterMouse = dialog.m_link.m_nClicks;
-                      const HDC dc = ::GetDC(link);
-                      brush = ::SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                      const vorlix::win::WindowDC dc(link);
+                      brush = ::SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
                                              reinterpret_cast<LPARAM>(link));
-                      color = ::GetTextColor(dc);
-                      ::ReleaseDC(link, dc);
+                      color = ::GetTextColor(dc.get());
                     }});
   EXPECT_GE(clicksAfterMouse, 1);
   EXPECT_EQ(brush, reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH)));

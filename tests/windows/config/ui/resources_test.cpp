@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "module_file_name.h"
 #include "resource.h"
 #include "string_resource.h"
 #include "ui_test_support.h"
@@ -150,9 +151,8 @@ TEST(ManifestTest, TheProgramGetsVersion6OfTheCommonControls) {
   // from tells the versions apart.
   const HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
   ASSERT_NE(controls, nullptr);
-  wchar_t path[MAX_PATH] = {};
-  ASSERT_NE(::GetModuleFileNameW(controls, path, MAX_PATH), 0u);
-  std::wstring lower = path;
+  std::wstring lower = vorlix::win::ModuleFileName(controls);
+  ASSERT_FALSE(lower.empty());
   for (wchar_t& c : lower) c = static_cast<wchar_t>(::towlower(c));
   EXPECT_NE(lower.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6."), std::wstring::npos)
       << std::string(lower.begin(), lower.end());
@@ -167,9 +167,7 @@ std::wstring VersionValue(const std::vector<BYTE>& block, const wchar_t* name) {
 }
 
 TEST(VersionTest, TheProgramCarriesItsVersionBlock) {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring program = path;
+  std::wstring program = vorlix::win::ModuleFileName();
   program = program.substr(0, program.find_last_of(L'\\') + 1) + L"vorlix_cfg.exe";
   DWORD ignored = 0;
   const DWORD size = ::GetFileVersionInfoSizeW(program.c_str(), &ignored);

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "module_file_name.h"
 #include "ui_test_support.h"
 #include "unique_handle.h"
 
@@ -14,9 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::wstring ProgramBesideTest() {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring program = path;
+  const std::wstring program = vorlix::win::ModuleFileName();
   return program.substr(0, program.find_last_of(L'\\') + 1) + L"vorlix_cfg.exe";
 }
 

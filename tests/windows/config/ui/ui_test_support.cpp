@@ -110,12 +110,6 @@ CCfgApp& TestApp() { return g_app; }
 
 std::wstring LoadText(UINT id) { return LoadResourceString(id); }
 
-std::wstring WindowText(HWND window) {
-  wchar_t buffer[512] = {};
-  ::GetWindowTextW(window, buffer, 512);
-  return buffer;
-}
-
 std::vector<HWND> VisibleWindowsOf(DWORD processId) {
   struct Search {
     DWORD pid;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "window_text.h"
+
 struct ShownBox {
   std::wstring text;
   std::wstring caption;
@@ -50,6 +52,6 @@ class CCfgApp;
 CCfgApp& TestApp();
 
 std::wstring LoadText(UINT id);
-std::wstring WindowText(HWND window);
+using vorlix::win::WindowText;
 // The top-level, visible windows of a process.
 std::vector<HWND> VisibleWindowsOf(DWORD processId);

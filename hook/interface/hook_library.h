@@ -1,6 +1,7 @@
 // The hook library as a program that loads it at run time sees it: the module and its four
-// exports, resolved by their decorated names. The wheel service and the tests use this; a caller
-// cannot link the exports by name, since they carry another compiler's decoration.
+// exports, resolved by their decorated names. A caller cannot link the exports by name, since they
+// carry another compiler's decoration. The wheel service and the tests load all four through
+// HookLibrary; the configuration program looks up only the two it needs, through ExportAddress.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +11,17 @@
 #include <utility>
 
 #include "hook_exports.h"
+#include "module_file_name.h"
 #include "unique_handle.h"
 
 namespace vorlix::hook {
+
+// The export called name of a loaded library as the function type Fn; null when it lacks it.
+template <typename Fn>
+Fn ExportAddress(HMODULE library, const char* name) {
+  // Through a generic function type: FARPROC's own signature says nothing about the real one.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
 
 class HookLibrary {
  public:
@@ -41,9 +50,7 @@ class HookLibrary {
 
   template <typename Fn>
   bool Find(const char* name, Fn& slot) const {
-    FARPROC address = GetProcAddress(module_.get(), name);
-    // Through void*: the generic FARPROC type says nothing about the real signature.
-    slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
+    slot = ExportAddress<Fn>(module_.get(), name);
     return slot != nullptr;
   }
 
@@ -57,16 +64,8 @@ class HookLibrary {
 // Full path of a file in the calling program's own folder. The library is loaded from there by
 // full path rather than by bare name, so no other folder on the search path can supply it.
 inline std::wstring PathBesideProgram(const wchar_t* fileName) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return fileName;
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  std::wstring path = win::ModuleFileName();
+  if (path.empty()) return fileName;
   const std::wstring::size_type slash = path.find_last_of(L"\\/");
   path.resize(slash == std::wstring::npos ? 0 : slash + 1);
   return path + fileName;
