@@ -16,7 +16,7 @@
 
 namespace vorlix::hook {
 
-// The export called name of a loaded library as the function type Fn; null when it lacks it.
+// The export `name` of a loaded library, as the function type Fn; null when the library lacks it.
 template <typename Fn>
 Fn ExportAddress(HMODULE library, const char* name) {
   // Through a generic function type: FARPROC's own signature says nothing about the real one.
