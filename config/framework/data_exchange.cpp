@@ -88,10 +88,7 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
     return;
   }
   if (static_cast<int>(value.size()) <= maxChars) return;
-  std::wstring prompt = LoadResourceString(AFX_IDP_PARSE_STRING_SIZE);
-  if (const std::size_t at = prompt.find(L"%1"); at != std::wstring::npos) {
-    prompt.replace(at, 2, std::to_wstring(maxChars));
-  }
+  const std::wstring prompt = FormatResourceString(AFX_IDP_PARSE_STRING_SIZE, {std::to_wstring(maxChars)});
   AfxMessageBox(prompt.c_str(), MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);
   dx->Fail();
 }

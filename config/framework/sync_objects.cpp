@@ -3,12 +3,14 @@
 #include <string>
 
 #include "exception.h"
+#include "framework_ids.h"
+#include "string_resource.h"
 
 CMutex::CMutex(BOOL initiallyOwn, LPCWSTR name) : m_hMutex(::CreateMutexW(nullptr, initiallyOwn, name)) {
   if (!m_hMutex) {
     const DWORD error = ::GetLastError();
-    throw CResourceException(L"Could not create the mutex " + std::wstring(name != nullptr ? name : L"") +
-                             L" (error " + std::to_wstring(error) + L").");
+    throw CResourceException(
+        FormatResourceString(AFX_IDP_CREATE_MUTEX_FAILED, {name != nullptr ? name : L"", std::to_wstring(error)}));
   }
 }
 

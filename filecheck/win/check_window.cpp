@@ -81,7 +81,7 @@ CheckWindow::~CheckWindow() {
   window_.reset();
 }
 
-LRESULT CALLBACK CheckWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CheckWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<CheckWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_.reset(window);

@@ -21,7 +21,7 @@ const wchar_t* Wide(const Char* text) { return win::Wide(text); }
 
 // The subclass procedure as the system calls it: WNDPROC's calling convention (__stdcall on i686)
 // around the portable procedure.
-LRESULT CALLBACK SelMaskThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK SelMaskThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   return static_cast<LRESULT>(
       SelMaskProc(Portable(window), message, static_cast<WParam>(wParam), static_cast<LParam>(lParam)));
 }

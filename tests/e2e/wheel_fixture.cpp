@@ -107,7 +107,7 @@ void PaintCounters(HWND window) {
 }
 
 // Panes with scroll bars take the wheel themselves, as scrolling windows do.
-LRESULT CALLBACK ScrollingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ScrollingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   LogCommonMessage(window, message, wParam, lParam);
   if (message == WM_MOUSEWHEEL || message == WM_VSCROLL || message == WM_HSCROLL) return 0;
   if (message == WM_PAINT) {
@@ -118,7 +118,7 @@ LRESULT CALLBACK ScrollingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 // Plain windows leave the wheel to the default procedure, which hands it to the parent.
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   LogCommonMessage(window, message, wParam, lParam);
   if (message == WM_LBUTTONDOWN) SetFocus(window);
   if (message == WM_PAINT) {
@@ -128,7 +128,7 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   LogCommonMessage(window, message, wParam, lParam);
   switch (message) {
     case WM_TIMER:
@@ -142,7 +142,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
-LRESULT CALLBACK SentinelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK SentinelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_MOUSEMOVE && driven && !sentinelReached) {
     sentinelReached = true;
     Log("sentinel");
@@ -152,7 +152,7 @@ LRESULT CALLBACK SentinelProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK EditLoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK EditLoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_MOUSEWHEEL) {
     DWORD start = 0, end = 0;
     CallWindowProcW(editProcedures[window], window, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -166,7 +166,7 @@ LRESULT CALLBACK EditLoggingProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 // FALSE for WM_INITDIALOG too: the dialog must not take the focus from "home".
-INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) noexcept { return FALSE; }
 
 void RegisterFixtureClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
   WNDCLASSEXW windowClass{};

@@ -32,7 +32,7 @@ BOOL WINAPI CountBeep(UINT) {
   return TRUE;
 }
 
-LRESULT CALLBACK WatchEnter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK WatchEnter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept {
   if ((message == WM_KEYDOWN && wParam == VK_RETURN) || (message == WM_CHAR && wParam == L'\r')) {
     g_fileNameSawEnter = true;
   }

@@ -9,6 +9,8 @@
 #include "mfc_generic_exception.h"
 #include "resource.h"
 #include "string_resource.h"
+#include "sync_objects.h"
+#include "framework_ids.h"
 #include "test_support.h"
 
 namespace {
@@ -135,6 +137,58 @@ TEST_F(ReportErrorTest, BoxByStringIdIsOwnedByTheActiveWindow) {
 TEST_F(ReportErrorTest, BoxByMissingStringIdRaisesTheResourceExceptionAndShowsNothing) {
   EXPECT_THROW(AfxMessageBox(kMissingStringId), CResourceException);
   EXPECT_EQ(m_box.count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct FormatCase {
+  const wchar_t* pattern;
+  const wchar_t* expected;
+};
+
+class FormatTextTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTextTest, FillsNumberedPlaceholdersAndLeavesEverythingElse) {
+  EXPECT_EQ(FormatText(GetParam().pattern, {L"one", L"two"}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FormatTextTest,
+    testing::Values(FormatCase{L"no more than %1 characters", L"no more than one characters"},
+                    FormatCase{L"%2 before %1", L"two before one"},
+                    FormatCase{L"%3 has no argument", L"%3 has no argument"},
+                    FormatCase{L"100% and %", L"100% and %"}, FormatCase{L"%1%1", L"oneone"},
+                    FormatCase{L"", L""}));
+
+TEST(FrameworkTexts, AMutexThatCannotBeCreatedIsReportedWithTheTableText) {
+  const std::wstring name = L"Vorlix.test.mutex-name-taken." + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE squatter = ::CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  ASSERT_NE(squatter, nullptr);
+  std::wstring text;
+  try {
+    CMutex mutex(FALSE, name.c_str());
+  } catch (const CResourceException& e) {
+    wchar_t buffer[512] = {};
+    e.GetErrorMessage(buffer, 512);
+    text = buffer;
+  }
+  ::CloseHandle(squatter);
+  EXPECT_EQ(text, FormatResourceString(AFX_IDP_CREATE_MUTEX_FAILED, {name, std::to_wstring(ERROR_INVALID_HANDLE)}));
+  EXPECT_NE(text.find(name), std::wstring::npos);
+}
+
+TEST(FrameworkTexts, AMissingStringIsNamedByTheTableText) {
+  std::wstring text;
+  try {
+    LoadResourceString(kMissingStringId);
+  } catch (const CResourceException& e) {
+    wchar_t buffer[512] = {};
+    e.GetErrorMessage(buffer, 512);
+    text = buffer;
+  }
+  EXPECT_EQ(text, FormatResourceString(AFX_IDP_NO_STRING, {std::to_wstring(kMissingStringId)}));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class RecordingWindow {
   void Clear() { m_received.clear(); }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   HWND m_hWnd = nullptr;
   std::multiset<UINT> m_received;
 };

@@ -51,7 +51,7 @@ std::ostream& operator<<(std::ostream& out, const TemplateCase& c) { return out 
 
 class TemplateTest : public ::testing::TestWithParam<TemplateCase> {};
 
-INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) noexcept { return message == WM_INITDIALOG; }
 
 // Page templates are child windows: they need a parent to be created.
 class HiddenParent {
