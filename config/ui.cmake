@@ -17,13 +17,18 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/wait_cursor.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/win_app.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/wnd.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/about_dlg.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/apply_mnemonic.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cfg_app.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cfg_property_sheet.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/link_static.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/options_page.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/popup_help.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/programs_page.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/registry_dword.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/service_restart.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/settings_key.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/shell_open.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/supported_windows.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/window_classes_page.cpp)
 
