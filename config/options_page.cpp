@@ -1,11 +1,160 @@
 #include "options_page.h"
 
+#include "about_dlg.h"
+#include "cfg_app.h"
+#include "data_exchange.h"
+#include "message_box.h"
+#include "mfc_generic_exception.h"
+#include "registry_dword.h"
 #include "resource.h"
+#include "service_controller.h"
+#include "settings_key.h"
+#include "settings_reload.h"
+#include "settings_schema.h"
+#include "string_resource.h"
+#include "wait_cursor.h"
+
+namespace {
+
+using vorlix::win::Wide;
+namespace schema = vorlix::schema;
+
+BOOL ReadSwitch(HKEY key, const schema::Switch& setting) {
+  return QueryDwordValue(key, Wide(setting.valueName), setting.defaultOn ? 1 : 0) != 0 ? TRUE : FALSE;
+}
+
+void WriteSwitch(HKEY key, const schema::Switch& setting, BOOL on) {
+  SetDwordValue(key, Wide(setting.valueName), on ? 1 : 0);
+}
+
+}  // namespace
+
+const HelpIdPair COptionsPage::kHelpIds[] = {
+    {IDC_REQUIRE_FOREGROUND, 0x806B03FC},
+    {IDC_REQUIRE_WHEELABLE, 0x806B03FB},
+    {IDC_TRANSFER_FOCUS, 0x806B03F9},
+    {0, 0},
+};
+
+const MessageMapEntry COptionsPage::kMessageMap[] = {
+    OnCommand<&COptionsPage::OnSwitchClicked>(IDC_TRANSFER_FOCUS),
+    OnCommand<&COptionsPage::OnSwitchClicked>(IDC_REQUIRE_WHEELABLE),
+    OnCommand<&COptionsPage::OnSwitchClicked>(IDC_REQUIRE_FOREGROUND),
+    OnCommand<&COptionsPage::OnStart>(IDC_START),
+    OnCommand<&COptionsPage::OnStop>(IDC_STOP),
+    OnCommand<&COptionsPage::OnRestoreDefaults>(IDC_RESTORE_DEFAULTS),
+    OnCommand<&COptionsPage::OnAbout>(IDC_ABOUT),
+    OnWmHelp<&COptionsPage::OnHelpInfo>(),
+    OnSignal<&COptionsPage::OnSettingsReload>(WM_SETTINGS_RELOAD),
+};
 
 COptionsPage::COptionsPage() : CPropertyPage(IDD_OPTIONS) {}
+
+bool COptionsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  return DispatchMessageMap(kMessageMap, *this, message, wParam, lParam, result) ||
+         CPropertyPage::OnWndMsg(message, wParam, lParam, result);
+}
+
+void COptionsPage::DoDataExchange(CDataExchange* dx) {
+  CPropertyPage::DoDataExchange(dx);
+  DDX_Control(dx, IDC_STATUS, m_wndStatus);
+  DDX_Control(dx, IDC_START, m_btnStart);
+  DDX_Control(dx, IDC_STOP, m_btnStop);
+  DDX_Check(dx, IDC_TRANSFER_FOCUS, m_bTransferFocus);
+  DDX_Check(dx, IDC_REQUIRE_WHEELABLE, m_bRequireWheelableWindow);
+  DDX_Check(dx, IDC_REQUIRE_FOREGROUND, m_bRequireForegroundWindow);
+}
+
+BOOL COptionsPage::OnInitDialog() {
+  const LONG opened = OpenSettingsKey(m_hKey);
+  // Without its key the page still shows a usable face: the controls bound and the defaults
+  // ticked. It writes nothing until a reload opens the key (OnOK says so again).
+  LoadSettings();
+  CPropertyPage::OnInitDialog();
+  UpdateStatus();
+  if (opened != ERROR_SUCCESS) throw MfcGenericException(IDS_ERR_OPEN_KEY);
+  return TRUE;
+}
+
+void COptionsPage::LoadSettings() {
+  // A closed key reads every switch as its default.
+  m_bTransferFocus = ReadSwitch(m_hKey.get(), schema::kTransferFocus);
+  m_bRequireForegroundWindow = ReadSwitch(m_hKey.get(), schema::kRequireForegroundWindow);
+  m_bRequireWheelableWindow = ReadSwitch(m_hKey.get(), schema::kRequireWheelableWindow);
+}
+
+void COptionsPage::OnOK() {
+  CPropertyPage::OnOK();
+  // The key could not be opened: saying so again keeps the page modified, so the changes are
+  // neither written nor taken as saved.
+  if (!m_hKey) throw MfcGenericException(IDS_ERR_OPEN_KEY);
+  WriteSwitch(m_hKey.get(), schema::kTransferFocus, m_bTransferFocus);
+  WriteSwitch(m_hKey.get(), schema::kRequireForegroundWindow, m_bRequireForegroundWindow);
+  WriteSwitch(m_hKey.get(), schema::kRequireWheelableWindow, m_bRequireWheelableWindow);
+}
 
 BOOL COptionsPage::OnApply() {
   CPropertyPage::OnApply();
   SetModified(FALSE);
+  UpdateStatus();
   return TRUE;
+}
+
+void COptionsPage::UpdateStatus() {
+  const bool running = GetServiceController().IsRunning();
+  m_wndStatus.SetWindowText(LoadResourceString(running ? IDS_STATUS_RUNNING : IDS_STATUS_NOT_RUNNING));
+
+  // A disabled button keeps the focus and the keyboard loses its way: move it to the button that
+  // stays enabled first.
+  const HWND focus = ::GetFocus();
+  if (focus != nullptr && (focus == m_btnStart.m_hWnd || focus == m_btnStop.m_hWnd)) {
+    m_btnStart.EnableWindow(TRUE);
+    m_btnStop.EnableWindow(TRUE);
+    const HWND next = running ? m_btnStop.m_hWnd : m_btnStart.m_hWnd;
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+  }
+  m_btnStart.EnableWindow(running ? FALSE : TRUE);
+  m_btnStop.EnableWindow(running ? TRUE : FALSE);
+}
+
+void COptionsPage::OnSwitchClicked() { SetModified(TRUE); }
+
+void COptionsPage::OnStart() {
+  CWaitCursor wait;
+  GetServiceController().Start();
+  UpdateStatus();
+}
+
+void COptionsPage::OnStop() {
+  CWaitCursor wait;
+  GetServiceController().Stop();
+  UpdateStatus();
+}
+
+void COptionsPage::OnRestoreDefaults() {
+  if (AfxMessageBox(IDS_CONFIRM_RESTORE, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
+  CWaitCursor wait;
+  GetServiceController().RestoreDefaults();
+  // The sheet passes it on to every page that has a window, this one included.
+  ::SendMessageW(GetParent(), WM_SETTINGS_RELOAD, 0, 0);
+}
+
+void COptionsPage::OnAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
+
+BOOL COptionsPage::OnHelpInfo(HELPINFO* helpInfo) {
+  const auto* app = dynamic_cast<const CCfgApp*>(AfxGetApp());
+  return app != nullptr ? app->ShowControlHelp(helpInfo, kHelpIds) : TRUE;
+}
+
+LRESULT COptionsPage::OnSettingsReload() {
+  m_hKey.reset();
+  if (OpenSettingsKey(m_hKey) != ERROR_SUCCESS) throw MfcGenericException(IDS_ERR_OPEN_KEY);
+  LoadSettings();
+  UpdateData(FALSE);
+  UpdateStatus();
+  SetModified(FALSE);
+  return 0;
 }

@@ -1,0 +1,118 @@
+#include "link_static.h"
+
+#include <string>
+
+#include "resource.h"
+#include "shell_open.h"
+#include "string_resource.h"
+
+namespace {
+
+// A window's client device context for the length of a scope.
+class ClientDc {
+ public:
+  explicit ClientDc(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
+  ClientDc(const ClientDc&) = delete;
+  ClientDc& operator=(const ClientDc&) = delete;
+  ~ClientDc() {
+    if (m_dc != nullptr) ::ReleaseDC(m_window, m_dc);
+  }
+  HDC get() const { return m_dc; }
+
+ private:
+  HWND m_window;
+  HDC m_dc;
+};
+
+// An object selected into a device context, and the one it replaced put back at the end. A null
+// object selects nothing.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object)
+      : m_dc(dc), m_previous(object != nullptr ? ::SelectObject(dc, object) : nullptr) {}
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+  ~SelectedObject() {
+    if (m_previous != nullptr && m_previous != HGDI_ERROR) ::SelectObject(m_dc, m_previous);
+  }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_previous;
+};
+
+HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)); }
+
+}  // namespace
+
+const MessageMapEntry CLinkStatic::kMessageMap[] = {
+    OnReflectedCommand<&CLinkStatic::OnClicked>(STN_CLICKED),
+    OnReflectedCtlColor<&CLinkStatic::OnCtlColor>(WM_CTLCOLORSTATIC),
+    OnWmSetCursor<&CLinkStatic::OnSetCursor>(),
+};
+
+CLinkStatic::CLinkStatic() : m_hCursor(::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_HAND))) {}
+
+bool CLinkStatic::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  return DispatchMessageMap(kMessageMap, *this, message, wParam, lParam, result) ||
+         CStatic::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CLinkStatic::PreSubclassWindow() {
+  CStatic::PreSubclassWindow();
+  UnderlineFont();
+  // The clickable area is the control's window: it should cover the text and nothing more.
+  FitToText();
+}
+
+void CLinkStatic::UnderlineFont() {
+  HFONT font = FontOf(m_hWnd);
+  if (font == nullptr) font = FontOf(::GetAncestor(m_hWnd, GA_ROOT));
+  if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  if (font == nullptr) return;
+  LOGFONTW description{};
+  if (::GetObjectW(font, sizeof(description), &description) == 0) return;
+  description.lfUnderline = TRUE;
+  m_font.CreateFontIndirect(&description);
+  if (m_font) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
+}
+
+void CLinkStatic::FitToText() {
+  const std::wstring text = GetWindowText();
+  const ClientDc dc(m_hWnd);
+  if (dc.get() == nullptr) return;
+  const SelectedObject font(dc.get(), FontOf(m_hWnd));
+  SIZE extent{};
+  if (!::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent)) return;
+  RECT bounds{};
+  ::GetWindowRect(m_hWnd, &bounds);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, extent.cx, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void CLinkStatic::OnClicked() {
+  const std::wstring address = GetWindowText();
+  SHELLEXECUTEINFOW request{};
+  request.cbSize = sizeof(request);
+  request.fMask = 0;
+  request.hwnd = ::GetAncestor(m_hWnd, GA_ROOTOWNER);
+  request.lpVerb = L"open";
+  request.lpFile = address.c_str();
+  request.lpParameters = nullptr;
+  request.lpDirectory = nullptr;
+  request.nShow = SW_SHOWNORMAL;
+  // A link that cannot be opened is not worth a message: nothing happens.
+  ShellOpen(request);
+}
+
+HBRUSH CLinkStatic::OnCtlColor(HDC dc) {
+  ::SetTextColor(dc, kLinkColor);
+  // The parent's background shows through the text.
+  ::SetBkMode(dc, TRANSPARENT);
+  return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+BOOL CLinkStatic::OnSetCursor(HWND /*window*/, UINT /*hitTest*/, UINT /*mouseMessage*/) {
+  if (m_hCursor == nullptr) return FALSE;
+  ::SetCursor(m_hCursor);
+  return TRUE;
+}

@@ -1,0 +1,177 @@
+// The Options page against the real wheel service: the status line and the Start and Stop buttons
+// follow the service, the focus leaves a button before it is disabled, and Restore defaults runs
+// the service's restore and reloads the page, or does nothing when the user cancels.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cfg_property_sheet.h"
+#include "options_registry.h"
+#include "resource.h"
+#include "service_controller.h"
+#include "ui_test_support.h"
+#include "../wheel_service_probe.h"
+
+namespace {
+
+using namespace options_registry;
+using wheel_service_probe::HookedServiceProcess;
+using wheel_service_probe::QuitEventExists;
+using wheel_service_probe::ServiceProcesses;
+
+constexpr DWORD kServiceUpTimeoutMs = 10000;
+
+void Pump(DWORD ms) {
+  const DWORD end = ::GetTickCount() + ms;
+  while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    ::Sleep(10);
+  }
+}
+
+bool OneServiceUp() {
+  for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
+    const std::vector<DWORD> running = ServiceProcesses();
+    if (running.size() == 1 && QuitEventExists() && HookedServiceProcess() == running[0]) return true;
+    Pump(50);
+  }
+  return false;
+}
+
+void StopEveryService() {
+  GetServiceController().Stop();
+  for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) Pump(50);
+}
+
+struct ServiceFace {
+  std::wstring status;
+  bool startEnabled;
+  bool stopEnabled;
+  int focusId;  // control id of the focus window, 0 when elsewhere
+};
+
+ServiceFace FaceOf(HWND page) {
+  const HWND focus = ::GetFocus();
+  return {WindowText(::GetDlgItem(page, IDC_STATUS)), ::IsWindowEnabled(::GetDlgItem(page, IDC_START)) != FALSE,
+          ::IsWindowEnabled(::GetDlgItem(page, IDC_STOP)) != FALSE,
+          focus != nullptr && ::GetParent(focus) == page ? ::GetDlgCtrlID(focus) : 0};
+}
+
+void Press(HWND page, int id) {
+  ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, id)));
+}
+
+class OptionsServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DeleteSettingsKey(); }
+  void TearDown() override {
+    StopEveryService();
+    DeleteSettingsKey();
+  }
+};
+
+TEST_F(OptionsServiceTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTheDisabledButton) {
+  GetServiceController().Start();
+  ASSERT_TRUE(OneServiceUp()) << "the service did not come up";
+
+  ServiceFace atStart{}, afterStop{}, afterStart{};
+  bool servicesAfterStop = true;
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       atStart = FaceOf(page);
+                       ::SendMessageW(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(page, IDC_STOP)), TRUE);
+                       Press(page, IDC_STOP);
+                       afterStop = FaceOf(page);
+                       servicesAfterStop = !ServiceProcesses().empty();
+                     },
+                     [&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       Press(page, IDC_START);
+                       afterStart = FaceOf(page);
+                     }});
+
+  EXPECT_EQ(atStart.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_FALSE(atStart.startEnabled);
+  EXPECT_TRUE(atStart.stopEnabled);
+
+  EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_TRUE(afterStop.startEnabled);
+  EXPECT_FALSE(afterStop.stopEnabled);
+  EXPECT_EQ(afterStop.focusId, IDC_START) << "the focus stayed on the disabled Stop button";
+  EXPECT_FALSE(servicesAfterStop);
+
+  EXPECT_EQ(afterStart.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_FALSE(afterStart.startEnabled);
+  EXPECT_TRUE(afterStart.stopEnabled);
+  EXPECT_EQ(afterStart.focusId, IDC_STOP);
+  EXPECT_TRUE(OneServiceUp());
+}
+
+struct RestoreCase {
+  const char* name;
+  int answer;
+  bool restored;
+};
+std::ostream& operator<<(std::ostream& out, const RestoreCase& c) { return out << c.name; }
+
+class OptionsRestoreTest : public OptionsServiceTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(OptionsRestoreTest, AsksFirstAndOnOkRestoresAndReloadsThePage) {
+  const RestoreCase& c = GetParam();
+  WriteDword(kTransferFocus, 0);
+  WriteDword(kRequireWheelable, 1);
+  BoxRecorder boxes({c.answer});
+  bool focusTicked = false, foregroundTicked = false, wheelableTicked = false;
+  bool applyEnabled = false;
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); }, {[&](HWND window) {
+                      const HWND page = sheet.GetPage(0)->m_hWnd;
+                      // An edit that a restore throws away and a cancel keeps.
+                      ::SendMessageW(::GetDlgItem(page, IDC_REQUIRE_FOREGROUND), BM_CLICK, 0, 0);
+                      Press(page, IDC_RESTORE_DEFAULTS);
+                      focusTicked = ::IsDlgButtonChecked(page, IDC_TRANSFER_FOCUS) == BST_CHECKED;
+                      foregroundTicked = ::IsDlgButtonChecked(page, IDC_REQUIRE_FOREGROUND) == BST_CHECKED;
+                      wheelableTicked = ::IsDlgButtonChecked(page, IDC_REQUIRE_WHEELABLE) == BST_CHECKED;
+                      applyEnabled = ::IsWindowEnabled(::GetDlgItem(window, ID_APPLY_NOW)) != FALSE;
+                    }});
+
+  ASSERT_GE(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_CONFIRM_RESTORE));
+  EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OKCANCEL | MB_ICONEXCLAMATION));
+  if (c.restored) {
+    EXPECT_EQ(ReadDword(kTransferFocus), std::optional<DWORD>(1));
+    EXPECT_EQ(ReadDword(kRequireForeground), std::optional<DWORD>(1));
+    EXPECT_EQ(ReadDword(kRequireWheelable), std::optional<DWORD>(0));
+    EXPECT_TRUE(focusTicked);
+    EXPECT_TRUE(foregroundTicked);
+    EXPECT_FALSE(wheelableTicked);
+    EXPECT_FALSE(applyEnabled);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(ServiceProcesses().empty()) << "a stopped service was started by the restore";
+  } else {
+    EXPECT_EQ(ReadDword(kTransferFocus), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadDword(kRequireForeground), std::nullopt);
+    EXPECT_EQ(ReadDword(kRequireWheelable), std::optional<DWORD>(1));
+    EXPECT_FALSE(focusTicked);
+    EXPECT_FALSE(foregroundTicked) << "the user's edit was lost";
+    EXPECT_TRUE(wheelableTicked);
+    EXPECT_TRUE(applyEnabled);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OptionsRestoreTest,
+                         ::testing::Values(RestoreCase{"cancel", IDCANCEL, false}, RestoreCase{"ok", IDOK, true}),
+                         [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
