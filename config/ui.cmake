@@ -17,12 +17,16 @@ target_sources(vorlix_cfg_lib PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/wait_cursor.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/win_app.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/wnd.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/add_program.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/add_wnd_class.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/apply_mnemonic.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cfg_app.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cfg_property_sheet.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/dialog_controls.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/options_page.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/popup_help.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/programs_page.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/registry_list_page.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/service_restart.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/supported_windows.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/window_classes_page.cpp)
