@@ -93,9 +93,21 @@ void PostClick(HWND dialog, int id) {
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
-HWND OpenDialogAbove(HWND sheet) {
-  const HWND popup = ::GetLastActivePopup(sheet);
-  return popup != sheet && ::IsWindowVisible(popup) ? popup : nullptr;
+HWND OpenDialogWith(int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        if (!::IsWindowVisible(window) || ::GetDlgItem(window, s.id) == nullptr) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 bool ApplyEnabled(HWND sheet) { return ::IsWindowEnabled(::GetDlgItem(sheet, kApplyButtonId)) != FALSE; }

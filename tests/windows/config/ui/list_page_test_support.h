@@ -31,7 +31,7 @@ void SelectRow(HWND list, int row);
 
 // Posts a click on the control of `dialog`, so that a modal window it opens runs after the step.
 void PostClick(HWND dialog, int id);
-// The modal dialog that is open above `sheet`, or nullptr.
-HWND OpenDialogAbove(HWND sheet);
+// The visible dialog of this thread that holds control `id` (an Add/Edit dialog), or nullptr.
+HWND OpenDialogWith(int id);
 bool ApplyEnabled(HWND sheet);
 void PressApply(HWND sheet);

@@ -8,6 +8,7 @@
 #include "list_page_test_support.h"
 #include "programs_page.h"
 #include "property_sheet.h"
+#include "cfg_app.h"
 #include "resource.h"
 #include "settings_reload.h"
 #include "ui_test_support.h"
@@ -26,15 +27,18 @@ class ProgramsPageTest : public ::testing::Test {
   void Run(std::vector<ModalStep> steps) {
     CPropertySheet sheet(AFX_IDS_APP_TITLE);
     sheet.AddPage(&page);
+    // As in the program, the sheet is the main window, so the page's dialogs are owned by it.
+    TestApp().m_pMainWnd = &sheet;
     RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
+    TestApp().m_pMainWnd = nullptr;
   }
   HWND List() const { return ::GetDlgItem(page.m_hWnd, IDC_PROGRAM_LIST); }
   bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(page.m_hWnd, id)) != FALSE; }
 
   // A step that answers the open Add/Edit dialog with `text` and OK.
   static ModalStep Answer(const std::wstring& text) {
-    return [text](HWND sheet) {
-      const HWND dialog = OpenDialogAbove(sheet);
+    return [text](HWND) {
+      const HWND dialog = OpenDialogWith(IDC_PROGRAM_NAME);
       ASSERT_NE(dialog, nullptr);
       ::SetDlgItemTextW(dialog, IDC_PROGRAM_NAME, text.c_str());
       PostClick(dialog, IDOK);
@@ -80,8 +84,8 @@ TEST_F(ProgramsPageTest, AddSelectsTheNewEntryAndApplyRewritesTheSubkey) {
   int selected = -1;
   bool modified = false, modifiedAfterApply = true;
   Run({[&](HWND) { PostClick(page.m_hWnd, IDC_PROGRAM_ADD); },
-       [&](HWND sheet) {
-         const HWND dialog = OpenDialogAbove(sheet);
+       [&](HWND) {
+         const HWND dialog = OpenDialogWith(IDC_PROGRAM_NAME);
          ASSERT_NE(dialog, nullptr);
          caption = WindowText(dialog);
          okEnabledWhenEmpty = ::IsWindowEnabled(::GetDlgItem(dialog, IDOK)) != FALSE;
@@ -154,8 +158,8 @@ TEST_F(ProgramsPageTest, EditMovesTheEntryAndDoubleClickOpensTheEditDialog) {
          ::PostMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
          ::PostMessageW(List(), WM_LBUTTONUP, 0, point);
        },
-       [&](HWND sheet) {
-         const HWND dialog = OpenDialogAbove(sheet);
+       [&](HWND) {
+         const HWND dialog = OpenDialogWith(IDC_PROGRAM_NAME);
          ASSERT_NE(dialog, nullptr);
          editCaption = WindowText(dialog);
          editText = WindowText(::GetDlgItem(dialog, IDC_PROGRAM_NAME));
@@ -174,7 +178,7 @@ TEST_F(ProgramsPageTest, EditMovesTheEntryAndDoubleClickOpensTheEditDialog) {
 TEST_F(ProgramsPageTest, DeletingTheLastEntryDisablesTheButtonsAndMovesTheFocusToTheList) {
   WriteDword(kSubkey, L"a.exe", 0);
   bool enabledWhenSelected = false, enabledAfterDelete = true;
-  HWND focusAfterDelete = nullptr;
+  HWND focusAfterDelete = nullptr, list = nullptr;
   std::size_t rowsAfterDelete = 99;
   Run({[&](HWND) {
          SelectRow(List(), 0);
@@ -186,11 +190,12 @@ TEST_F(ProgramsPageTest, DeletingTheLastEntryDisablesTheButtonsAndMovesTheFocusT
          rowsAfterDelete = ListRows(List()).size();
          enabledAfterDelete = Enabled(IDC_PROGRAM_EDIT) || Enabled(IDC_PROGRAM_DELETE);
          focusAfterDelete = ::GetFocus();
+         list = List();
        }});
   EXPECT_TRUE(enabledWhenSelected);
   EXPECT_EQ(rowsAfterDelete, 0u);
   EXPECT_FALSE(enabledAfterDelete);
-  EXPECT_EQ(focusAfterDelete, List());
+  EXPECT_EQ(focusAfterDelete, list);
 }
 
 TEST_F(ProgramsPageTest, EditAndDeleteWithNothingSelectedChangeNothing) {
@@ -203,7 +208,7 @@ TEST_F(ProgramsPageTest, EditAndDeleteWithNothingSelectedChangeNothing) {
          PostClick(page.m_hWnd, IDC_PROGRAM_DELETE);
        },
        [&](HWND sheet) {
-         dialog = OpenDialogAbove(sheet);
+         dialog = OpenDialogWith(IDC_PROGRAM_NAME);
          rows = ListRows(List());
          modified = ApplyEnabled(sheet);
        }});

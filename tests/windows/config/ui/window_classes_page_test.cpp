@@ -7,6 +7,7 @@
 
 #include "list_page_test_support.h"
 #include "property_sheet.h"
+#include "cfg_app.h"
 #include "resource.h"
 #include "ui_test_support.h"
 #include "window_classes_page.h"
@@ -24,14 +25,17 @@ class WindowClassesPageTest : public ::testing::Test {
   void Run(std::vector<ModalStep> steps) {
     CPropertySheet sheet(AFX_IDS_APP_TITLE);
     sheet.AddPage(&page);
+    // As in the program, the sheet is the main window, so the page's dialogs are owned by it.
+    TestApp().m_pMainWnd = &sheet;
     RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
+    TestApp().m_pMainWnd = nullptr;
   }
   HWND List() const { return ::GetDlgItem(page.m_hWnd, IDC_WNDCLASS_LIST); }
 
   // Answers the open rule dialog: the name (when given), one radio button or box to click, then OK.
   static ModalStep Answer(const wchar_t* name, int clickId = 0) {
-    return [name, clickId](HWND sheet) {
-      const HWND dialog = OpenDialogAbove(sheet);
+    return [name, clickId](HWND) {
+      const HWND dialog = OpenDialogWith(IDC_CLASSNAME);
       ASSERT_NE(dialog, nullptr);
       if (name != nullptr) ::SetDlgItemTextW(dialog, IDC_CLASSNAME, name);
       if (clickId != 0) ::SendMessageW(::GetDlgItem(dialog, clickId), BM_CLICK, 0, 0);
@@ -69,8 +73,8 @@ TEST_F(WindowClassesPageTest, AddWithDefaultsEditAndApplyStoreThePackedFlags) {
          SelectRow(List(), 0);  // button
          PostClick(page.m_hWnd, IDC_WNDCLASS_EDIT);
        },
-       [&](HWND sheet) {
-         const HWND dialog = OpenDialogAbove(sheet);
+       [&](HWND) {
+         const HWND dialog = OpenDialogWith(IDC_CLASSNAME);
          ASSERT_NE(dialog, nullptr);
          neverChecked = ::IsDlgButtonChecked(dialog, IDC_WHEEL_NEVER) == BST_CHECKED;
          PostClick(dialog, IDOK);
