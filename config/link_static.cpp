@@ -5,41 +5,9 @@
 #include "resource.h"
 #include "shell_open.h"
 #include "string_resource.h"
+#include "window_dc.h"
 
 namespace {
-
-// A window's client device context for the length of a scope.
-class ClientDc {
- public:
-  explicit ClientDc(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
-  ClientDc(const ClientDc&) = delete;
-  ClientDc& operator=(const ClientDc&) = delete;
-  ~ClientDc() {
-    if (m_dc != nullptr) ::ReleaseDC(m_window, m_dc);
-  }
-  HDC get() const { return m_dc; }
-
- private:
-  HWND m_window;
-  HDC m_dc;
-};
-
-// An object selected into a device context, and the one it replaced put back at the end. A null
-// object selects nothing.
-class SelectedObject {
- public:
-  SelectedObject(HDC dc, HGDIOBJ object)
-      : m_dc(dc), m_previous(object != nullptr ? ::SelectObject(dc, object) : nullptr) {}
-  SelectedObject(const SelectedObject&) = delete;
-  SelectedObject& operator=(const SelectedObject&) = delete;
-  ~SelectedObject() {
-    if (m_previous != nullptr && m_previous != HGDI_ERROR) ::SelectObject(m_dc, m_previous);
-  }
-
- private:
-  HDC m_dc;
-  HGDIOBJ m_previous;
-};
 
 HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)); }
 
@@ -79,9 +47,9 @@ void CLinkStatic::UnderlineFont() {
 
 void CLinkStatic::FitToText() {
   const std::wstring text = GetWindowText();
-  const ClientDc dc(m_hWnd);
+  const vorlix::win::WindowDC dc(m_hWnd);
   if (dc.get() == nullptr) return;
-  const SelectedObject font(dc.get(), FontOf(m_hWnd));
+  const vorlix::win::SelectedObject font(dc.get(), FontOf(m_hWnd));
   SIZE extent{};
   if (!::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent)) return;
   RECT bounds{};

@@ -1,12 +1,17 @@
-// The "Exclude Programs" page: the programs in which the wheel utility stays inactive.
+// The "Exclude Programs" page: the programs in which the wheel utility stays inactive, each a full
+// path or a bare file name, listed by file name and then by folder.
 #pragma once
 
-#include "property_page.h"
+#include "program_entry.h"
+#include "registry_list_page.h"
 
-class CProgramsPage : public CPropertyPage {
+class CProgramsPage : public CSortedListPage<vorlix::cfg::ProgramList, vorlix::cfg::ProgramEntry> {
  public:
   CProgramsPage();
 
  protected:
-  BOOL OnApply() override;
+  void SetupColumns() override;
+  std::wstring GetCellText(std::size_t index, int column) const override;
+  void AddFromDialog() override;
+  void EditFromDialog(std::size_t index) override;
 };

@@ -1,4 +1,4 @@
-// Owner of a window's device context. Unlike the handles of unique_handle.h it is given back rather
+// Owners of a window's device context and of an object selected into one. Unlike the handles of unique_handle.h it is given back rather
 // than destroyed, and ReleaseDC needs the window it came from, so the owner remembers both.
 #pragma once
 
@@ -27,6 +27,23 @@ class WindowDC {
  private:
   HWND window_;
   HDC dc_;
+};
+
+// An object selected into a device context; the object it replaced is put back at the end. A null
+// object selects nothing.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) noexcept
+      : dc_(dc), previous_(dc != nullptr && object != nullptr ? ::SelectObject(dc, object) : nullptr) {}
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+  ~SelectedObject() {
+    if (previous_ != nullptr && previous_ != HGDI_ERROR) ::SelectObject(dc_, previous_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
 };
 
 }  // namespace vorlix::win

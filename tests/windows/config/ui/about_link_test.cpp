@@ -16,6 +16,7 @@
 #include "shell_open.h"
 #include "string_resource.h"
 #include "ui_test_support.h"
+#include "window_dc.h"
 
 namespace {
 
@@ -60,12 +61,10 @@ class MainWindowDuring {
 };
 
 int TextWidth(HWND control, const std::wstring& text) {
-  const HDC dc = ::GetDC(control);
-  const HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+  const vorlix::win::WindowDC dc(control);
+  const vorlix::win::SelectedObject font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
   SIZE extent{};
-  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  ::SelectObject(dc, previous);
-  ::ReleaseDC(control, dc);
+  ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
   return extent.cx;
 }
 
