@@ -6,7 +6,7 @@
 #   vorlix_native_test(name SOURCES ... [LIBS ...])     GoogleTest program, native tier
 #   vorlix_fuzz_target(name SOURCES ... [LIBS ...] CORPUS dir [SECONDS n])
 #   vorlix_benchmark(name SOURCES ... [LIBS ...])       Google Benchmark program, bench tier
-#   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s])
+#   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s] [SHARDS n])
 #                                                       GoogleTest program, Windows tier
 #   vorlix_windows_program(target)                      a program with a UTF-16 entry point
 #                                                       (wmain or wWinMain); static runtime,
@@ -166,7 +166,7 @@ function(vorlix_copy_beside name)
 endfunction()
 
 function(vorlix_windows_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(NOT (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS))
     return()
   endif()
@@ -178,9 +178,19 @@ function(vorlix_windows_test name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  # One ctest entry per program: GoogleTest's discovery would start Wine once more per program.
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT})
+  # One ctest entry per program: GoogleTest's discovery would start Wine once more per program. A
+  # long program is cut into SHARDS entries (GoogleTest's own sharding), each with the timeout.
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT})
+    return()
+  endif()
+  math(EXPR last_shard "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    add_test(NAME ${name}_${shard} COMMAND ${name})
+    set_tests_properties(${name}_${shard} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 function(vorlix_ship target)

@@ -2,6 +2,11 @@
 
 #include <commctrl.h>
 
+#include "framework_ids.h"
+#include "property_page.h"
+#include "property_sheet.h"
+#include "cfg_app.h"
+
 namespace {
 
 const std::wstring kSettingsKeyPath = L"Software\\Ostrel\\Vorlix";
@@ -113,3 +118,11 @@ HWND OpenDialogWith(int id) {
 bool ApplyEnabled(HWND sheet) { return ::IsWindowEnabled(::GetDlgItem(sheet, kApplyButtonId)) != FALSE; }
 
 void PressApply(HWND sheet) { ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0); }
+
+void RunPageInSheet(CPropertyPage& page, std::vector<ModalStep> steps) {
+  CPropertySheet sheet(AFX_IDS_APP_TITLE);
+  sheet.AddPage(&page);
+  TestApp().m_pMainWnd = &sheet;
+  RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
+  TestApp().m_pMainWnd = nullptr;
+}

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui_test_support.h"
+
 struct StoredRegistryValue {
   DWORD type;
   std::vector<BYTE> data;
@@ -34,4 +36,9 @@ void PostClick(HWND dialog, int id);
 // The visible dialog of this thread that holds control `id` (an Add/Edit dialog), or nullptr.
 HWND OpenDialogWith(int id);
 bool ApplyEnabled(HWND sheet);
+
+class CPropertyPage;
+// Runs a sheet holding `page` alone, as the program's main window so that the dialogs the page
+// opens are owned by it; each step gets the sheet's window.
+void RunPageInSheet(CPropertyPage& page, std::vector<ModalStep> steps);
 void PressApply(HWND sheet);

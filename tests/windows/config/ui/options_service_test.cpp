@@ -16,40 +16,16 @@
 #include "service_controller.h"
 #include "ui_test_support.h"
 #include "../wheel_service_probe.h"
+#include "service_wait.h"
 
 namespace {
 
 using namespace options_registry;
-using wheel_service_probe::HookedServiceProcess;
-using wheel_service_probe::QuitEventExists;
 using wheel_service_probe::ServiceProcesses;
-
-constexpr DWORD kServiceUpTimeoutMs = 10000;
-
-void Pump(DWORD ms) {
-  const DWORD end = ::GetTickCount() + ms;
-  while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    ::Sleep(10);
-  }
-}
-
-bool OneServiceUp() {
-  for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
-    const std::vector<DWORD> running = ServiceProcesses();
-    if (running.size() == 1 && QuitEventExists() && HookedServiceProcess() == running[0]) return true;
-    Pump(50);
-  }
-  return false;
-}
 
 void StopEveryService() {
   GetServiceController().Stop();
-  for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) Pump(50);
+  for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) PumpMessagesFor(50);
 }
 
 struct ServiceFace {
@@ -81,7 +57,7 @@ class OptionsServiceTest : public ::testing::Test {
 
 TEST_F(OptionsServiceTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTheDisabledButton) {
   GetServiceController().Start();
-  ASSERT_TRUE(OneServiceUp()) << "the service did not come up";
+  ASSERT_NE(WaitForOneService(), 0u) << "the service did not come up";
 
   ServiceFace atStart{}, afterStop{}, afterStart{};
   bool servicesAfterStop = true;
@@ -115,7 +91,7 @@ TEST_F(OptionsServiceTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTh
   EXPECT_FALSE(afterStart.startEnabled);
   EXPECT_TRUE(afterStart.stopEnabled);
   EXPECT_EQ(afterStart.focusId, IDC_STOP);
-  EXPECT_TRUE(OneServiceUp());
+  EXPECT_NE(WaitForOneService(), 0u);
 }
 
 struct RestoreCase {

@@ -23,15 +23,7 @@ class ProgramsPageTest : public ::testing::Test {
   void SetUp() override { DeleteSettingsKey(); }
   void TearDown() override { DeleteSettingsKey(); }
 
-  // Runs the sheet with the page alone; each step gets the sheet's window.
-  void Run(std::vector<ModalStep> steps) {
-    CPropertySheet sheet(AFX_IDS_APP_TITLE);
-    sheet.AddPage(&page);
-    // As in the program, the sheet is the main window, so the page's dialogs are owned by it.
-    TestApp().m_pMainWnd = &sheet;
-    RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
-    TestApp().m_pMainWnd = nullptr;
-  }
+  void Run(std::vector<ModalStep> steps) { RunPageInSheet(page, std::move(steps)); }
   HWND List() const { return ::GetDlgItem(page.m_hWnd, IDC_PROGRAM_LIST); }
   bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(page.m_hWnd, id)) != FALSE; }
 

@@ -13,36 +13,11 @@
 #include "ui_test_support.h"
 #include "unique_handle.h"
 #include "../wheel_service_probe.h"
+#include "service_wait.h"
 
 namespace {
 
-using wheel_service_probe::HookedServiceProcess;
-using wheel_service_probe::QuitEventExists;
 using wheel_service_probe::ServiceProcesses;
-
-constexpr DWORD kServiceUpTimeoutMs = 10000;
-
-void Pump(DWORD ms) {
-  const DWORD end = ::GetTickCount() + ms;
-  while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    ::Sleep(10);
-  }
-}
-
-// Waits until exactly one service runs with its hook installed; its process id, or 0.
-DWORD WaitForOneService() {
-  for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
-    const std::vector<DWORD> running = ServiceProcesses();
-    if (running.size() == 1 && QuitEventExists() && HookedServiceProcess() == running[0]) return running[0];
-    Pump(50);
-  }
-  return 0;
-}
 
 class SheetServiceTest : public ::testing::Test {
  protected:
@@ -53,7 +28,7 @@ class SheetServiceTest : public ::testing::Test {
   }
   void TearDown() override {
     GetServiceController().Stop();
-    for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) Pump(50);
+    for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) PumpMessagesFor(50);
   }
   DWORD m_firstService = 0;
 };

@@ -22,14 +22,7 @@ class WindowClassesPageTest : public ::testing::Test {
   void SetUp() override { DeleteSettingsKey(); }
   void TearDown() override { DeleteSettingsKey(); }
 
-  void Run(std::vector<ModalStep> steps) {
-    CPropertySheet sheet(AFX_IDS_APP_TITLE);
-    sheet.AddPage(&page);
-    // As in the program, the sheet is the main window, so the page's dialogs are owned by it.
-    TestApp().m_pMainWnd = &sheet;
-    RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
-    TestApp().m_pMainWnd = nullptr;
-  }
+  void Run(std::vector<ModalStep> steps) { RunPageInSheet(page, std::move(steps)); }
   HWND List() const { return ::GetDlgItem(page.m_hWnd, IDC_WNDCLASS_LIST); }
 
   // Answers the open rule dialog: the name (when given), one radio button or box to click, then OK.
