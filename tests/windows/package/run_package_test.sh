@@ -129,7 +129,7 @@ uninstall_string=$(reg_value "$uninstall_key" UninstallString) || fail "installe
   fail "installed: UninstallString is '$uninstall_string'"
 expect_service_from "$instdir_win"
 first_pid=$running_pid
-echo "package: installed into $instdir_win; service $first_pid runs"
+echo "package: fresh installation checked (service $first_pid from $instdir_win)"
 
 # --- 2. Installing again over the running service
 wine "$setup" /S
@@ -138,7 +138,7 @@ status=$?
 # Only one service runs at a time (a second one ends at once): a new process id means that the
 # installer stopped the old service and started the new one.
 expect_service_from "$instdir_win" "$first_pid"
-echo "package: installed again; service $running_pid replaced $first_pid"
+echo "package: installation over a running service checked (service $running_pid replaced $first_pid)"
 
 # --- 3. Silent uninstall. The uninstaller runs from a copy of itself in the temporary folder and
 # returns at once, so its end shows as its last step done: the Uninstall entry gone.
@@ -152,7 +152,7 @@ reg_value "$run_key" Vorlix >/dev/null && fail "uninstalled: the Run value remai
 reg_key_exists "$uninstall_key" && fail "uninstalled: the Uninstall entry remains"
 transfer_focus=$(reg_value "$settings_key" TransferFocus) || fail "uninstalled: the settings were removed"
 [ "${transfer_focus:-}" = 0x0 ] || fail "uninstalled: TransferFocus is '${transfer_focus:-}', not the user's 0x0"
-echo "package: uninstalled; settings kept"
+echo "package: silent uninstall checked"
 
 # --- 4. The zip's folder runs where it is unpacked
 unzipped_win=$(win_path "$unzipped")
@@ -169,7 +169,7 @@ status=$?
 wine "$unzipped/vorlix_run.exe" /stop
 status=$?
 [ $status -eq 17 ] || fail "zip: /stop with no service ended with status $status, not 17 (not running)"
-echo "package: the zip's service ran from $unzipped_win and stopped"
+echo "package: the zip checked (service from $unzipped_win, stopped with /stop)"
 
 if [ $failures -ne 0 ]; then
   echo "package: $failures failure(s)"
