@@ -74,6 +74,8 @@ if(VORLIX_WINDOWS)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   # Everything we ship runs from a copied folder: no MinGW runtime DLL may be needed.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # No link time in the PE header: the same commit must give the same files, byte for byte.
+  add_link_options(-Wl,--no-insert-timestamp)
 endif()
 
 # GoogleTest from the Debian source package, built with whatever compiler this tier uses.

@@ -7,6 +7,7 @@ namespace vorlix::service {
 namespace {
 
 constexpr std::wstring_view kRestoreSwitch = L"/restore";
+constexpr std::wstring_view kStopSwitch = L"/stop";
 
 std::wstring_view Trimmed(std::wstring_view text) {
   while (!text.empty() && std::iswspace(text.front())) text.remove_prefix(1);
@@ -28,6 +29,7 @@ Mode ParseCommandLine(const wchar_t* tail) {
   const std::wstring_view argument = Trimmed(tail ? std::wstring_view(tail) : std::wstring_view());
   if (argument.empty()) return Mode::kRunService;
   if (EqualsIgnoringAsciiCase(argument, kRestoreSwitch)) return Mode::kRestoreDefaults;
+  if (EqualsIgnoringAsciiCase(argument, kStopSwitch)) return Mode::kStopService;
   // Anything else is refused rather than guessed at: a mistyped switch must not start the hook.
   return Mode::kInvalid;
 }

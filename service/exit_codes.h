@@ -6,14 +6,16 @@
 namespace vorlix::service {
 
 enum ExitCode : int {
-  kExitOk = 0,                   // stopped by the quit event, or defaults restored
-  kExitBadCommandLine = 10,      // neither no argument nor "/restore"
+  kExitOk = 0,                   // stopped by the quit event, defaults restored, or /stop saw it end
+  kExitBadCommandLine = 10,      // neither no argument, "/restore" nor "/stop"
   kExitLibraryUnavailable = 11,  // vorlix_hook.dll missing beside the program, or lacking an export
-  kExitNoQuitEvent = 12,         // the quit event could not be created
+  kExitNoQuitEvent = 12,         // the quit event could not be created (/stop: opened or signalled)
   kExitAlreadyRunning = 13,      // another wheel service owns the quit event; nothing was installed
   kExitInstallFailed = 14,       // the hook could not be installed
   kExitWaitFailed = 15,          // waiting for the quit event failed; the hook was removed
   kExitRestoreFailed = 16,       // the settings could not be written
+  kExitNotRunning = 17,          // /stop: no wheel service was running
+  kExitStopTimedOut = 18,        // /stop: the service was signalled but did not end in time
 };
 
 }  // namespace vorlix::service

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "exit_codes.h"
 #include "restore_defaults.h"
+#include "stop_service.h"
 #include "wheel_service.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
@@ -13,6 +14,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
       return RunWheelService();
     case Mode::kRestoreDefaults:
       return RestoreDefaultSettings() ? kExitOk : kExitRestoreFailed;
+    case Mode::kStopService:
+      return StopRunningService();
     case Mode::kInvalid:
       break;
   }

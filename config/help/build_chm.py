@@ -8,7 +8,8 @@ project; the repository stays clean. On the way, .comment lines are removed from
 files, as the help compiler's format asks. chmcmd reports a missing page, table of contents or
 context only on its output, sometimes with exit status 0 and a file written anyway: any error or
 warning line, a non-zero status or an empty result fails the build, and no output is left behind.
-The context map that chmcmd writes is then replaced (see chm_context_map.py).
+The context map that chmcmd writes is then replaced (see chm_context_map.py), and the compile
+time it records is set to SOURCE_DATE_EPOCH, or 0 without it (see chm_timestamp.py).
 """
 
 import os
@@ -21,6 +22,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chm_context_map import ChmFormatError, rewrite_context_map  # noqa: E402
+from chm_timestamp import set_compile_time  # noqa: E402
 
 PROBLEM_LINE = re.compile(r"error|warning|exception|corrupt|not found|unable", re.IGNORECASE)
 
@@ -66,7 +68,8 @@ def build(chmcmd, project, staging, output, sources):
     contexts = context_map(sections, staging)
     with open(compiled, "rb") as stream:
         chm = stream.read()
-    fixed = rewrite_context_map(chm, contexts)
+    compile_time = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
+    fixed = set_compile_time(rewrite_context_map(chm, contexts), compile_time)
     partial = output + ".part"
     with open(partial, "wb") as stream:
         stream.write(fixed)

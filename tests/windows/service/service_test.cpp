@@ -1,6 +1,7 @@
 // vorlix_run.exe as the configuration program drives it: started by command line, watched through
-// the hook library's quit event and GetProcessID, stopped by signalling the event. The service, the
-// library and hook_peer.exe are copied beside this test so that all load the same library file.
+// the hook library's quit event and GetProcessID, stopped by signalling the event; and as an
+// installer drives it, stopped by "vorlix_run.exe /stop". The service, the library and
+// hook_peer.exe are copied beside this test so that all load the same library file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,79 @@ class WheelService : public ::testing::Test {
 
   std::optional<HookLibrary> library_;
 };
+
+std::optional<DWORD> RunStop(const std::wstring& service = Service()) { return RunChild(service, L"/stop"); }
+
+// A copy of the service and its library in a folder of its own: a library file of its own, so the
+// hook state that this test's library shares knows nothing of a service started from there.
+class ServiceCopy {
+ public:
+  ServiceCopy() : folder_(hook::PathBesideProgram(L"other_copy")) {
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    for (const wchar_t* file : kFiles) {
+      copied_ = CopyFileW(hook::PathBesideProgram(file).c_str(), (folder_ + L"\\" + file).c_str(), FALSE) && copied_;
+    }
+  }
+  ~ServiceCopy() {
+    for (const wchar_t* file : kFiles) DeleteFileW((folder_ + L"\\" + file).c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
+  bool copied() const { return copied_; }
+  std::wstring service() const { return folder_ + L"\\vorlix_run.exe"; }
+
+ private:
+  static constexpr const wchar_t* kFiles[] = {L"vorlix_run.exe", L"vorlix_hook.dll"};
+  std::wstring folder_;
+  bool copied_ = true;
+};
+
+TEST_F(WheelService, StopSignalsTheServiceAndWaitsForItsEnd) {
+  ChildProcess service = StartService();
+  ASSERT_TRUE(service.process);
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunStop());
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service.process.get(), 0))
+      << "ended, and cleanly, before /stop returned";
+  EXPECT_EQ(0u, library_->GetProcessID());
+  EXPECT_FALSE(QuitEventExists());
+}
+
+TEST_F(WheelService, StopWithoutAServiceSaysSoAndCreatesNothing) {
+  EXPECT_EQ(std::optional<DWORD>(service::kExitNotRunning), RunChild(Service(), L" /STOP "));
+  EXPECT_FALSE(QuitEventExists());
+}
+
+TEST_F(WheelService, StopEndsAServiceThatUsesAnotherCopyOfTheLibrary) {
+  ServiceCopy copy;
+  ASSERT_TRUE(copy.copied());
+  ChildProcess other = StartChild(copy.service(), L"");
+  ASSERT_TRUE(other.process);
+  WaitForInputIdle(other.process.get(), kStartUpWaitMs);
+  ASSERT_TRUE(QuitEventExists());
+  ASSERT_EQ(0u, library_->GetProcessID()) << "the copy's hook state is its own";
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunStop());
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(other.process.get(), testing::kChildTimeoutMs));
+  EXPECT_FALSE(QuitEventExists());
+}
+
+TEST_F(WheelService, StopGivesUpOnAServiceThatDoesNotEnd) {
+  // This test plays a service that ignores its quit event: it holds the event and the hook.
+  bool existed = true;
+  UniqueEvent quit(library_->GetQuitEventHandle(&existed));
+  ASSERT_TRUE(quit);
+  ASSERT_FALSE(existed);
+  ASSERT_TRUE(library_->InstallHook());
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitStopTimedOut), RunStop());
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(quit.get(), 0)) << "it was asked to stop";
+}
+
+TEST_F(WheelService, StopReportsAQuitEventNameTakenByAnotherObject) {
+  win::UniqueMutex squatter(CreateMutexW(nullptr, FALSE, hook::exports::kQuitEventName));
+  ASSERT_TRUE(squatter);
+  EXPECT_EQ(std::optional<DWORD>(service::kExitNoQuitEvent), RunStop());
+}
 
 TEST_F(WheelService, RunsWithItsHookUntilTheQuitEventAndThenRemovesIt) {
   ChildProcess service = StartService();

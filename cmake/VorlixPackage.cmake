@@ -1,0 +1,43 @@
+# The packages a Windows user downloads, made by every Windows build into <build>/package/:
+#   Vorlix-<version>-<arch>.zip        the shipped files in one folder that runs where unpacked
+#   Vorlix-<version>-<arch>-setup.exe  the NSIS installer (current user, no administrator rights)
+# The version is the project's. scripts/package collects both bitnesses' packages into out/.
+#   VORLIX_PACKAGE_ZIP, VORLIX_PACKAGE_SETUP   the two files, for the tests
+include_guard(GLOBAL)
+
+find_program(VORLIX_MAKENSIS makensis)
+find_program(VORLIX_ZIP zip)
+if(NOT VORLIX_MAKENSIS OR NOT VORLIX_ZIP)
+  message(STATUS "makensis or zip not found: no packages (scripts/setup installs both)")
+  return()
+endif()
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(_package_arch win64)
+else()
+  set(_package_arch win32)
+endif()
+set(_package_dir ${CMAKE_BINARY_DIR}/package)
+set(_package_name Vorlix-${PROJECT_VERSION}-${_package_arch})
+set(VORLIX_PACKAGE_ZIP ${_package_dir}/${_package_name}.zip)
+set(VORLIX_PACKAGE_SETUP ${_package_dir}/${_package_name}-setup.exe)
+
+set(_package_tools ${VORLIX_ROOT}/scripts/packaging)
+# What cmake --install ships; a new shipped program is added here and in vorlix_ship.
+set(_package_targets vorlix_hook vorlix_run vorlix_cfg PKRverChk pkrcheck)
+set(_package_files)
+foreach(target IN LISTS _package_targets)
+  list(APPEND _package_files $<TARGET_FILE:${target}>)
+endforeach()
+
+add_custom_command(
+  OUTPUT ${VORLIX_PACKAGE_ZIP} ${VORLIX_PACKAGE_SETUP}
+  COMMAND ${_package_tools}/make-packages ${CMAKE_BINARY_DIR} ${_package_arch} ${PROJECT_VERSION} ${_package_dir}
+  DEPENDS ${_package_targets} ${_package_files}
+          ${CMAKE_BINARY_DIR}/config/help/vorlix_cfg.chm
+          ${_package_tools}/make-packages ${_package_tools}/vorlix.nsi ${_package_tools}/README-Windows.txt
+          ${VORLIX_ROOT}/LICENSE
+  COMMENT "Packing ${_package_name}.zip and ${_package_name}-setup.exe"
+  VERBATIM)
+add_custom_target(vorlix_package ALL DEPENDS ${VORLIX_PACKAGE_ZIP} ${VORLIX_PACKAGE_SETUP})
+add_dependencies(vorlix_package vorlix_cfg_help)

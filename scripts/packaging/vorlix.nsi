@@ -1,0 +1,169 @@
+; The Vorlix installer, one per bitness. make-packages compiles it with
+;   -DVERSION=1.2.3 -DARCH=win64|win32 -DSOURCE_DIR=<the staged folder> -DFILE_LIST=<list.nsh>
+;   -DOUT_FILE=<installer>
+; FILE_LIST defines ForEachShippedFile, one line per file of the staged folder, so the installer and
+; its uninstaller always name the same files as the zip holds.
+; For the current user only: no administrator rights, nothing outside the user's profile and HKCU.
+
+Unicode true
+!if "${ARCH}" == "win64"
+  ; The installer of 64-bit programs is itself 64-bit: it needs no 32-bit subsystem (which some
+  ; systems lack) and sees the registry and folders that the programs see.
+  Target amd64-unicode
+!else
+  Target x86-unicode
+!endif
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!define PRODUCT "Vorlix"
+!define PUBLISHER "Ostrel"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "Vorlix"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix"
+!define SETTINGS_KEY "Software\Ostrel\Vorlix"
+!define MENU_FOLDER "$SMPROGRAMS\Vorlix"
+!define SERVICE "vorlix_run.exe"
+!define OTHER_INSTALLER "Vorlix-${VERSION}-win64-setup.exe"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUT_FILE}"
+InstallDir "$LOCALAPPDATA\Programs\Vorlix"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}. MIT License."
+VIAddVersionKey "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "x64.nsh"
+!include "${FILE_LIST}"
+
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+!insertmacro MUI_PAGE_LICENSE "${SOURCE_DIR}/LICENSE.txt"
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Var StartService
+
+Function .onInit
+  !if "${ARCH}" == "win32"
+    ; The 32-bit wheel service only serves 32-bit programs: on 64-bit Windows it would leave most
+    ; programs without Vorlix.
+    ${If} ${RunningX64}
+      MessageBox MB_OK|MB_ICONSTOP "This installer is for 32-bit Windows.$\r$\nOn 64-bit Windows, install Vorlix with ${OTHER_INSTALLER}." /SD IDOK
+      Abort
+    ${EndIf}
+  !else
+    SetRegView 64
+  !endif
+  StrCpy $StartService 0
+FunctionEnd
+
+; A file the system still has loaded (a hooked program keeps the hook library until it next takes
+; a message) cannot be replaced, but it can be renamed out of the way.
+!macro InstallShippedFile NAME
+  Delete "$INSTDIR\${NAME}"
+  ${If} ${FileExists} "$INSTDIR\${NAME}"
+    Delete "$INSTDIR\${NAME}.old"
+    Rename "$INSTDIR\${NAME}" "$INSTDIR\${NAME}.old"
+  ${EndIf}
+  File "${SOURCE_DIR}/${NAME}"
+!macroend
+
+!macro RemoveShippedFile NAME
+  Delete "$INSTDIR\${NAME}"
+  Delete "$INSTDIR\${NAME}.old"
+!macroend
+
+; Ends a running wheel service; true in $0 == 0 when there was one and it ended.
+!macro StopService
+  StrCpy $0 ""
+  ${If} ${FileExists} "$INSTDIR\${SERVICE}"
+    ExecWait '"$INSTDIR\${SERVICE}" /stop' $0
+  ${EndIf}
+!macroend
+
+Section "Vorlix" SecProgram
+  SectionIn RO
+  SetOutPath "$INSTDIR"
+  !insertmacro StopService
+  ; A service that ran before the update runs again after it, whatever the options say.
+  ${If} $0 == 0
+    StrCpy $StartService 1
+  ${EndIf}
+
+  !insertmacro ForEachShippedFile InstallShippedFile
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  CreateDirectory "${MENU_FOLDER}"
+  CreateShortcut "${MENU_FOLDER}\Vorlix Configuration.lnk" "$INSTDIR\vorlix_cfg.exe"
+  CreateShortcut "${MENU_FOLDER}\PKRverChk File Check.lnk" "$INSTDIR\PKRverChk.exe"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\vorlix_cfg.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ; Each installation decides the log-on start anew.
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+SectionEnd
+
+Section "Start the wheel service when I log on" SecLogOn
+  WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${SERVICE}"'
+SectionEnd
+
+Section "Start it now" SecStartNow
+  StrCpy $StartService 1
+SectionEnd
+
+Section "-Start the service"
+  ${If} $StartService == 1
+    SetOutPath "$INSTDIR"
+    Exec '"$INSTDIR\${SERVICE}"'
+  ${EndIf}
+SectionEnd
+
+Function un.onInit
+  !if "${ARCH}" == "win64"
+    SetRegView 64
+  !endif
+FunctionEnd
+
+Section "un.Vorlix" UnSecProgram
+  SectionIn RO
+  !insertmacro StopService
+  !insertmacro ForEachShippedFile RemoveShippedFile
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+
+  Delete "${MENU_FOLDER}\Vorlix Configuration.lnk"
+  Delete "${MENU_FOLDER}\PKRverChk File Check.lnk"
+  RMDir "${MENU_FOLDER}"
+
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
+
+; Not ticked by default, so a silent uninstall keeps the user's rules for a later installation.
+Section /o "un.Also remove my settings" UnSecSettings
+  DeleteRegKey HKCU "${SETTINGS_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\Ostrel"
+SectionEnd

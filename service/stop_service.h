@@ -1,0 +1,13 @@
+// "vorlix_run.exe /stop": ends a running wheel service from outside, for installers and scripts.
+#pragma once
+
+#include "exit_codes.h"
+
+namespace vorlix::service {
+
+// Signals the quit event and waits, for a bounded time, until the service has ended.
+// kExitOk when it ended, kExitNotRunning when there was none, kExitStopTimedOut when it outlived
+// the wait, kExitNoQuitEvent when the event could not be opened or signalled.
+ExitCode StopRunningService();
+
+}  // namespace vorlix::service

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE
+# The 64-bit packages under Wine, as a user meets them:
+#   1. the installer, silent (/S): files, Start-menu links, Run value and Uninstall entry in place,
+#      and the wheel service it started runs from the installed folder;
+#   2. the installer again, over the running service: stopped first, running again afterwards;
+#   3. the silent uninstall: service ended; files, links, Run value and Uninstall entry gone; the
+#      user's settings kept;
+#   4. the zip unpacked: its service started from there, then stopped with "vorlix_run.exe /stop".
+# Needs WINEPREFIX with a running wineserver (scripts/wine-session) and unzip.
+set -uo pipefail
+
+setup=${1:?usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE}
+zip=${2:?} probe=${3:?}
+for need in wine winepath unzip; do
+  command -v "$need" >/dev/null || { echo "package: $need is not installed"; exit 1; }
+done
+[ -n "${WINEPREFIX:-}" ] || { echo "package: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
+[ -f "$setup" ] && [ -f "$zip" ] || { echo "package: build the packages first (target vorlix_package)"; exit 1; }
+export WINEDEBUG=-all
+
+readonly service_wait_s=30 uninstall_wait_s=60
+readonly run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix'
+readonly settings_key='HKCU\Software\Ostrel\Vorlix'
+readonly shipped=(vorlix_hook.dll vorlix_run.exe vorlix_cfg.exe vorlix_cfg.chm PKRverChk.exe pkrcheck.exe
+                  README.txt LICENSE.txt)
+readonly links=("Vorlix Configuration.lnk" "PKRverChk File Check.lnk")
+
+failures=0
+fail() {
+  echo "package: FAIL: $*"
+  failures=$((failures + 1))
+}
+
+work=$(dirname "$probe")/package_run
+rm -rf "$work"
+mkdir -p "$work"
+
+# The zip comes first: its vorlix_run.exe /stop also ends whatever service a failed step leaves.
+unzip -q "$zip" -d "$work/unzipped" || { echo "package: cannot unpack $zip"; exit 1; }
+unzipped=$(echo "$work"/unzipped/Vorlix-*)
+[ -d "$unzipped" ] || { echo "package: the zip holds no Vorlix-<version>-<arch> folder"; exit 1; }
+
+win_var() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+win_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+instdir_win="$(win_var LOCALAPPDATA)\\Programs\\Vorlix"
+instdir=$(unix_path "$instdir_win")
+menu=$(unix_path "$(win_var APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Vorlix")
+[ -n "$instdir" ] && [ -n "$menu" ] || { echo "package: cannot find the prefix's user folders"; exit 1; }
+
+# reg_value KEY NAME: the value's data as reg prints it; fails when there is no such value.
+reg_value() {
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v n="$2" '$1 == n && $2 ~ /^REG_/ { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print; found = 1 } END { exit !found }'
+}
+reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+
+settings_existed=0
+reg_key_exists "$settings_key" && settings_existed=1
+cleanup() {
+  wine "$unzipped/vorlix_run.exe" /stop >/dev/null 2>&1
+  if [ -f "$instdir/uninstall.exe" ]; then
+    wine "$instdir/uninstall.exe" /S >/dev/null 2>&1
+    sleep 2
+  fi
+  [ $settings_existed = 1 ] || wine reg delete "$settings_key" /f >/dev/null 2>&1
+}
+trap cleanup EXIT
+
+# probe [LIBRARY]: quit_event_probe's report; its status says whether a service runs.
+probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+
+# service_pid LIBRARY_WINDOWS_PATH: the id of the running service that installed the hook through
+# that library, once there is one (the installer starts the service without waiting for it).
+service_pid() {
+  local deadline=$((SECONDS + service_wait_s)) report pid
+  while [ $SECONDS -lt $deadline ]; do
+    if report=$(probe "$1"); then
+      pid=$(sed -n 's/^pid //p' <<<"$report")
+      if [ -n "$pid" ] && [ "$pid" != 0 ] && [ "$pid" != "${2:-}" ]; then
+        echo "$pid"
+        return 0
+      fi
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
+# expect_service_from FOLDER_WINDOWS_PATH [PID_IT_MUST_NOT_BE]: a service runs, started from there.
+running_pid=""
+expect_service_from() {
+  local image
+  if ! running_pid=$(service_pid "$1\\vorlix_hook.dll" "${2:-}"); then
+    fail "no wheel service from $1 runs${2:+ other than process $2}"
+    probe "$1\\vorlix_hook.dll"
+    return 1
+  fi
+  image=$(probe "$1\\vorlix_hook.dll" | sed -n 's/^image //p')
+  [ "${image,,}" = "${1,,}\\vorlix_run.exe" ] || fail "the running service is '$image', not $1\\vorlix_run.exe"
+}
+
+expect_no_service() {
+  if probe >/dev/null; then fail "$1: a wheel service still runs"; fi
+}
+
+# --- 1. Fresh silent installation
+wine reg add "$settings_key" /v TransferFocus /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wine "$setup" /S
+status=$?
+[ $status -eq 0 ] || fail "the installer ended with status $status"
+for file in "${shipped[@]}" uninstall.exe; do
+  [ -f "$instdir/$file" ] || fail "installed: $file is missing in $instdir"
+done
+for file in "${shipped[@]}"; do
+  cmp -s "$instdir/$file" "$unzipped/$file" || fail "installed: $file differs from the zip's"
+done
+for link in "${links[@]}"; do
+  [ -f "$menu/$link" ] || fail "installed: Start-menu link '$link' is missing"
+done
+run_value=$(reg_value "$run_key" Vorlix) || fail "installed: no Run value 'Vorlix'"
+[ "${run_value,,}" = "\"${instdir_win,,}\\vorlix_run.exe\"" ] ||
+  fail "installed: the Run value is '$run_value', not \"$instdir_win\\vorlix_run.exe\""
+uninstall_string=$(reg_value "$uninstall_key" UninstallString) || fail "installed: no Uninstall entry"
+[ "${uninstall_string,,}" = "\"${instdir_win,,}\\uninstall.exe\"" ] ||
+  fail "installed: UninstallString is '$uninstall_string'"
+expect_service_from "$instdir_win"
+first_pid=$running_pid
+echo "package: fresh installation checked (service $first_pid from $instdir_win)"
+
+# --- 2. Installing again over the running service
+wine "$setup" /S
+status=$?
+[ $status -eq 0 ] || fail "the second installation ended with status $status"
+# Only one service runs at a time (a second one ends at once): a new process id means that the
+# installer stopped the old service and started the new one.
+expect_service_from "$instdir_win" "$first_pid"
+echo "package: installation over a running service checked (service $running_pid replaced $first_pid)"
+
+# --- 3. Silent uninstall. The uninstaller runs from a copy of itself in the temporary folder and
+# returns at once, so its end shows as its last step done: the Uninstall entry gone.
+wine "$instdir/uninstall.exe" /S
+deadline=$((SECONDS + uninstall_wait_s))
+while [ $SECONDS -lt $deadline ] && { [ -d "$instdir" ] || reg_key_exists "$uninstall_key"; }; do sleep 0.5; done
+expect_no_service "uninstalled"
+[ ! -e "$instdir" ] || fail "uninstalled: $instdir remains, holding: $(ls "$instdir" | tr '\n' ' ')"
+[ ! -e "$menu" ] || fail "uninstalled: the Start-menu folder remains"
+reg_value "$run_key" Vorlix >/dev/null && fail "uninstalled: the Run value remains"
+reg_key_exists "$uninstall_key" && fail "uninstalled: the Uninstall entry remains"
+transfer_focus=$(reg_value "$settings_key" TransferFocus) || fail "uninstalled: the settings were removed"
+[ "${transfer_focus:-}" = 0x0 ] || fail "uninstalled: TransferFocus is '${transfer_focus:-}', not the user's 0x0"
+echo "package: silent uninstall checked"
+
+# --- 4. The zip's folder runs where it is unpacked
+unzipped_win=$(win_path "$unzipped")
+wine "$unzipped/vorlix_run.exe" &
+service_job=$!
+expect_service_from "$unzipped_win"
+wine "$unzipped/vorlix_run.exe" /stop
+status=$?
+[ $status -eq 0 ] || fail "zip: vorlix_run.exe /stop ended with status $status, not 0 (stopped)"
+expect_no_service "zip: after /stop"
+wait "$service_job"
+status=$?
+[ $status -eq 0 ] || fail "zip: the service ended with status $status"
+wine "$unzipped/vorlix_run.exe" /stop
+status=$?
+[ $status -eq 17 ] || fail "zip: /stop with no service ended with status $status, not 17 (not running)"
+echo "package: the zip checked (service from $unzipped_win, stopped with /stop)"
+
+if [ $failures -ne 0 ]; then
+  echo "package: $failures failure(s)"
+  exit 1
+fi
+echo "package: installer, reinstallation, uninstaller and zip all as expected"
