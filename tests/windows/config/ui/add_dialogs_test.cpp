@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <dlgs.h>
 
 #include "add_program.h"
 #include "add_wnd_class.h"
+#include "list_page_test_support.h"
 #include "resource.h"
 #include "ui_test_support.h"
 
@@ -178,6 +180,75 @@ TEST(AddProgramTest, OkFollowsTheTextAndAnEmptyTextIsRefused) {
   EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_NEED_PROGRAM_NAME));
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.m_strName, L"  ");
+}
+
+// The visible window of this thread that `owner` owns: a dialog that `owner` opened.
+HWND OwnedWindow(HWND owner) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search{owner, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        if (::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) == s.owner) {
+          s.found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Browse opens the open-file dialog over the Add/Edit dialog; a chosen file's full path replaces
+// the text, selected and with the focus, and a cancelled choice changes nothing.
+TEST(AddProgramTest, BrowsePutsTheChosenPathInTheEdit) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring chosen = self;
+  for (const bool choose : {true, false}) {
+    CAddProgram dialog(IDS_TITLE_EDIT, L"old.exe");
+    HWND addDialog = nullptr, fileDialog = nullptr, edit = nullptr, focus = nullptr;
+    std::wstring initialName, text;
+    DWORD selStart = 1, selEnd = 0;
+    RunModalWithSteps([&] { return dialog.DoModal(); },
+                      {[&](HWND window) {
+                         addDialog = window;
+                         PostClick(window, IDC_PROGRAM_BROWSE);
+                       },
+                       [&](HWND) {
+                         fileDialog = OwnedWindow(addDialog);
+                         if (fileDialog == nullptr) return;
+                         // The explorer-style dialog names the file in a combo box, the old style in an edit.
+                         const int nameId = ::GetDlgItem(fileDialog, cmb13) != nullptr ? cmb13 : edt1;
+                         initialName = WindowText(::GetDlgItem(fileDialog, nameId));
+                         if (choose) {
+                           ::SetDlgItemTextW(fileDialog, nameId, chosen.c_str());
+                           ::PostMessageW(fileDialog, WM_COMMAND, IDOK, 0);
+                         } else {
+                           ::PostMessageW(fileDialog, WM_COMMAND, IDCANCEL, 0);
+                         }
+                       },
+                       [&](HWND) {
+                         edit = ::GetDlgItem(addDialog, IDC_PROGRAM_NAME);
+                         text = WindowText(edit);
+                         ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                                        reinterpret_cast<LPARAM>(&selEnd));
+                         focus = ::GetFocus();
+                       }});
+    ASSERT_NE(fileDialog, nullptr) << choose;
+    EXPECT_EQ(initialName, L"old.exe") << choose;
+    if (choose) {
+      EXPECT_EQ(text, chosen);
+      EXPECT_EQ(selStart, 0u);
+      EXPECT_EQ(selEnd, chosen.size());
+      EXPECT_EQ(focus, edit);
+    } else {
+      EXPECT_EQ(text, L"old.exe");
+    }
+  }
 }
 
 }  // namespace
