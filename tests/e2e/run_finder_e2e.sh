@@ -97,15 +97,17 @@ pick() {
     expect_line "picking Edit" || return
     xdotool keydown "$key"
   fi
-  expect_line "picking $expected" || return
+  local seen=0
+  expect_line "picking $expected" && seen=1
   xdotool mouseup 1
+  # Wine's key state follows the real keyboard at once: the key stays down until the pick has ended.
+  [ $seen = 1 ] && expect_line "idle $expected" && echo "finder e2e: $current done"
   [ "$key" != none ] && xdotool keyup "$key"
-  expect_line "idle $expected" && echo "finder e2e: $current done"
 }
 
 pick plain none before 'Edit'
 pick shift shift before '<wheel_fixture.exe>\Edit'
-pick ctrl ctrl during "<$fixture_path>\\Edit"
+pick ctrl ctrl before "<$fixture_path>\\Edit"
 
 # Escape during a pick: the name before the pick comes back, the dialog stays.
 current=escape
