@@ -14,6 +14,11 @@ namespace {
 // Longer names are refused on OK; the hook library reads only the first 127 characters anyway.
 constexpr int kMaxClassNameChars = 512;
 
+// The ends of the keyboard and mouse message ranges that a pick swallows (WM_KEYLAST differs
+// between system versions; these are the fixed values).
+constexpr UINT kLastKeyMessage = 0x108;
+constexpr UINT kLastMouseMessage = 0x20D;
+
 const HelpIdPair kHelpIds[] = {
     {IDC_WHEEL_ALWAYS, 0x808203EE},  {IDC_CLASSNAME, 0x808203ED},   {IDC_WHEEL_NEVER, 0x808203F0},
     {IDC_TRANSLATE, 0x808203F1},     {IDC_WHEEL_IFSCROLLBAR, 0x808203EF}, {IDC_FINDER, 0x80820402},
@@ -29,10 +34,20 @@ const MessageMapEntry CAddWndClass::kMessageMap[] = {
     OnCommand<&CAddWndClass::UpdateControls>(IDC_WHEEL_NEVER),
     OnCommand<&CAddWndClass::UpdateControls>(IDC_CLASSNAME, EN_CHANGE),
     OnWmHelp<&CAddWndClass::OnHelpInfo>(),
+    OnCommand<&CAddWndClass::BeginPick>(IDC_FINDER, STN_CLICKED),
+    OnMouse<&CAddWndClass::OnMouseMove>(WM_MOUSEMOVE),
+    OnMouse<&CAddWndClass::OnLButtonUp>(WM_LBUTTONUP),
+    OnSignal<&CAddWndClass::OnCancelMode>(WM_CANCELMODE),
+    OnWmCaptureChanged<&CAddWndClass::OnCaptureChanged>(),
 };
 
 CAddWndClass::CAddWndClass(UINT titleId, const CString& className, std::uint32_t flags, CWnd* parent)
-    : CDialog(IDD_ADDWNDCLASS, parent), m_nIDTitle(titleId), m_strClassName(className) {
+    : CDialog(IDD_ADDWNDCLASS, parent),
+      m_nIDTitle(titleId),
+      m_finder(this),
+      m_rcSaved{},
+      m_nCollapsedHeight(0),
+      m_strClassName(className) {
   const vorlix::cfg::RuleChoices choices = vorlix::cfg::UnpackRuleFlags(flags);
   m_bTranslate = choices.translate ? TRUE : FALSE;
   m_nWheelMode = static_cast<int>(choices.wheelMode);
@@ -73,6 +88,12 @@ void CAddWndClass::DoDataExchange(CDataExchange* dx) {
 BOOL CAddWndClass::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(LoadResourceString(m_nIDTitle));
+  // During a pick the dialog ends just below the finder icon, with the margin that lies below OK.
+  RECT dialog{}, ok{}, finder{};
+  ::GetWindowRect(m_hWnd, &dialog);
+  ::GetWindowRect(m_btnOK.m_hWnd, &ok);
+  ::GetWindowRect(m_wndFinderIcon.m_hWnd, &finder);
+  m_nCollapsedHeight = (dialog.bottom - dialog.top) - (ok.bottom - finder.bottom);
   UpdateControls();
   return TRUE;
 }
@@ -89,4 +110,99 @@ void CAddWndClass::UpdateControls() {
 BOOL CAddWndClass::OnHelpInfo(HELPINFO* helpInfo) {
   const auto* app = static_cast<const CCfgApp*>(AfxGetApp());
   return app != nullptr ? app->ShowControlHelp(helpInfo, kHelpIds) : TRUE;
+}
+
+BOOL CAddWndClass::PreTranslateMessage(MSG* msg) {
+  if (!m_finder.m_bActive) return CDialog::PreTranslateMessage(msg);
+  const UINT message = msg->message;
+  if (message == WM_KEYDOWN || message == WM_KEYUP) {
+    if (FilterPickKey(static_cast<UINT>(msg->wParam))) return TRUE;
+    return CDialog::PreTranslateMessage(msg);  // Escape becomes Cancel, which ends the pick
+  }
+  if (message >= WM_CHAR && message <= kLastKeyMessage) return TRUE;
+  if (message >= WM_LBUTTONDOWN && message <= kLastMouseMessage && message != WM_LBUTTONUP) return TRUE;
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CAddWndClass::OnCancel() {
+  if (m_finder.m_bActive) {
+    SendMessage(WM_CANCELMODE);
+    return;
+  }
+  CDialog::OnCancel();
+}
+
+void CAddWndClass::BeginPick() {
+  if (m_finder.m_bActive) return;
+  m_strSavedName = m_editClassName.GetWindowText();
+  m_editClassName.SetWindowText(L"");
+  ::GetWindowRect(m_hWnd, &m_rcSaved);
+  ShowLowerControls(false);
+  ::MoveWindow(m_hWnd, m_rcSaved.left, m_rcSaved.top, m_rcSaved.right - m_rcSaved.left, m_nCollapsedHeight, TRUE);
+  // The settings window would cover the windows the user wants to point at.
+  if (const HWND owner = GetParent(); owner != nullptr) ::ShowWindow(owner, SW_HIDE);
+  m_finder.Begin();
+}
+
+void CAddWndClass::UpdatePickedName() {
+  const CString shown = m_editClassName.GetWindowText();
+  const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+  const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+  const CString name = m_finder.GetTargetName(shift, ctrl);
+  if (name != shown) ReplaceEditText(m_editClassName, name, true, true);
+}
+
+bool CAddWndClass::FilterPickKey(UINT key) {
+  if (key == VK_SHIFT || key == VK_CONTROL) UpdatePickedName();
+  return key != VK_ESCAPE;
+}
+
+bool CAddWndClass::EndPick(bool accept) {
+  if (!m_finder.m_bActive) return false;
+  if (accept) {
+    m_finder.Track();
+    UpdatePickedName();
+  } else {
+    ReplaceEditText(m_editClassName, m_strSavedName, true, true);
+  }
+  // Releasing the capture sends WM_CAPTURECHANGED, which then finds no pick running.
+  m_finder.End();
+  ShowLowerControls(true);
+  UpdateControls();
+  ::MoveWindow(m_hWnd, m_rcSaved.left, m_rcSaved.top, m_rcSaved.right - m_rcSaved.left,
+               m_rcSaved.bottom - m_rcSaved.top, TRUE);
+  if (const HWND owner = GetParent(); owner != nullptr) ::ShowWindow(owner, SW_SHOWNOACTIVATE);
+  return true;
+}
+
+void CAddWndClass::ShowLowerControls(bool show) {
+  // Every control after the finder icon in z-order up to the Cancel button: the choices and OK.
+  for (HWND control = ::GetWindow(m_wndFinderIcon.m_hWnd, GW_HWNDNEXT);
+       control != nullptr && ::GetWindowLongW(control, GWL_ID) != IDCANCEL; control = ::GetWindow(control, GW_HWNDNEXT)) {
+    ::EnableWindow(control, show ? TRUE : FALSE);
+    ::ShowWindow(control, show ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CAddWndClass::OnMouseMove(UINT /*keyFlags*/, POINT /*client*/) {
+  if (m_finder.Track()) {
+    UpdatePickedName();
+  } else {
+    Default();
+  }
+}
+
+void CAddWndClass::OnLButtonUp(UINT /*keyFlags*/, POINT /*client*/) {
+  if (!EndPick(true)) Default();
+}
+
+LRESULT CAddWndClass::OnCancelMode() {
+  EndPick(false);
+  Default();
+  return 0;
+}
+
+void CAddWndClass::OnCaptureChanged(HWND /*newCapture*/) {
+  EndPick(false);
+  Default();
 }

@@ -1,5 +1,6 @@
 // The Add/Edit window class rule dialog: a class name and its three choices (wheelable, translate,
-// focus). The page packs the choices into the rule's flag word after OK.
+// focus). The page packs the choices into the rule's flag word after OK. Instead of typing it, the
+// user can pick the class by dragging from the finder icon onto a window (the pick mode).
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,22 @@
 #include "dialog.h"
 #include "edit.h"
 #include "static_ctrl.h"
+#include "window_finder.h"
 
 class CAddWndClass : public CDialog {
  public:
   CAddWndClass(UINT titleId, const CString& className, std::uint32_t flags, CWnd* parent = nullptr);
 
   bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  // During a pick: Shift and Ctrl rename at once, Escape cancels, every other key and every mouse
+  // press but the left button's release is swallowed.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   UINT m_nIDTitle;
+  CWindowFinder m_finder;
+  CString m_strSavedName;
+  RECT m_rcSaved;
+  int m_nCollapsedHeight;
   CString m_strClassName;
   BOOL m_bTranslate;
   int m_nWheelMode;
@@ -35,10 +44,23 @@ class CAddWndClass : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
+  // Escape during a pick cancels the pick, not the dialog.
+  void OnCancel() override;
 
  private:
   void UpdateControls();
   BOOL OnHelpInfo(HELPINFO* helpInfo);
+
+  void BeginPick();
+  void UpdatePickedName();
+  // True when the key is swallowed.
+  bool FilterPickKey(UINT key);
+  bool EndPick(bool accept);
+  void ShowLowerControls(bool show);
+  void OnMouseMove(UINT keyFlags, POINT client);
+  void OnLButtonUp(UINT keyFlags, POINT client);
+  LRESULT OnCancelMode();
+  void OnCaptureChanged(HWND newCapture);
 
   static const MessageMapEntry kMessageMap[];
 };

@@ -1,5 +1,6 @@
-// Owners of a window's device context and of an object selected into one. Unlike the handles of unique_handle.h it is given back rather
-// than destroyed, and ReleaseDC needs the window it came from, so the owner remembers both.
+// Owners of a window's device context, of its saved state and of an object selected into one.
+// Unlike the handles of unique_handle.h a device context is given back rather than destroyed, and
+// ReleaseDC needs the window it came from, so the owner remembers both.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,8 @@ namespace vorlix::win {
 class WindowDC {
  public:
   explicit WindowDC(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+  // GetWindowDC's answer: the whole window, frame and caption included.
+  static WindowDC WholeWindow(HWND window) noexcept { return WindowDC(window, ::GetWindowDC(window)); }
   WindowDC(const WindowDC&) = delete;
   WindowDC& operator=(const WindowDC&) = delete;
   WindowDC(WindowDC&& other) noexcept
@@ -25,8 +28,25 @@ class WindowDC {
   explicit operator bool() const noexcept { return dc_ != nullptr; }
 
  private:
+  WindowDC(HWND window, HDC dc) noexcept : window_(window), dc_(dc) {}
+
   HWND window_;
   HDC dc_;
+};
+
+// The device context's state (mix mode, selected objects) saved now and restored at the end.
+class SavedDCState {
+ public:
+  explicit SavedDCState(HDC dc) noexcept : dc_(dc), saved_(dc != nullptr ? ::SaveDC(dc) : 0) {}
+  SavedDCState(const SavedDCState&) = delete;
+  SavedDCState& operator=(const SavedDCState&) = delete;
+  ~SavedDCState() {
+    if (saved_ != 0) ::RestoreDC(dc_, saved_);
+  }
+
+ private:
+  HDC dc_;
+  int saved_;
 };
 
 // An object selected into a device context; the object it replaced is put back at the end. A null

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <dlgs.h>
 
 #include "add_program.h"
 #include "add_wnd_class.h"
+#include "list_page_test_support.h"
 #include "resource.h"
 #include "ui_test_support.h"
 
@@ -178,6 +180,82 @@ TEST(AddProgramTest, OkFollowsTheTextAndAnEmptyTextIsRefused) {
   EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_NEED_PROGRAM_NAME));
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.m_strName, L"  ");
+}
+
+// The visible dialog of this thread other than `dialog`: the one it opened.
+HWND OtherDialog(HWND dialog) {
+  struct Search {
+    HWND dialog;
+    HWND found;
+  } search{dialog, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        wchar_t className[16] = {};
+        ::GetClassNameW(window, className, 16);
+        if (window != s.dialog && ::IsWindowVisible(window) && std::wstring(className) == L"#32770") {
+          s.found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Browse opens the open-file dialog over the Add/Edit dialog; a chosen file's full path replaces
+// the text, selected and with the focus, and a cancelled choice changes nothing.
+TEST(AddProgramTest, BrowsePutsTheChosenPathInTheEdit) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring chosen = self;
+  for (const bool choose : {true, false}) {
+    CAddProgram dialog(IDS_TITLE_EDIT, L"old.exe");
+    HWND addDialog = nullptr, fileDialog = nullptr, fileDialogOwner = nullptr, edit = nullptr, focus = nullptr;
+    std::wstring initialName, text;
+    DWORD selStart = 1, selEnd = 0;
+    // The file dialog takes a while to open under Wine: a step per tick looks for it until it shows.
+    const ModalStep answerFileDialog = [&](HWND) {
+      if (fileDialog != nullptr || addDialog == nullptr) return;
+      fileDialog = OtherDialog(addDialog);
+      if (fileDialog == nullptr) return;
+      fileDialogOwner = ::GetWindow(fileDialog, GW_OWNER);
+                         // The explorer-style dialog names the file in a combo box, the old style in an edit.
+      const int nameId = ::GetDlgItem(fileDialog, cmb13) != nullptr ? cmb13 : edt1;
+      initialName = WindowText(::GetDlgItem(fileDialog, nameId));
+      if (choose) {
+        ::SetDlgItemTextW(fileDialog, nameId, chosen.c_str());
+        ::PostMessageW(fileDialog, WM_COMMAND, IDOK, 0);
+      } else {
+        ::PostMessageW(fileDialog, WM_COMMAND, IDCANCEL, 0);
+      }
+    };
+    std::vector<ModalStep> steps = {[&](HWND window) {
+      addDialog = window;
+      PostClick(window, IDC_PROGRAM_BROWSE);
+    }};
+    steps.insert(steps.end(), 150, answerFileDialog);
+    steps.push_back([&](HWND) {
+      edit = ::GetDlgItem(addDialog, IDC_PROGRAM_NAME);
+      text = WindowText(edit);
+      ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+      focus = ::GetFocus();
+    });
+    RunModalWithSteps([&] { return dialog.DoModal(); }, std::move(steps));
+    ASSERT_NE(fileDialog, nullptr) << choose;
+    // Its owner is the modal owner of the application's main window, which this test program lacks.
+    (void)fileDialogOwner;
+    EXPECT_EQ(initialName, L"old.exe") << choose;
+    if (choose) {
+      EXPECT_EQ(text, chosen);
+      EXPECT_EQ(selStart, 0u);
+      EXPECT_EQ(selEnd, chosen.size());
+      EXPECT_EQ(focus, edit);
+    } else {
+      EXPECT_EQ(text, L"old.exe");
+    }
+  }
 }
 
 }  // namespace
