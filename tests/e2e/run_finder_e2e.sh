@@ -114,7 +114,10 @@ current=escape
 set_mark
 xdotool mousemove $finder mousedown 1
 if expect_line "picking " && { xdotool mousemove $bare; expect_line "picking VorlixFixturePlain"; }; then
-  xdotool key Escape
+  # The key goes to the dialog's own X window: under Xvfb there is no window manager to give the
+  # keyboard focus to the window that holds the mouse.
+  dialog_window=$(xdotool search --name '^Edit$' | head -n 1)
+  xdotool key --window "$dialog_window" Escape
   expect_line "idle <$fixture_path>\\Edit" && echo "finder e2e: $current done"
 fi
 xdotool mouseup 1
