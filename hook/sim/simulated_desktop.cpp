@@ -184,6 +184,13 @@ std::uint64_t SimulatedDesktop::LockEnters() const {
   return total;
 }
 
+bool SimulatedDesktop::AnyLockHeld() const {
+  for (const LockState& lock : locks) {
+    if (lock.depth != 0) return true;
+  }
+  return false;
+}
+
 bool SimulatedDesktop::LocksLeft() const {
   for (const LockState& lock : locks) {
     if (lock.depth != 0 || lock.enters != lock.leaves) return false;

@@ -137,6 +137,10 @@ Procedure ReplaceWindowProcedure(Window w, Procedure procedure) {
   return reinterpret_cast<Procedure>(previous);
 }
 
+Procedure WindowProcedureOf(Window w) {
+  return reinterpret_cast<Procedure>(GetWindowLongPtrW(Native(w), GWLP_WNDPROC));
+}
+
 Procedure SelMaskProcedure() { return reinterpret_cast<Procedure>(&SelMaskThunk); }
 
 LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WParam wParam, LParam lParam) {
@@ -156,6 +160,13 @@ std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
   }
   buffer[length] = u'\0';
   return length;
+}
+
+void PinLibrary() {
+  // Any address inside this module names it; the handle needs no release once pinned.
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&SelMaskThunk), &self);
 }
 
 RegistryKey OpenCurrentUserKey(const Char* path) { return OpenForReading(HKEY_CURRENT_USER, path); }
