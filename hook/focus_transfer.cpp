@@ -24,6 +24,11 @@ void ReleaseSlotOf(platform::Window w);
 }  // namespace
 
 bool WantsFocus(platform::Window t) {
+  WindowClass windowClass(t);
+  return WantsFocus(windowClass);
+}
+
+bool WantsFocus(WindowClass& t) {
   if (processSettings.transferFocus) return !WindowMatches(NoFocusClasses, t);
   return WindowMatches(FocusClasses, t);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "class_list.h"
 #include "library_entry.h"
 #include "platform.h"
 
@@ -20,6 +21,7 @@ struct SubclassSlot {
 };
 
 bool WantsFocus(platform::Window t);
+bool WantsFocus(WindowClass& t);
 // Called only after WantsFocus(t) returned true.
 void MoveFocusTo(platform::Window t);
 

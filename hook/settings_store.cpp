@@ -108,6 +108,7 @@ void ReadSettingsKey(ProcessSettings& settings) {
   settings.requireForegroundWindow = ReadSwitch(settingsKey.get(), schema::kRequireForegroundWindow);
   settings.requireWheelableWindow = ReadSwitch(settingsKey.get(), schema::kRequireWheelableWindow);
   ReadClassRules(settingsKey.get());
+  BuildClassIndexes(settings.modulePath, settings.moduleName);
 }
 
 bool HasValueNamed(platform::RegistryKey key, const Char* name);

@@ -196,7 +196,9 @@ bool EqualNoCase(const Char* a, const Char* b) {
   Counted(Op::equalNoCase);
   // Without building strings: the benchmarks should measure the logic's comparisons, not the sim's.
   for (;; ++a, ++b) {
-    if (sim::FoldCase(*a) != sim::FoldCase(*b)) return false;
+    while (sim::IsIgnorable(*a)) ++a;
+    while (sim::IsIgnorable(*b)) ++b;
+    if (sim::FoldLetter(*a) != sim::FoldLetter(*b)) return false;
     if (*a == u'\0') return true;
   }
 }

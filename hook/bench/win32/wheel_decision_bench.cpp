@@ -225,6 +225,45 @@ CaseResult RunCase(const Chain& chain, int ruleCount) {
   return result;
 }
 
+// What one call of each kind the decision makes costs here, next to WindowFromPoint: where the
+// decision's time goes.
+void PrintCallCosts(const Chain& chain) {
+  const auto micros = [&](auto call) {
+    std::vector<double> rounds;
+    for (int round = 0; round < kRounds; ++round) {
+      const LONGLONG start = Now();
+      for (int i = 0; i < kBatch; ++i) call();
+      rounds.push_back(Seconds(Now() - start) / kBatch * 1e6);
+      DrainPostedTurns(chain.top);
+    }
+    return Median(rounds);
+  };
+  wchar_t name[128];
+  BYTE keys[256];
+  DWORD process = 0;
+  volatile std::uintptr_t sink = 0;
+  const struct {
+    const char* what;
+    double us;
+  } costs[] = {
+      {"WindowFromPoint", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(WindowFromPoint(chain.cursor)); })},
+      {"CallNextHookEx", micros([&] { sink = sink + static_cast<std::uintptr_t>(CallNextHookEx(nullptr, HC_ACTION, WM_MOUSEWHEEL, 0)); })},
+      {"GetAncestor", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetAncestor(chain.innermost, GA_PARENT)); })},
+      {"GetParent", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetParent(chain.innermost)); })},
+      {"GetWindowLongW", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetWindowLongW(chain.innermost, GWL_STYLE)); })},
+      {"GetClassNameW", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetClassNameW(chain.innermost, name, 128)); })},
+      {"GetWindowThreadProcessId", micros([&] { sink = sink + GetWindowThreadProcessId(chain.innermost, &process); })},
+      {"GetCapture", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetCapture()); })},
+      {"GetFocus", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetFocus()); })},
+      {"GetKeyboardState", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetKeyboardState(keys)); })},
+      {"GetDesktopWindow", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetDesktopWindow()); })},
+      {"PostMessageW", micros([&] { PostMessageW(chain.top, WM_MOUSEWHEEL, 0, 0); })},
+  };
+  std::printf("one call of each kind, us:");
+  for (const auto& cost : costs) std::printf(" %s %.2f;", cost.what, cost.us);
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main() {
@@ -248,6 +287,7 @@ int main() {
                 static_cast<long long>(r.listBytes), r.allPosted ? "same" : "CHANGED");
     std::fflush(stdout);
   }
+  PrintCallCosts(chain);
   vorlix::hook::DetachProcess();
   RegDeleteTreeW(HKEY_CURRENT_USER, Wide(schema::kSettingsKey));
   DestroyWindow(chain.top);
