@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "class_list.h"
 #include "library_entry.h"
 #include "platform.h"
 
@@ -14,9 +15,13 @@ inline constexpr int kSubclassSlots = 10;
 struct SubclassSlot {
   platform::Window window = platform::kNoWindow;  // none when the slot is free
   platform::Procedure savedProcedure = nullptr;
+  // Cleared when the mask could not be taken out because someone subclassed the control over it:
+  // the mask then stays in their chain and only forwards, until the window is destroyed.
+  bool masking = false;
 };
 
 bool WantsFocus(platform::Window t);
+bool WantsFocus(WindowClass& t);
 // Called only after WantsFocus(t) returned true.
 void MoveFocusTo(platform::Window t);
 

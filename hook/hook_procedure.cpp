@@ -28,9 +28,9 @@ constexpr KeyBit kKeyBits[] = {
     {0x10, 0x0004},  // VK_SHIFT -> MK_SHIFT
 };
 
-LResult RedirectToTarget(const platform::MouseRecord& record, platform::Window target, LResult next);
+LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& target, LResult next);
 LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
-bool IsCandidate(platform::Window w);
+bool IsCandidate(WindowClass& w);
 bool LiesInNoTargetParent(platform::Window candidate);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
 
@@ -44,8 +44,8 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   if (!IsHookActiveHere()) return next;
 
   const platform::MouseRecord record = platform::ReadMouseRecord(lParam);
-  const WheelTarget found = FindWheelTarget(record.pt);
-  if (found.target != platform::kNoWindow) return RedirectToTarget(record, found.target, next);
+  WheelTarget found = FindWheelTarget(record.pt);
+  if (found.target != platform::kNoWindow) return RedirectToTarget(record, found.targetClass, next);
   return HandleNoTarget(record, found, next);
 }
 
@@ -53,12 +53,15 @@ WheelTarget FindWheelTarget(platform::Point pt) {
   WheelTarget found;
   found.underCursor = platform::WindowAt(pt);
   for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
-    if (WindowMatches(NeverClasses, w) || !IsCandidate(w)) continue;
+    // Each list asks for the class name of the same window: it is read once, when first needed.
+    WindowClass windowClass(w);
+    if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
     if (LiesInNoTargetParent(w)) {
       found.blocked = true;
       return found;
     }
     found.target = w;
+    found.targetClass = windowClass;
     return found;
   }
   return found;
@@ -98,19 +101,20 @@ std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]) {
 
 namespace {
 
-LResult RedirectToTarget(const platform::MouseRecord& record, platform::Window target, LResult next) {
+LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& targetClass, LResult next) {
+  const platform::Window target = targetClass.window();
   const platform::Window capture = platform::CaptureWindow();
   // A window that holds the capture (a drag, a menu) gets the wheel as the system meant it.
   if (capture != platform::kNoWindow && capture != target) return kPassOn;
   if (!PassesForegroundRule(target, record.window)) return kDiscard;
-  if (TranslateToScroll(record, target)) return kDiscard;
+  if (TranslateToScroll(record, targetClass)) return kDiscard;
   if (target == record.window) return next;
 
   std::uint8_t keys[256] = {};
   if (!platform::ReadKeyboardState(keys)) {
     for (std::uint8_t& key : keys) key = 0;
   }
-  if (WantsFocus(target)) MoveFocusTo(target);
+  if (WantsFocus(targetClass)) MoveFocusTo(target);
   const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
   const auto x = static_cast<std::uint16_t>(record.pt.x);
   const auto y = static_cast<std::uint16_t>(record.pt.y);
@@ -129,8 +133,8 @@ LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& f
   return next;
 }
 
-bool IsCandidate(platform::Window w) {
-  const std::uint32_t style = platform::StyleOf(w);
+bool IsCandidate(WindowClass& w) {
+  const std::uint32_t style = platform::StyleOf(w.window());
   if (style & (platform::kWsVScroll | platform::kWsHScroll)) return true;
   if (WindowMatches(AlwaysClasses, w)) return true;
   // The style is tested first: it is already at hand, and the list match takes the lock.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "class_list.h"
 #include "library_entry.h"
 #include "platform.h"
 
@@ -12,6 +13,7 @@ struct WheelTarget {
   platform::Window target = platform::kNoWindow;
   platform::Window underCursor = platform::kNoWindow;
   bool blocked = false;  // the candidate lay inside an auto-suggest drop-down
+  WindowClass targetClass{platform::kNoWindow};  // the target's class name, once read
 };
 
 struct TopAndMdi {

@@ -47,6 +47,7 @@ struct MouseRecord {
 // Window messages, styles and codes the hook logic uses, under names of our own: the system's
 // names are macros in <windows.h>, which the binding includes.
 inline constexpr int kHcAction = 0;
+inline constexpr std::uint32_t kWmNcDestroy = 0x0082;
 inline constexpr std::uint32_t kWmGetDlgCode = 0x0087;
 inline constexpr std::uint32_t kWmNextDlgCtl = 0x0028;
 inline constexpr std::uint32_t kWmHScroll = 0x0114;
@@ -102,6 +103,8 @@ void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 // SetWindowLongPtrW GWL_WNDPROC: the previous procedure, or none when the swap failed.
 Procedure ReplaceWindowProcedure(Window w, Procedure procedure);
+// GetWindowLongPtrW GWL_WNDPROC: the window's current procedure, or none on failure.
+Procedure WindowProcedureOf(Window w);
 // The address under which SelMaskProc can be installed as a window procedure.
 Procedure SelMaskProcedure();
 LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WParam wParam, LParam lParam);
@@ -113,7 +116,11 @@ bool EqualNoCase(const Char* a, const Char* b);
 // ---- The main module
 // GetModuleFileNameW for the process's executable: the length returned (capacity when the path was
 // cut); the buffer is always terminated.
+// Takes the loader lock: never called while one of the library's locks is held.
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity);
+// GetModuleHandleExW with GET_MODULE_HANDLE_EX_FLAG_PIN for this library: it stays loaded until the
+// process ends. Takes the loader lock, like MainModulePath.
+void PinLibrary();
 
 // ---- Registry, for reading
 inline constexpr std::uint32_t kRegSz = 1;

@@ -11,7 +11,7 @@ std::uint32_t ownProcessId = 0;
 
 void AttachProcess(std::uint32_t processId) {
   ownProcessId = processId;
-  processSettings = ProcessSettings{};
+  ResetProcessSettings();
   platform::InitializeLock(settingsLock);
   platform::InitializeLock(subclassLock);
 }

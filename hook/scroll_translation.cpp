@@ -35,10 +35,16 @@ ScrollMessage MessageFor(platform::Window w, platform::Point pt);
 }  // namespace
 
 bool TranslateToScroll(const platform::MouseRecord& record, platform::Window w) {
-  if (!WindowMatches(TranslateClasses, w)) return false;
+  WindowClass windowClass(w);
+  return TranslateToScroll(record, windowClass);
+}
+
+bool TranslateToScroll(const platform::MouseRecord& record, WindowClass& windowClass) {
+  if (!WindowMatches(TranslateClasses, windowClass)) return false;
+  const platform::Window w = windowClass.window();
   const ScrollCommand command = CommandFor(record.wheelDelta);
   const ScrollMessage message = MessageFor(w, record.pt);
-  if (WantsFocus(w)) MoveFocusTo(w);
+  if (WantsFocus(windowClass)) MoveFocusTo(w);
   const auto source = reinterpret_cast<LParam>(message.source);
   for (std::uint64_t i = 0; i < command.count; ++i) {
     platform::PostMessageTo(w, message.message, command.command, source);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "class_list.h"
 #include "platform.h"
 
 namespace vorlix::hook {
@@ -14,6 +15,7 @@ struct ChildScrollBars {
 
 // True when w's class is in TranslateClasses: the commands have then been posted (perhaps none).
 bool TranslateToScroll(const platform::MouseRecord& record, platform::Window w);
+bool TranslateToScroll(const platform::MouseRecord& record, WindowClass& w);
 // True when a vertical or a horizontal child scroll bar was chosen for the cursor position.
 bool FindChildScrollBars(platform::Window w, std::int32_t x, std::int32_t y, ChildScrollBars& bars);
 

@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "class_list.h"
@@ -18,20 +19,40 @@ namespace {
 constexpr Char kPathSeparator = u'\\';
 constexpr std::uint32_t kDwordBytes = sizeof(std::uint32_t);
 
-void ReadModulePath(ProcessSettings& settings);
+// Set, with release order, once the load has ended: a thread that sees it needs no lock to read
+// the settings, since they are never written again.
+std::atomic<bool> settingsLoaded{false};
+
+struct ModulePath {
+  Char text[platform::kModulePathChars];
+  std::uint32_t length;
+};
+
+ModulePath ReadModulePath();
+void StoreModulePath(const ModulePath& path, ProcessSettings& settings);
 void ReadSettingsKey(ProcessSettings& settings);
 
 }  // namespace
 
 bool LoadSettingsOnce() {
+  if (settingsLoaded.load(std::memory_order_acquire)) return processSettings.processActive;
+  // GetModuleFileNameW takes the loader lock. Read under the settings lock, it would deadlock with
+  // a thread that holds the loader lock (a library loading here) and waits for the settings lock.
+  const ModulePath path = ReadModulePath();
   ScopedLock held(settingsLock);
   if (processSettings.needLoad) {
     // Whatever happens below, a process reads its settings at most once.
     processSettings.needLoad = false;
-    ReadModulePath(processSettings);
+    StoreModulePath(path, processSettings);
     ReadSettingsKey(processSettings);
+    settingsLoaded.store(true, std::memory_order_release);
   }
   return processSettings.processActive;
+}
+
+void ResetProcessSettings() {
+  processSettings = ProcessSettings{};
+  settingsLoaded.store(false, std::memory_order_relaxed);
 }
 
 bool IsHookActiveHere() {
@@ -60,13 +81,16 @@ bool IsExcluded(platform::RegistryKey settingsKey, const ProcessSettings& settin
 bool ReadSwitch(platform::RegistryKey settingsKey, const schema::Switch& setting);
 void ReadClassRules(platform::RegistryKey settingsKey);
 
-void ReadModulePath(ProcessSettings& settings) {
-  const std::uint32_t length = platform::MainModulePath(settings.modulePath, platform::kModulePathChars);
-  if (length >= platform::kModulePathChars) {
-    // A cut path names some other file: it must neither exclude this process nor match a rule.
-    settings.modulePath[0] = u'\0';
-    return;
-  }
+ModulePath ReadModulePath() {
+  ModulePath path;
+  path.length = platform::MainModulePath(path.text, platform::kModulePathChars);
+  return path;
+}
+
+void StoreModulePath(const ModulePath& path, ProcessSettings& settings) {
+  // A cut path names some other file: it must neither exclude this process nor match a rule.
+  if (path.length >= platform::kModulePathChars) return;
+  CopyText(settings.modulePath, path.text, TextLength(path.text));
   const Char* lastSeparator = nullptr;
   for (const Char* c = settings.modulePath; *c != u'\0'; ++c) {
     if (*c == kPathSeparator) lastSeparator = c;
@@ -84,6 +108,7 @@ void ReadSettingsKey(ProcessSettings& settings) {
   settings.requireForegroundWindow = ReadSwitch(settingsKey.get(), schema::kRequireForegroundWindow);
   settings.requireWheelableWindow = ReadSwitch(settingsKey.get(), schema::kRequireWheelableWindow);
   ReadClassRules(settingsKey.get());
+  BuildClassIndexes(settings.modulePath, settings.moduleName);
 }
 
 bool HasValueNamed(platform::RegistryKey key, const Char* name);

@@ -27,6 +27,8 @@ inline constexpr platform::LockId settingsLock = platform::LockId::settings;
 
 // Loads the settings the first time it is called in this process; returns processActive.
 bool LoadSettingsOnce();
+// Back to the initial values, as at the library's attach to a process.
+void ResetProcessSettings();
 // False in the process that installed the hook; otherwise LoadSettingsOnce.
 bool IsHookActiveHere();
 // Adds one class rule to the lists its flag word names.

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "class_list.h"
 #include "focus_transfer.h"
+#include "settings_store.h"
 #include "library_entry.h"
 #include "settings_schema.h"
 #include "simulated_desktop.h"
@@ -148,6 +150,21 @@ void Check(bool holds) {
 
 }  // namespace
 
+// Whatever the rules and the program, a list's index answers what a search through its entries
+// answers, for the class name of any window.
+void CheckIndexAgreesWithEntries(Window w, SimulatedDesktop& desk) {
+  using namespace vorlix::hook;
+  const sim::WindowState* state = desk.Find(w);
+  if (state == nullptr) return;
+  const std::u16string name = state->className.substr(0, platform::kClassNameChars - 1);
+  for (const ClassList* list : {&AlwaysClasses, &NeverClasses, &TranslateClasses, &FocusClasses, &NoFocusClasses,
+                                &MultilineEditClasses, &NoFocusParentClasses, &NoTargetParentClasses}) {
+    if (!list->index.built) continue;
+    Check(MatchesClassName(*list, name.c_str(), processSettings.modulePath, processSettings.moduleName,
+                           settingsLock) == IndexMatches(list->index, name.c_str()));
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   SimulatedDesktop desk;
@@ -177,6 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(desk.LocksLeft());
     Check(desk.violations == 0);
     Check(desk.openKeys == 0);
+    Check(desk.crossThreadSends == 0);
+    Check(desk.loaderLockCallsUnderLock == 0);
+    CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);
     // The select-all mask never outlives the focus move that installed it.
     Check(vorlix::hook::ForwardToSaved(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
   }

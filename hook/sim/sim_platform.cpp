@@ -162,6 +162,8 @@ void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
 
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
   SimulatedDesktop& desk = Counted(Op::sendMessage);
+  const WindowState* target = desk.Find(w);
+  if (target != nullptr && target->threadId != desk.threadId) ++desk.crossThreadSends;
   desk.log.push_back({sim::LoggedMessage::Kind::send, w, message, wParam, lParam});
   return desk.Deliver(w, message, wParam, lParam);
 }
@@ -173,6 +175,11 @@ Procedure ReplaceWindowProcedure(Window w, Procedure procedure) {
   const Procedure previous = state->procedure;
   state->procedure = procedure;
   return previous;
+}
+
+Procedure WindowProcedureOf(Window w) {
+  const WindowState* state = Counted(Op::windowProcedureOf).Find(w);
+  return state != nullptr ? state->procedure : nullptr;
 }
 
 Procedure SelMaskProcedure() {
@@ -189,16 +196,24 @@ bool EqualNoCase(const Char* a, const Char* b) {
   Counted(Op::equalNoCase);
   // Without building strings: the benchmarks should measure the logic's comparisons, not the sim's.
   for (;; ++a, ++b) {
-    if (sim::FoldCase(*a) != sim::FoldCase(*b)) return false;
+    while (sim::IsIgnorable(*a)) ++a;
+    while (sim::IsIgnorable(*b)) ++b;
+    if (sim::FoldLetter(*a) != sim::FoldLetter(*b)) return false;
     if (*a == u'\0') return true;
   }
 }
 
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
-  const SimulatedDesktop& desk = Counted(Op::mainModulePath);
+  SimulatedDesktop& desk = Counted(Op::mainModulePath);
+  if (desk.AnyLockHeld()) ++desk.loaderLockCallsUnderLock;
   const std::uint32_t length = CopyOut(desk.modulePath, buffer, capacity);
   // Like GetModuleFileNameW: a path that does not fit reports the buffer's full size.
   return desk.modulePath.size() >= capacity ? capacity : length;
+}
+
+void PinLibrary() {
+  SimulatedDesktop& desk = Counted(Op::pinLibrary);
+  if (desk.AnyLockHeld()) ++desk.loaderLockCallsUnderLock;
 }
 
 RegistryKey OpenCurrentUserKey(const Char* path) { return Counted(Op::openCurrentUserKey).OpenKey(Text(path)); }

@@ -184,6 +184,13 @@ std::uint64_t SimulatedDesktop::LockEnters() const {
   return total;
 }
 
+bool SimulatedDesktop::AnyLockHeld() const {
+  for (const LockState& lock : locks) {
+    if (lock.depth != 0) return true;
+  }
+  return false;
+}
+
 bool SimulatedDesktop::LocksLeft() const {
   for (const LockState& lock : locks) {
     if (lock.depth != 0 || lock.enters != lock.leaves) return false;
@@ -259,6 +266,14 @@ bool EqualFolded(const std::u16string& a, const std::u16string& b) {
     if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
   return true;
+}
+
+char16_t FoldLetter(char16_t c) {
+  const bool latin1Capital = c >= u'\u00C0' && c <= u'\u00DE' && c != u'\u00D7';
+  const bool greekCapital = c >= u'\u0391' && c <= u'\u03A9' && c != u'\u03A2';
+  if (latin1Capital || greekCapital) return static_cast<char16_t>(c + 0x20);
+  if (c == u'\u212A') return u'k';  // the Kelvin sign
+  return FoldCase(c);
 }
 
 std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {

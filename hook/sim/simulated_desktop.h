@@ -30,8 +30,8 @@ enum class Op {
   windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, styleOf, exStyleOf,
   classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
   captureWindow, focusWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
-  postMessage, sendMessage, replaceWindowProcedure, selMaskProcedure, callProcedure,
-  equalNoCase, mainModulePath,
+  postMessage, sendMessage, replaceWindowProcedure, windowProcedureOf, selMaskProcedure, callProcedure,
+  equalNoCase, mainModulePath, pinLibrary,
   openCurrentUserKey, openSubkey, closeKey, valueExists, queryValue, enumValue,
   resizeBlock, freeBlock,
   count
@@ -177,6 +177,12 @@ class SimulatedDesktop {
   // left without being entered; a registry key used or closed after it was closed.
   std::uint64_t violations = 0;
   int openKeys = 0;
+  // Host-harming calls the hook must never make: a send to a window of another thread (it waits for
+  // as long as that thread does not take messages), and a call that takes the loader lock while one
+  // of the library's locks is held (another thread may hold the loader lock and wait for ours).
+  std::uint64_t crossThreadSends = 0;
+  std::uint64_t loaderLockCallsUnderLock = 0;
+  bool AnyLockHeld() const;
   void ResetObservations();
 
   // ---- Used by the platform layer
@@ -206,6 +212,11 @@ LResult DialogProc(Window w, std::uint32_t message, WParam wParam, LParam lParam
 // Registry names and class names compare without regard to the case of A to Z.
 inline char16_t FoldCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 bool EqualFolded(const std::u16string& a, const std::u16string& b);
+// The system's case-insensitive comparison (lstrcmpiW) goes further than registry names: it folds
+// letters beyond A to Z, and characters without weight (a zero-width space, a soft hyphen) do not
+// count. Modelled for Latin-1 and Greek capitals and those two characters.
+char16_t FoldLetter(char16_t c);
+inline bool IsIgnorable(char16_t c) { return c == u'\u200B' || c == u'\u00AD'; }
 std::vector<std::uint8_t> DwordBytes(std::uint32_t value);
 
 }  // namespace vorlix::hook::sim

@@ -125,6 +125,57 @@ TEST_F(ClassListTest, WindowMatchesUsesThisProcesssModuleForQualifiedEntries) {
   EXPECT_FALSE(WindowMatches(AlwaysClasses, w));
 }
 
+TEST_F(ClassListTest, IndexAnswersWhatTheEntriesAnswer) {
+  const std::u16string longEntry(130, u'v');
+  const std::u16string cutEntry(127, u'w');
+  const std::vector<std::u16string> entries = {
+      u"Edit", u"RICHEDIT20W", u"\u00C4rger", u"\u03A3\u0399\u0393\u039C\u0391", u"Zero\u200BWidth", u"Kelvin",
+      u"Auto-Suggest Dropdown", u"it's", u"Name With Space", u"#32770", u"Afx:00400000:8", longEntry, cutEntry,
+      u"<sample.exe>\\Pane", u"<C:\\Program Files\\Sample\\SAMPLE.EXE>\\Grid", u"<other.exe>\\Tree",
+      u"<\u00C4pp.exe>\\Umlaut", u"<>\\Empty", u"<sample.exe>NoSlash", u"<sample.exe>\\", u"<sample.exe",
+      u"<" + std::u16string(300, u'p') + u">\\Long", u"", u"Edit"};
+  const std::vector<std::u16string> names = {
+      u"EDIT", u"edit", u"Edi", u"Edit ", u"richedit20w", u"\u00E4rger", u"\u00C4RGER", u"arger",
+      u"\u03C3\u03B9\u03B3\u03BC\u03B1", u"ZeroWidth", u"zero\u00ADwidth", u"\u212Aelvin", u"KELVIN",
+      u"auto-suggest dropdown", u"AutoSuggest Dropdown", u"IT'S", u"its", u"name with space", u"#32770",
+      u"AFX:00400000:8", u"Afx:00400000:9", std::u16string(127, u'W'), std::u16string(127, u'V'), u"pane", u"PANE",
+      u"<sample.exe>\\Pane", u"grid", u"Tree", u"<OTHER.exe>\\tree", u"umlaut", u"Empty", u"NoSlash",
+      u"<sample.exe>noslash", u"<SAMPLE.EXE", u"Long"};
+  const struct {
+    const char16_t* path;
+    const char16_t* name;
+  } modules[] = {{u"C:\\Program Files\\Sample\\sample.exe", u"sample.exe"},
+                 {u"C:\\Apps\\other.exe", u"OTHER.EXE"},
+                 {u"C:\\\u00E4pp.exe", u"\u00E4PP.exe"},
+                 {u"", u""}};
+  for (const std::u16string& entry : entries) ASSERT_TRUE(ClassListAdd(list, entry.c_str()));
+  for (const auto& module : modules) {
+    ASSERT_TRUE(BuildClassIndex(list, module.path, module.name));
+    for (const std::u16string& name : names) {
+      EXPECT_EQ(MatchesClassName(list, name.c_str(), module.path, module.name, settingsLock),
+                IndexMatches(list.index, name.c_str()))
+          << "name " << std::string(name.begin(), name.end()) << " in module "
+          << std::string(std::u16string_view(module.name).begin(), std::u16string_view(module.name).end());
+    }
+  }
+  // The table is not vacuous: both answers occur.
+  ASSERT_TRUE(BuildClassIndex(list, modules[0].path, modules[0].name));
+  EXPECT_TRUE(IndexMatches(list.index, u"pane"));
+  EXPECT_TRUE(IndexMatches(list.index, u"\u212Aelvin"));
+  EXPECT_TRUE(IndexMatches(list.index, u"zero\u00ADwidth"));
+  EXPECT_FALSE(IndexMatches(list.index, u"Tree"));
+  EXPECT_FALSE(IndexMatches(list.index, u""));
+}
+
+TEST_F(ClassListTest, IndexThatFindsNoMemoryLeavesTheListSearchedOneByOne) {
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"Pane"));
+  desk.allocationFails = [](std::uint64_t) { return true; };
+  EXPECT_FALSE(BuildClassIndex(AlwaysClasses, u"C:\\a.exe", u"a.exe"));
+  desk.allocationFails = nullptr;
+  EXPECT_FALSE(AlwaysClasses.index.built);
+  EXPECT_TRUE(WindowMatches(AlwaysClasses, TopLevel(u"PANE")));
+}
+
 TEST_F(ClassListTest, WindowWithoutClassNameMatchesNoListAndTakesNoLock) {
   ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"Edit"));
   EXPECT_FALSE(WindowMatches(AlwaysClasses, reinterpret_cast<Window>(std::uintptr_t{0x7FF0})));

@@ -9,6 +9,23 @@ using namespace schema;
 using platform::kWsVScroll;
 using sim::Op;
 
+// Another component of the program subclasses the control that is getting the focus, while it
+// gets it (as a dialog's own code may on WM_SETFOCUS): its procedure forwards to the one it found.
+platform::Procedure foundByForeignSubclass = nullptr;
+
+LResult ForeignSubclassProc(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  return platform::CallProcedure(foundByForeignSubclass, w, message, wParam, lParam);
+}
+
+LResult SubclassingDialogProc(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  const LResult result = sim::DialogProc(w, message, wParam, lParam);
+  if (message == platform::kWmNextDlgCtl) {
+    foundByForeignSubclass = platform::ReplaceWindowProcedure(
+        reinterpret_cast<Window>(wParam), reinterpret_cast<platform::Procedure>(&ForeignSubclassProc));
+  }
+  return result;
+}
+
 // A dialog with a multi-line edit whose text has a selection, and a button that has the focus.
 class FocusTransferTest : public HookTest {
  protected:
@@ -158,6 +175,40 @@ TEST_F(FocusTransferTest, SelMaskAllowsOneSlotPerWindowAndRestoresTheSavedProced
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
   EXPECT_EQ(0, SelMaskProc(edit, platform::kWmGetDlgCode, 0, 0));  // unknown window answers 0
   EXPECT_TRUE(desk.LocksLeft());
+}
+
+TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAndPinsTheLibrary) {
+  desk.State(dialog).procedure = reinterpret_cast<platform::Procedure>(&SubclassingDialogProc);
+  MoveFocusTo(edit);
+  EXPECT_EQ(edit, desk.focus);
+  EXPECT_EQ(5, desk.State(edit).selectionEnd);
+  // Putting the saved procedure back would cut the newcomer out of the chain.
+  EXPECT_EQ(reinterpret_cast<platform::Procedure>(&ForeignSubclassProc), desk.State(edit).procedure);
+  // Through the chain the control answers as itself again: the mask only forwards now.
+  EXPECT_EQ(sim::kEditDlgCode, desk.Deliver(edit, platform::kWmGetDlgCode, 0, 0));
+  desk.Deliver(edit, sim::kEmSetSel, 7, 9);
+  EXPECT_EQ(7, desk.State(edit).selectionStart);
+  // The window can still call into the library: it must never be unloaded from this process.
+  EXPECT_EQ(1u, desk.Calls(Op::pinLibrary));
+  // Once the window is gone its slot is free for others.
+  desk.Deliver(edit, platform::kWmNcDestroy, 0, 0);
+  EXPECT_EQ(0, ForwardToSaved(edit, platform::kWmGetDlgCode, 0, 0));
+  EXPECT_TRUE(desk.LocksLeft());
+}
+
+TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMoves) {
+  // A control of this thread inside a dialog whose thread may be hung or busy.
+  const Window foreignDialog = desk.Create({.className = u"#32770", .threadId = 77});
+  const Window field = desk.Create({.className = u"Edit", .parent = foreignDialog,
+                                     .style = kWsVScroll | platform::kEsMultiline, .procedure = &sim::EditProc});
+  desk.State(field).selectionStart = 2;
+  desk.State(field).selectionEnd = 5;
+  MoveFocusTo(field);
+  EXPECT_EQ(0u, desk.crossThreadSends);
+  EXPECT_EQ(std::vector<Window>{field}, desk.FocusChanges());
+  EXPECT_EQ(2, desk.State(field).selectionStart);
+  EXPECT_EQ(5, desk.State(field).selectionEnd);
+  EXPECT_EQ(0u, desk.Calls(Op::replaceWindowProcedure));
 }
 
 TEST_F(FocusTransferTest, RefusedSwapLeavesTheSlotFree) {

@@ -1,4 +1,5 @@
 #include <iterator>
+#include <string>
 
 #include "hook_procedure.h"
 #include "hook_test_fixture.h"
@@ -61,6 +62,32 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
     EXPECT_TRUE(desk.log.empty());
   }
   EXPECT_TRUE(processSettings.needLoad);
+}
+
+TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
+  // 1,000 rules of every kind, half of them qualified (for this program and for another), none
+  // naming a window under the cursor: the search walks the chain up to the pane.
+  const std::uint32_t kinds[] = {SWC_ALWAYS, SWC_NEVER, SWC_IFSCROLLBAR | SWC_TRANSLATE, SWC_IFSCROLLBAR | SWC_FOCUS,
+                                 SWC_IFSCROLLBAR | SWC_NOFOCUS};
+  for (int i = 0; i < 1000; ++i) {
+    const std::string number = std::to_string(i);
+    std::u16string name = u"Rule" + std::u16string(number.begin(), number.end());
+    if (i % 4 == 1) name = u"<sample.exe>\\" + name;
+    if (i % 4 == 3) name = u"<other.exe>\\" + name;
+    desk.AddRule(name, kinds[i % std::size(kinds)]);
+  }
+  desk.underCursor = Child(Child(inner, u"Deeper"), u"Deepest");
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));  // loads the settings
+  desk.ResetObservations();
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(pane, OnlyPost().window);
+  // Four windows from the cursor up to the pane, the desktop above the frame (the auto-suggest
+  // test), the focus edit (no list match): one name read each at most.
+  EXPECT_LE(desk.Calls(Op::classNameOf), 6u);
+  // The only comparison left is the built-in auto-suggest entry, whose hyphen keeps it out of the
+  // hash table.
+  EXPECT_LE(desk.Calls(Op::equalNoCase), 2u);
+  EXPECT_EQ(0u, desk.LockEnters());
 }
 
 TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {

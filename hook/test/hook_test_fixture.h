@@ -26,6 +26,8 @@ class HookTest : public ::testing::Test {
     DetachProcess();
     EXPECT_EQ(0u, desk.violations) << "a lock or registry key was misused";
     EXPECT_EQ(0, desk.openKeys) << "a registry key was left open";
+    EXPECT_EQ(0u, desk.crossThreadSends) << "a message was sent to another thread";
+    EXPECT_EQ(0u, desk.loaderLockCallsUnderLock) << "the loader lock was taken inside a library lock";
   }
 
   // Starts the process over, as a new load of the library would; the desktop stays.

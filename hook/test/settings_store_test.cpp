@@ -59,6 +59,18 @@ TEST_F(SettingsStoreTest, EachRuleIsDistributedByItsFlagWord) {
   }
 }
 
+TEST_F(SettingsStoreTest, ModulePathIsReadOnceAndOutsideTheSettingsLock) {
+  UseSettingsKey();
+  desk.ExcludeProgram(u"other.exe");
+  EXPECT_TRUE(LoadSettingsOnce());
+  EXPECT_TRUE(LoadSettingsOnce());
+  EXPECT_EQ(1u, desk.Calls(Op::mainModulePath));
+  // GetModuleFileNameW takes the loader lock; a thread that holds it and waits for the settings
+  // lock (a library loading into the process, say) would deadlock with us.
+  EXPECT_EQ(0u, desk.loaderLockCallsUnderLock);
+  EXPECT_EQ(std::u16string(u"sample.exe"), processSettings.moduleName);
+}
+
 TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) {
   struct Case {
     const char* what;
@@ -206,7 +218,8 @@ TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess
   EXPECT_EQ(registryCalls, desk.Calls(Op::openCurrentUserKey));
   EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses));
   EXPECT_TRUE(processSettings.transferFocus);
-  EXPECT_EQ(2u, desk.Lock(settingsLock).enters);
+  // Once loaded, the answer is read without the lock: the settings never change again.
+  EXPECT_EQ(1u, desk.Lock(settingsLock).enters);
 }
 
 TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {

@@ -9,6 +9,35 @@
 #include "platform.h"
 #include "unique_handle.h"
 
+// The Windows benchmark compiles this file once more with counters, to report the calls per wheel
+// decision; the library and the tests are built without them.
+#ifdef VORLIX_COUNT_BINDING_CALLS
+#include "binding_call_counters.h"
+#define VORLIX_WINDOW_CALL() (++::vorlix::hook::bench::windowSystemCalls)
+#define VORLIX_NAME_COMPARISON() (++::vorlix::hook::bench::nameComparisons)
+#else
+#define VORLIX_WINDOW_CALL() ((void)0)
+#define VORLIX_NAME_COMPARISON() ((void)0)
+#endif
+
+namespace {
+
+// The bytes of the library's own blocks (the class lists), as the C runtime sizes them.
+std::int64_t CountedBytes([[maybe_unused]] void* block) {
+#ifdef VORLIX_COUNT_BINDING_CALLS
+  if (block != nullptr) return static_cast<std::int64_t>(_msize(block));
+#endif
+  return 0;
+}
+
+void CountBytes([[maybe_unused]] std::int64_t change) {
+#ifdef VORLIX_COUNT_BINDING_CALLS
+  ::vorlix::hook::bench::liveBlockBytes += change;
+#endif
+}
+
+}  // namespace
+
 namespace vorlix::hook::platform {
 
 namespace {
@@ -53,6 +82,7 @@ CRITICAL_SECTION& LockOf(LockId lock) { return locks[static_cast<int>(lock)]; }
 }  // namespace
 
 LResult CallNextHook(int code, WParam wParam, LParam lParam) {
+  VORLIX_WINDOW_CALL();
   return static_cast<LResult>(CallNextHookEx(nullptr, code, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
 }
 
@@ -63,23 +93,48 @@ MouseRecord ReadMouseRecord(LParam lParam) {
           static_cast<std::int16_t>(HIWORD(record->mouseData))};
 }
 
-Window WindowAt(Point pt) { return Portable(WindowFromPoint(POINT{pt.x, pt.y})); }
+Window WindowAt(Point pt) {
+  VORLIX_WINDOW_CALL();
+  return Portable(WindowFromPoint(POINT{pt.x, pt.y}));
+}
 
-Window ParentOf(Window w) { return Portable(GetAncestor(Native(w), GA_PARENT)); }
+Window ParentOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetAncestor(Native(w), GA_PARENT));
+}
 
-Window ParentOrOwnerOf(Window w) { return Portable(GetParent(Native(w))); }
+Window ParentOrOwnerOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetParent(Native(w)));
+}
 
-Window FirstChildOf(Window w) { return Portable(GetWindow(Native(w), GW_CHILD)); }
+Window FirstChildOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetWindow(Native(w), GW_CHILD));
+}
 
-Window NextSiblingOf(Window w) { return Portable(GetWindow(Native(w), GW_HWNDNEXT)); }
+Window NextSiblingOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetWindow(Native(w), GW_HWNDNEXT));
+}
 
-Window DesktopWindow() { return Portable(GetDesktopWindow()); }
+Window DesktopWindow() {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetDesktopWindow());
+}
 
-std::uint32_t StyleOf(Window w) { return static_cast<std::uint32_t>(GetWindowLongW(Native(w), GWL_STYLE)); }
+std::uint32_t StyleOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return static_cast<std::uint32_t>(GetWindowLongW(Native(w), GWL_STYLE));
+}
 
-std::uint32_t ExStyleOf(Window w) { return static_cast<std::uint32_t>(GetWindowLongW(Native(w), GWL_EXSTYLE)); }
+std::uint32_t ExStyleOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return static_cast<std::uint32_t>(GetWindowLongW(Native(w), GWL_EXSTYLE));
+}
 
 std::uint32_t ClassNameOf(Window w, Char* buffer, std::uint32_t capacity) {
+  VORLIX_WINDOW_CALL();
   if (capacity == 0) return 0;
   const int length = GetClassNameW(Native(w), Wide(buffer), static_cast<int>(capacity));
   if (length <= 0) {
@@ -90,34 +145,58 @@ std::uint32_t ClassNameOf(Window w, Char* buffer, std::uint32_t capacity) {
 }
 
 std::uint32_t ThreadAndProcessOf(Window w, std::uint32_t& processId) {
+  VORLIX_WINDOW_CALL();
   DWORD process = 0;
   const DWORD thread = GetWindowThreadProcessId(Native(w), &process);
   processId = process;
   return thread;
 }
 
-bool IsEnabled(Window w) { return IsWindowEnabled(Native(w)) != FALSE; }
+bool IsEnabled(Window w) {
+  VORLIX_WINDOW_CALL();
+  return IsWindowEnabled(Native(w)) != FALSE;
+}
 
-bool IsVisible(Window w) { return IsWindowVisible(Native(w)) != FALSE; }
+bool IsVisible(Window w) {
+  VORLIX_WINDOW_CALL();
+  return IsWindowVisible(Native(w)) != FALSE;
+}
 
 bool WindowRect(Window w, Rect& rect) {
+  VORLIX_WINDOW_CALL();
   RECT r{};
   if (!GetWindowRect(Native(w), &r)) return false;
   rect = {r.left, r.top, r.right, r.bottom};
   return true;
 }
 
-Window CaptureWindow() { return Portable(GetCapture()); }
+Window CaptureWindow() {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetCapture());
+}
 
-Window FocusWindow() { return Portable(GetFocus()); }
+Window FocusWindow() {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetFocus());
+}
 
-void SetFocusTo(Window w) { SetFocus(Native(w)); }
+void SetFocusTo(Window w) {
+  VORLIX_WINDOW_CALL();
+  SetFocus(Native(w));
+}
 
-std::uint32_t CurrentThreadId() { return GetCurrentThreadId(); }
+std::uint32_t CurrentThreadId() {
+  VORLIX_WINDOW_CALL();
+  return GetCurrentThreadId();
+}
 
-bool ReadKeyboardState(std::uint8_t (&keys)[256]) { return GetKeyboardState(keys) != FALSE; }
+bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
+  VORLIX_WINDOW_CALL();
+  return GetKeyboardState(keys) != FALSE;
+}
 
 bool WheelScrollLines(std::uint32_t& lines) {
+  VORLIX_WINDOW_CALL();
   UINT value = 0;
   if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &value, 0)) return false;
   lines = value;
@@ -125,26 +204,38 @@ bool WheelScrollLines(std::uint32_t& lines) {
 }
 
 void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  VORLIX_WINDOW_CALL();
   PostMessageW(Native(w), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }
 
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  VORLIX_WINDOW_CALL();
   return static_cast<LResult>(SendMessageW(Native(w), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
 }
 
 Procedure ReplaceWindowProcedure(Window w, Procedure procedure) {
+  VORLIX_WINDOW_CALL();
   const LONG_PTR previous = SetWindowLongPtrW(Native(w), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
   return reinterpret_cast<Procedure>(previous);
+}
+
+Procedure WindowProcedureOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return reinterpret_cast<Procedure>(GetWindowLongPtrW(Native(w), GWLP_WNDPROC));
 }
 
 Procedure SelMaskProcedure() { return reinterpret_cast<Procedure>(&SelMaskThunk); }
 
 LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  VORLIX_WINDOW_CALL();
   return static_cast<LResult>(CallWindowProcW(reinterpret_cast<WNDPROC>(procedure), Native(w), message,
                                               static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
 }
 
-bool EqualNoCase(const Char* a, const Char* b) { return lstrcmpiW(Wide(a), Wide(b)) == 0; }
+bool EqualNoCase(const Char* a, const Char* b) {
+  VORLIX_NAME_COMPARISON();
+  return lstrcmpiW(Wide(a), Wide(b)) == 0;
+}
 
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
   if (capacity == 0) return 0;
@@ -156,6 +247,13 @@ std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
   }
   buffer[length] = u'\0';
   return length;
+}
+
+void PinLibrary() {
+  // Any address inside this module names it; the handle needs no release once pinned.
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&SelMaskThunk), &self);
 }
 
 RegistryKey OpenCurrentUserKey(const Char* path) { return OpenForReading(HKEY_CURRENT_USER, path); }
@@ -199,8 +297,16 @@ void EnterLock(LockId lock) { EnterCriticalSection(&LockOf(lock)); }
 
 void LeaveLock(LockId lock) { LeaveCriticalSection(&LockOf(lock)); }
 
-void* ResizeBlock(void* block, std::size_t bytes) { return std::realloc(block, bytes); }
+void* ResizeBlock(void* block, std::size_t bytes) {
+  const std::int64_t before = CountedBytes(block);
+  void* resized = std::realloc(block, bytes);
+  if (resized != nullptr) CountBytes(CountedBytes(resized) - before);
+  return resized;
+}
 
-void FreeBlock(void* block) { std::free(block); }
+void FreeBlock(void* block) {
+  CountBytes(-CountedBytes(block));
+  std::free(block);
+}
 
 }  // namespace vorlix::hook::platform

@@ -177,5 +177,25 @@ TEST_F(DialogFocus, SelMaskHidesSetSelOnlyWhileInstalled) {
   EXPECT_EQ(own, SendMessageW(edit_, WM_GETDLGCODE, 0, 0));
 }
 
+// Another part of the program subclasses the edit while the mask is on it.
+WNDPROC foundByOtherSubclass = nullptr;
+
+LRESULT CALLBACK OtherSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProcW(foundByOtherSubclass, window, message, wParam, lParam);
+}
+
+TEST_F(DialogFocus, SubclassOverTheMaskStaysAndTheControlAnswersAsItselfAgain) {
+  ASSERT_NE(nullptr, edit_);
+  const LRESULT own = SendMessageW(edit_, WM_GETDLGCODE, 0, 0);
+  ASSERT_TRUE(InstallSelMask(Portable(edit_)));
+  foundByOtherSubclass = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherSubclassProc)));
+  RemoveSelMask(Portable(edit_));
+  EXPECT_EQ(reinterpret_cast<LONG_PTR>(&OtherSubclassProc), GetWindowLongPtrW(edit_, GWLP_WNDPROC));
+  EXPECT_EQ(own, SendMessageW(edit_, WM_GETDLGCODE, 0, 0));
+  SendMessageW(edit_, EM_SETSEL, 1, 3);
+  EXPECT_EQ((std::pair<DWORD, DWORD>{1, 3}), Selection());
+}
+
 }  // namespace
 }  // namespace vorlix::hook
