@@ -8,6 +8,7 @@
 #include "check_report.h"
 #include "failure_report.h"
 #include "identify_package_file.h"
+#include "linked_folder.h"
 
 namespace pkrverchk {
 namespace {
@@ -99,7 +100,7 @@ class Checker {
     for (const std::filesystem::directory_entry& entry : entries) {
       std::error_code ignored;
       if (entry.is_directory(ignored)) {
-        if (!entry.is_symlink(ignored)) WalkFolder(entry.path());
+        if (!IsLinkedFolder(entry)) WalkFolder(entry.path());
       } else {
         CheckFile(entry.path());
       }
