@@ -63,6 +63,24 @@ std::string TrimSpaces(const std::string& text) {
 
 std::string OrDash(const std::string& text) { return text.empty() ? kEmptyField : text; }
 
+// Tabs separate the fields and a line end ends the file's line, so neither may come from a name.
+// A backslash before "x" is escaped too, so every "\x" of the output starts an escape.
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string escaped;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool backslashBeforeX = byte == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
+    if (byte < 0x20 || byte == 0x7F || backslashBeforeX) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+      escaped += escape;
+    } else {
+      escaped += static_cast<char>(byte);
+    }
+  }
+  return escaped;
+}
+
 // Length of the valid UTF-8 sequence at the start of `text`, or 0.
 std::size_t ValidSequenceLength(std::string_view text) {
   const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -105,9 +123,10 @@ const char* OpenActionName(OpenAction action) {
 }
 
 std::string FormatPlainLine(const CheckLine& line) {
-  std::string text = Utf8Path(line.path);
+  std::string text = EscapeControlCharacters(Utf8Path(line.path));
   if (line.failure) {
-    return text + "\terror " + std::to_string(line.failure->number) + ": " + line.failure->description;
+    return text + "\terror " + std::to_string(line.failure->number) + ": " +
+           EscapeControlCharacters(line.failure->description);
   }
   const FileCheckResult& r = line.result;
   for (const std::string& field : {TrimSpaces(r.typeText), r.programVersionText, r.dataVersionText}) {
@@ -129,6 +148,7 @@ std::string FormatJsonLine(const CheckLine& line) {
   text += ",\"dataVersion\":" + JsonString(r.dataVersionText);
   text += ",\"example\":" + JsonString(ExampleStateName(r.exampleState));
   text += ",\"open\":" + JsonString(OpenActionName(r.openAction));
+  text += std::string(",\"beep\":") + (r.beep ? "true" : "false");
   text += ",\"error\":";
   if (line.failure) {
     text += "{\"number\":" + std::to_string(line.failure->number) +

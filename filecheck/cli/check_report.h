@@ -19,8 +19,10 @@ struct CheckLine {
 };
 
 // Tab-separated: path, Type text, program version, data-file version, example state, open action.
+// Control characters of the path, and a backslash before "x", are written \xHH.
 std::string FormatPlainLine(const CheckLine& line);
-// One JSON object with the same fields, and "error" null or {number, description}.
+// One JSON object with the same fields, "beep" (whether the check window would beep), and
+// "error" null or {number, description}.
 std::string FormatJsonLine(const CheckLine& line);
 
 // A JSON string literal of UTF-8 text; bytes that are not valid UTF-8 become U+FFFD.

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <vector>
 
+#include "console_code_page.h"
 #include "current_regional_settings.h"
 #include "pkrcheck.h"
 
@@ -9,10 +10,14 @@
 #include <windows.h>
 
 int wmain(int argc, wchar_t** argv) {
-  // Paths are printed as UTF-8; tell the console so.
-  ::SetConsoleOutputCP(CP_UTF8);
+  // Paths are printed as UTF-8; tell the console so, for as long as the tool runs.
+  const pkrverchk::ConsoleOutputCodePage utf8(CP_UTF8);
 #else
+#include <csignal>
+
 int main(int argc, char** argv) {
+  // A reader that went away is an output failure the tool reports, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
 #endif
   std::vector<std::filesystem::path> arguments(argv + 1, argv + argc);
   return pkrverchk::RunPkrcheck(arguments, std::cout, std::cerr, pkrverchk::CurrentRegionalSettings());

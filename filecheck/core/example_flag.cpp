@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace pkrverchk {
 namespace {
@@ -23,6 +24,77 @@ std::optional<std::int16_t> ReadFlagQuartet(FileReader& file) {
 
 bool SkipForward(FileReader& file, std::uint64_t bytes) { return file.Seek(file.Position() + bytes); }
 
+std::int16_t Int16At(const unsigned char* bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+// Two fixed-size loads instead of a call to memcmp: this test runs once per record.
+bool IsRecordTag(const unsigned char* bytes) {
+  std::uint32_t head = 0;
+  std::uint16_t tail = 0;
+  std::uint32_t tagHead = 0;
+  std::uint16_t tagTail = 0;
+  std::memcpy(&head, bytes, sizeof head);
+  std::memcpy(&tail, bytes + sizeof head, sizeof tail);
+  std::memcpy(&tagHead, kRecordTag, sizeof tagHead);
+  std::memcpy(&tagTail, kRecordTag + sizeof tagHead, sizeof tagTail);
+  return head == tagHead && tail == tagTail;
+}
+
+// A record of a smaller payload is walked through the buffer: reading its payload with the next
+// headers costs less than the calls that would seek over it. After a larger one, only the next
+// header is read.
+constexpr std::int16_t kSmallPayload = 512;
+
+// The bytes of one open file as the record walk asks for them, always forward. Headers of small
+// records come out of one large read; after a large payload a seek and a read of just the header,
+// so that a file of small records costs about one sequential read, and one of large records 16
+// bytes per record.
+class RecordWindow {
+ public:
+  explicit RecordWindow(FileReader& file) : file_(file) {}
+
+  // Exactly `size` bytes at `position`, or null when the file ends before or a read fails. The
+  // bytes stay valid until the next call.
+  const unsigned char* Bytes(std::uint64_t position, std::size_t size, bool buffered) {
+    if (position >= start_ && position - start_ + size <= filled_) return bytes_.data() + (position - start_);
+    const std::uint64_t length = file_.Length();
+    if (position > length || length - position < size) return nullptr;
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffered ? kRecordBufferSize : size, length - position));
+    if (bytes_.size() < want) bytes_.resize(want);
+    filled_ = 0;
+    // A fill that follows the previous one needs no seek.
+    if (file_.Position() != position && !file_.Seek(position)) return nullptr;
+    if (!file_.ReadExact(bytes_.data(), want)) return nullptr;
+    start_ = position;
+    filled_ = want;
+    return bytes_.data();
+  }
+
+  // Moves over a run of plain small records already in the buffer, in one tight loop; returns
+  // the position of the first record the walk has to look at itself.
+  std::uint64_t SkipSmallRecords(std::uint64_t position) const {
+    while (position >= start_ && position - start_ + kRecordHeaderSize <= filled_) {
+      const unsigned char* header = bytes_.data() + (position - start_);
+      const std::int16_t id = Int16At(header + kTagSize);
+      const std::int16_t payloadLength = Int16At(header + kRecordHeaderSize - 2);
+      if (!IsRecordTag(header) || id < 1 || id == kExampleRecordId || payloadLength < 0 ||
+          payloadLength >= kSmallPayload) {
+        break;
+      }
+      position += kRecordHeaderSize + static_cast<std::uint64_t>(payloadLength);
+    }
+    return position;
+  }
+
+ private:
+  FileReader& file_;
+  std::vector<unsigned char> bytes_;
+  std::uint64_t start_ = 0;
+  std::size_t filled_ = 0;
+};
+
 }  // namespace
 
 std::optional<RecordHeader> ReadRecordHeader(FileReader& file) {
@@ -40,37 +112,56 @@ std::optional<RecordHeader> ReadRecordHeader(FileReader& file) {
     header.id = kRecordIdForeign;
     return header;
   }
-  // The five fields in one read: the walk's cost is dominated by calls, not bytes.
   unsigned char fields[10];
   if (!file.ReadExact(fields, sizeof fields)) return std::nullopt;
-  const auto int16At = [&fields](std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(fields[at] | (fields[at + 1] << 8)));
-  };
-  header.id = int16At(0);
-  for (std::size_t i = 0; i < header.fields.size(); ++i) header.fields[i] = int16At(2 + 2 * i);
+  header.id = Int16At(fields);
+  for (std::size_t i = 0; i < header.fields.size(); ++i) header.fields[i] = Int16At(fields + 2 + 2 * i);
   return header;
 }
 
 ExampleFlag ReadExampleFlagFromRecords(const std::filesystem::path& path, FileSystem& files) {
   ExampleFlag flag;
   std::unique_ptr<FileReader> file = files.Open(path);
-  if (!file || file->Length() < kBodyOffset || !file->Seek(kBodyOffset)) return flag;
-  while (!file->AtEnd()) {
-    const std::uint64_t recordStart = file->Position();
-    const std::optional<RecordHeader> header = ReadRecordHeader(*file);
-    if (!header) return flag;
-    if (header->id == kExampleRecordId) {
-      flag.value = ReadFlagQuartet(*file);
+  if (!file || file->Length() < kBodyOffset) return flag;
+  const std::uint64_t length = file->Length();
+  RecordWindow window(*file);
+  bool buffered = false;
+  std::uint64_t position = kBodyOffset;
+  while (position < length) {
+    if (buffered) {
+      position = window.SkipSmallRecords(position);
+      if (position >= length) break;
+    }
+    if (length - position < kTagSize) {
+      flag.beep = true;
       return flag;
     }
-    if (header->id < 1) {
+    const std::size_t headerSize = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordHeaderSize, length - position));
+    const unsigned char* header = window.Bytes(position, headerSize, buffered);
+    if (!header) return flag;
+    if (std::memcmp(header, kRecordTag, kTagSize) != 0) {
+      // The end tag or a foreign one.
+      flag.beep = true;
+      return flag;
+    }
+    // The record tag with its five fields cut off by the end of the file.
+    if (headerSize < kRecordHeaderSize) return flag;
+    const std::int16_t id = Int16At(header + kTagSize);
+    const std::int16_t payloadLength = Int16At(header + kRecordHeaderSize - 2);
+    if (id == kExampleRecordId) {
+      const unsigned char* quartet = window.Bytes(position + kRecordHeaderSize, 8, false);
+      if (quartet) flag.value = Int16At(quartet + 6);
+      return flag;
+    }
+    if (id < 1) {
       flag.beep = true;
       return flag;
     }
     // A negative length would step back onto bytes already read and could loop for ever; every
     // step of the walk must move forward, so such a record ends it like a failed read.
-    if (header->PayloadLength() < 0) return flag;
-    if (!file->Seek(recordStart + kRecordHeaderSize + static_cast<std::uint64_t>(header->PayloadLength()))) return flag;
+    if (payloadLength < 0) return flag;
+    buffered = payloadLength < kSmallPayload;
+    position += kRecordHeaderSize + static_cast<std::uint64_t>(payloadLength);
   }
   return flag;
 }

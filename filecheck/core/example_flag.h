@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,8 @@ inline constexpr std::int16_t kExampleRecordId = 130;
 inline constexpr std::int16_t kRecordIdTooShort = -2;
 inline constexpr std::int16_t kRecordIdEnd = -1;
 inline constexpr std::int16_t kRecordIdForeign = 0;
+// The record walk reads the headers of small records through a buffer of this size.
+inline constexpr std::size_t kRecordBufferSize = 64 * 1024;
 
 struct RecordHeader {
   std::int16_t id = kRecordIdForeign;

@@ -14,6 +14,7 @@ class CountingReader final : public FileReader {
 
   std::size_t ReadSome(void* buffer, std::size_t size) override {
     const std::size_t got = inner_->ReadSome(buffer, size);
+    ++counts_.reads;
     counts_.bytesRead += got;
     return got;
   }

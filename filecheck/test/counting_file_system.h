@@ -12,6 +12,7 @@ struct FileAccessCounts {
   int opens = 0;
   int openNow = 0;
   std::uint64_t bytesRead = 0;
+  std::uint64_t reads = 0;  // calls, each at least one system call on a real file
   std::uint64_t seeks = 0;
 };
 

@@ -1,6 +1,8 @@
 // The example flag in both body layouts, and the record walk over hostile lengths.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "counting_file_system.h"
 #include "example_flag.h"
 #include "identify_package_file.h"
@@ -98,6 +100,58 @@ TEST(RecordWalk, SeeksOverPayloadsWithoutReadingThem) {
   EXPECT_EQ(ExampleState::Example, result.exampleState);
   // Signature and versions, a 16-byte header per record, and the flag's eight bytes.
   EXPECT_EQ(8u + 16u * (kRecords + 1) + 8u, files.Counts().bytesRead);
+}
+
+// Small records come through a buffer: a file of many empty records costs a few large reads, not
+// a few calls per record.
+TEST(RecordWalk, ReadsSmallRecordsThroughABuffer) {
+  TempFolder folder;
+  Bytes body = Package("PKRD", 610, 310);
+  constexpr int kRecords = 20000;
+  for (int i = 0; i < kRecords; ++i) body.Record(7, "");
+  body.Record(130, FlagQuartet(1)).EndTag();
+  CountingFileSystem files;
+  const FileCheckResult result = Identify(folder, body.str(), files);
+  EXPECT_EQ(ExampleState::Example, result.exampleState);
+  const std::uint64_t fileSize = body.str().size();
+  EXPECT_LE(files.Counts().reads, 2 + fileSize / kRecordBufferSize + 4);
+  EXPECT_LE(files.Counts().bytesRead, fileSize + 8);
+  EXPECT_LE(files.Counts().opens, 2);
+  EXPECT_EQ(0, files.Counts().openNow);
+}
+
+// Large payloads are still sought over: small records first (which start the buffer), then a
+// sparse 200 MB of records with 4000-byte payloads. The walk reads each large record's header
+// and at most one buffer more.
+TEST(RecordWalk, LargePayloadsAfterSmallRecordsCostSixteenBytesEachPlusOneBuffer) {
+  TempFolder folder;
+  const auto path = folder.path() / "large.pkd";
+  constexpr std::uint64_t kFileSize = 200ull * 1024 * 1024;
+  constexpr std::int16_t kPayload = 4000;
+  constexpr int kSmallRecords = 100;
+  std::uint64_t records = 0;
+  {
+    std::ofstream out(path, std::ios::binary);
+    Bytes start = Package("PKRD", 620, 310);
+    for (int i = 0; i < kSmallRecords; ++i) start.Record(7, "");
+    out << start.str();
+    std::uint64_t position = start.str().size();
+    while (position + 16 + kPayload + 64 < kFileSize) {
+      out << Bytes().RecordWithLength(8, kPayload).str();
+      position += 16 + kPayload;
+      out.seekp(static_cast<std::streamoff>(position));
+      ++records;
+    }
+    out << Bytes().Record(130, FlagQuartet(1)).EndTag().str();
+    out.seekp(static_cast<std::streamoff>(kFileSize - 1));
+    out.put('\0');
+  }
+  CountingFileSystem files;
+  const FileCheckResult result = IdentifyPackageFile(path, RegionalSettings{}, files);
+  EXPECT_EQ(ExampleState::Example, result.exampleState);
+  const std::uint64_t smallPart = 8 + 16 * kSmallRecords;
+  EXPECT_LE(files.Counts().bytesRead, 8 + smallPart + 16 * (records + 1) + 8 + kRecordBufferSize);
+  EXPECT_EQ(0, files.Counts().openNow);
 }
 
 TEST(ExampleFlagReaders, MissingFileGivesNoFlag) {

@@ -130,6 +130,13 @@ LRESULT CheckWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    // The default procedure would give the focus to the window itself, which takes no keys.
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam), HIWORD(wParam) != 0);
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
     default:
       return ::DefWindowProcW(window, message, wParam, lParam);
   }
@@ -144,6 +151,23 @@ void CheckWindow::OnCreate() {
   LayOut();
   ::DragAcceptFiles(window_.get(), TRUE);
   ::SetFocus(Control(ids::kFileName));
+}
+
+// Leaving: remember the control the user was in. Coming back: put the focus there again, or in the
+// path box the first time, so that typing goes where it went before a message box, the Browse
+// dialog or another program took the activation.
+void CheckWindow::OnActivate(UINT state, bool minimized) {
+  if (state == WA_INACTIVE) {
+    const HWND focus = ::GetFocus();
+    if (focus && ::IsChild(window_.get(), focus)) focusedControl_ = focus;
+  } else if (!minimized) {
+    RestoreFocus();
+  }
+}
+
+void CheckWindow::RestoreFocus() {
+  const bool usable = focusedControl_ && ::IsChild(window_.get(), focusedControl_) && ::IsWindowEnabled(focusedControl_);
+  ::SetFocus(usable ? focusedControl_ : Control(ids::kFileName));
 }
 
 void CheckWindow::OnCommand(int id, int code) {

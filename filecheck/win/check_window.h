@@ -44,6 +44,8 @@ class CheckWindow {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void OnCreate();
+  void OnActivate(UINT state, bool minimized);
+  void RestoreFocus();
   void OnCommand(int id, int code);
   void OnDropFiles(HDROP drop);
   void OnTimer();
@@ -81,6 +83,8 @@ class CheckWindow {
   vorlix::win::UniqueFont controlFont_;
   vorlix::win::UniqueFont windowFont_;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  // A child control, borrowed: the control the focus was in when the window was last deactivated.
+  HWND focusedControl_ = nullptr;
 
   std::wstring currentPath_;
   OpenAction openAction_ = OpenAction::None;

@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <iterator>
+#include <utility>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -62,6 +68,56 @@ TEST(Pkrcheck, LinkedFoldersAreSkippedWithoutFailing) {
             run.out);
 }
 
+// A tab or a line end in a name must not split the line or shift the fields.
+TEST(Pkrcheck, ControlCharactersInPathsAreEscapedSoOneLineIsOneFile) {
+  TempFolder folder;
+  const auto file = folder.Write("a\tb\nc\x01\\xd.pkw", "XPS Peakmere Workspace\r\n");
+  const ToolRun run = RunWith({file});
+  EXPECT_EQ(folder.path().string() + "/a\\x09b\\x0Ac\\x01\\x5Cxd.pkw\tXPS Peakmere Workspace file\t-\t-\tnot tested\tnone\n",
+            run.out);
+}
+
+TEST(Pkrcheck, JsonSaysWhetherTheCheckWouldBeep) {
+  TempFolder folder;
+  const auto unknown = folder.Write("u.txt", "nothing we know\r\n");
+  const auto known = folder.Write("w.pkw", "XPS Peakmere Workspace\r\n");
+  const ToolRun run = RunWith({"--json", unknown, known});
+  std::istringstream lines(run.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_NE(std::string::npos, first.find(",\"open\":\"none\",\"beep\":true,\"error\":null}"));
+  EXPECT_NE(std::string::npos, second.find(",\"beep\":false,"));
+}
+
+TEST(Pkrcheck, DecimalSeparatorOptionReplacesTheRegionalOne) {
+  TempFolder folder;
+  const auto comma = folder.Write("c.pkx", std::string("XPSR\0\0\0" "1,25", 11));
+  EXPECT_EQ(comma.string() + "\tXPS Reduced Data Exchange file\t-\t0.00\tnot tested\tpackage\n", RunWith({comma}).out);
+  EXPECT_EQ(comma.string() + "\tXPS Reduced Data Exchange file\t-\t1.25\tnot tested\tpackage\n",
+            RunWith({"--decimal-separator", ",", comma}).out);
+  for (const char* bad : {"", "ab", "7"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(kExitUsage, RunWith({"--decimal-separator", bad, comma}).exitCode);
+  }
+  EXPECT_EQ(kExitUsage, RunWith({"--decimal-separator"}).exitCode);
+}
+
+TEST(Pkrcheck, HelpNamesEveryOptionTheExitCodesAndTheEscapes) {
+  const ToolRun run = RunWith({"--help"});
+  EXPECT_EQ(kExitAllChecked, run.exitCode);
+  for (const char* text : {"--json", "--decimal-separator", "--help", "--version", "\n  --  ", "\\xHH", "0 ", "1 ",
+                           "2 ", "3 ", "regional setting, here \".\""}) {
+    EXPECT_NE(std::string::npos, run.out.find(text)) << text;
+  }
+}
+
+TEST(Pkrcheck, VersionPrintsTheToolsVersion) {
+  const ToolRun run = RunWith({"--version"});
+  EXPECT_EQ(kExitAllChecked, run.exitCode);
+  EXPECT_EQ("pkrcheck 8.31.0028\n", run.out);
+}
+
 TEST(Pkrcheck, JsonGivesTheSameFieldsOneObjectPerLine) {
   TempFolder folder;
   const auto file = folder.Write("t.pkt", Package("PKRT", 610, 400).I16(0).I16(0).I16(0).I16(0).I16(0).I16(0).I16(0).I16(3).str());
@@ -69,7 +125,7 @@ TEST(Pkrcheck, JsonGivesTheSameFieldsOneObjectPerLine) {
   EXPECT_EQ(kExitAllChecked, run.exitCode);
   EXPECT_EQ("{\"path\":\"" + file.string() +
                 "\",\"type\":\"XPS Peakmere Template file\",\"programVersion\":\"6.10\",\"dataVersion\":\"4.00\","
-                "\"example\":\"yes\",\"open\":\"package\",\"error\":null}\n",
+                "\"example\":\"yes\",\"open\":\"package\",\"beep\":false,\"error\":null}\n",
             run.out);
 }
 
@@ -152,6 +208,58 @@ TEST(PkrcheckProgram, ExitCodeAndOutputOfTheBuiltTool) {
   EXPECT_NE(std::string::npos, first.find("\"type\":\"XPS Peakmere Workspace file\""));
   EXPECT_NE(std::string::npos, second.find("\"type\":\"Unknown file\""));
   EXPECT_NE(std::string::npos, third.find("\"error\":{\"number\":53"));
+}
+
+struct ProgramRun {
+  int exitCode;
+  std::string err;
+};
+
+// The built tool with its standard output on `outputFd`, its standard error captured.
+ProgramRun RunProgramWritingTo(int outputFd, const std::vector<std::string>& arguments) {
+  TempFolder errFolder;
+  const std::string errPath = (errFolder.path() / "err.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> words{PKRCHECK_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, PKRCHECK_PROGRAM, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, "cannot start"};
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ifstream in(errPath);
+  std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), err};
+}
+
+// A full disk or a reader that went away: the tool says so and ends with its own code, instead of
+// ending as if all went well or dying of the broken pipe without a word.
+TEST(PkrcheckProgram, OutputThatCannotBeWrittenEndsWithCodeThreeAndAMessage) {
+  TempFolder folder;
+  WriteSamples(folder);
+  int pipeEnds[2];
+  ASSERT_EQ(0, pipe(pipeEnds));
+  close(pipeEnds[0]);
+  const int fullDisk = open("/dev/full", O_WRONLY);
+  ASSERT_GE(fullDisk, 0);
+  for (const auto& [name, fd] : {std::pair{"closed pipe", pipeEnds[1]}, std::pair{"full disk", fullDisk}}) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{folder.path().string()}, std::vector<std::string>{"--help"}}) {
+      SCOPED_TRACE(std::string(name) + " " + arguments[0]);
+      const ProgramRun run = RunProgramWritingTo(fd, arguments);
+      EXPECT_EQ(kExitOutputFailed, run.exitCode);
+      EXPECT_EQ(0u, run.err.rfind("pkrcheck: the output cannot be written", 0)) << run.err;
+    }
+  }
+  close(pipeEnds[1]);
+  close(fullDisk);
 }
 
 }  // namespace
