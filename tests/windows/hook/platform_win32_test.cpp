@@ -180,7 +180,7 @@ TEST_F(DialogFocus, SelMaskHidesSetSelOnlyWhileInstalled) {
 // Another part of the program subclasses the edit while the mask is on it.
 WNDPROC foundByOtherSubclass = nullptr;
 
-LRESULT CALLBACK OtherSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK OtherSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   return CallWindowProcW(foundByOtherSubclass, window, message, wParam, lParam);
 }
 

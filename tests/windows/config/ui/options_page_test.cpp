@@ -61,7 +61,7 @@ class UnchangedReports {
   int count = 0;
 
  private:
-  static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+  static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) noexcept {
     const auto& call = *reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && call.message == PSM_UNCHANGED && s_current != nullptr) ++s_current->count;
     return ::CallNextHookEx(nullptr, code, wParam, lParam);

@@ -439,7 +439,7 @@ TEST_F(WindowFinderTest, EscapeAndALostCaptureCancelThePick) {
 // Counts what reaches the class-name edit, below the dialog's own handling.
 std::map<UINT, int> g_received;
 WNDPROC g_editProc = nullptr;
-LRESULT CALLBACK CountingEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CountingEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   ++g_received[message];
   return ::CallWindowProcW(g_editProc, window, message, wParam, lParam);
 }
