@@ -164,6 +164,21 @@ class WindowFinderTest : public ::testing::Test {
     if (!g_fixture->Start()) {
       delete g_fixture;
       g_fixture = nullptr;
+      return;
+    }
+    SettleCursorAt({kDialogX + 4, kDialogY + 4});
+  }
+  // The fixture's windows appearing under the pointer queue crossing events that carry the pointer's
+  // old place; handled late, they would move the cursor back over a fixture window in the middle of
+  // a pick. Put it on clear desktop and wait until it stays there.
+  static void SettleCursorAt(POINT p) {
+    int steady = 0;
+    for (int wait = 0; wait < 100 && steady < 5; ++wait) {
+      ::SetCursorPos(p.x, p.y);
+      ::Sleep(50);
+      POINT now{};
+      ::GetCursorPos(&now);
+      steady = (now.x == p.x && now.y == p.y) ? steady + 1 : 0;
     }
   }
   static void TearDownTestSuite() {
@@ -367,8 +382,7 @@ TEST_F(WindowFinderTest, ReleasingOnTheFinderIconLeavesNoName) {
   RunModalWithSteps([&] { return dialog.DoModal(); },
                     {[&](HWND window) {
                        Park(window);
-                       ::SetCursorPos(CenterOf(::GetDlgItem(window, IDC_FINDER)).x,
-                                      CenterOf(::GetDlgItem(window, IDC_FINDER)).y);
+                       SettleCursorAt(CenterOf(::GetDlgItem(window, IDC_FINDER)));
                        PressFinder(window);
                      },
                      [&](HWND window) { Release(window); },
