@@ -20,8 +20,10 @@ struct Switch {
 inline constexpr Switch kTransferFocus{u"TransferFocus", true};
 inline constexpr Switch kRequireForegroundWindow{u"RequireForegroundWindow", true};
 inline constexpr Switch kRequireWheelableWindow{u"RequireWheelableWindow", false};
+inline constexpr Switch kHorizontalWheel{u"HorizontalWheel", true};
 // In the order the hook library reads them.
-inline constexpr Switch kSwitches[] = {kTransferFocus, kRequireForegroundWindow, kRequireWheelableWindow};
+inline constexpr Switch kSwitches[] = {kTransferFocus, kRequireForegroundWindow, kRequireWheelableWindow,
+                                       kHorizontalWheel};
 
 // Window class rules: one REG_DWORD flag word per rule, named by the class (or "<program>\class").
 inline constexpr const Char* kSpecialWndClassesSubkey = u"SpecialWndClasses";

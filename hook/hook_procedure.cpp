@@ -40,10 +40,14 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   const LResult next = platform::CallNextHook(code, wParam, lParam);
   // Every mouse message of every GUI thread passes here: turn away all but wheel messages before
   // any window is looked at or any lock is taken.
-  if (next != 0 || code != platform::kHcAction || wParam != platform::kWmMouseWheel) return next;
+  if (next != 0 || code != platform::kHcAction) return next;
+  if (wParam != platform::kWmMouseWheel && wParam != platform::kWmMouseHWheel) return next;
   if (!IsHookActiveHere()) return next;
+  const bool horizontal = wParam == platform::kWmMouseHWheel;
+  if (horizontal && !processSettings.horizontalWheel) return next;
 
-  const platform::MouseRecord record = platform::ReadMouseRecord(lParam);
+  platform::MouseRecord record = platform::ReadMouseRecord(lParam);
+  record.horizontal = horizontal;
   WheelTarget found = FindWheelTarget(record.pt);
   if (found.target != platform::kNoWindow) return RedirectToTarget(record, found.targetClass, next);
   return HandleNoTarget(record, found, next);
@@ -118,8 +122,8 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& targe
   const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
   const auto x = static_cast<std::uint16_t>(record.pt.x);
   const auto y = static_cast<std::uint16_t>(record.pt.y);
-  platform::PostMessageTo(target, platform::kWmMouseWheel, LowHigh(KeyStateBits(keys), delta),
-                          static_cast<LParam>(LowHigh(x, y)));
+  const std::uint32_t message = record.horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel;
+  platform::PostMessageTo(target, message, LowHigh(KeyStateBits(keys), delta), static_cast<LParam>(LowHigh(x, y)));
   return kDiscard;
 }
 

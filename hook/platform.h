@@ -42,6 +42,8 @@ struct MouseRecord {
   Point pt;
   Window window;            // the window that is to receive the message
   std::int16_t wheelDelta;  // high word of mouseData
+  // Not in the record itself: the hook procedure sets it from the message (WM_MOUSEHWHEEL).
+  bool horizontal = false;
 };
 
 // Window messages, styles and codes the hook logic uses, under names of our own: the system's
@@ -54,6 +56,7 @@ inline constexpr std::uint32_t kWmHScroll = 0x0114;
 inline constexpr std::uint32_t kWmVScroll = 0x0115;
 inline constexpr std::uint32_t kWmMouseMove = 0x0200;
 inline constexpr std::uint32_t kWmMouseWheel = 0x020A;
+inline constexpr std::uint32_t kWmMouseHWheel = 0x020E;
 inline constexpr std::uint32_t kDlgcHasSetSel = 0x0008;
 inline constexpr std::uint32_t kWsVScroll = 0x00200000;
 inline constexpr std::uint32_t kWsHScroll = 0x00100000;
@@ -97,6 +100,8 @@ std::uint32_t CurrentThreadId();
 bool ReadKeyboardState(std::uint8_t (&keys)[256]);
 // SystemParametersInfoW SPI_GETWHEELSCROLLLINES; false when the setting cannot be read.
 bool WheelScrollLines(std::uint32_t& lines);
+// SystemParametersInfoW SPI_GETWHEELSCROLLCHARS, the horizontal wheel's; false when it cannot be read.
+bool WheelScrollChars(std::uint32_t& chars);
 
 // ---- Messages and window procedures
 void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam);
@@ -143,8 +148,8 @@ RegistryStatus EnumValue(RegistryKey key, std::uint32_t index, Char* name, std::
                          std::uint32_t& type, std::uint8_t* data, std::uint32_t& dataSize);
 
 // ---- Locks (critical sections), one per purpose and per process
-enum class LockId { settings, subclass };
-inline constexpr int kLockCount = 2;
+enum class LockId { settings, subclass, scrollCarry };
+inline constexpr int kLockCount = 3;
 void InitializeLock(LockId lock);
 void DeleteLock(LockId lock);
 void EnterLock(LockId lock);

@@ -3,6 +3,7 @@
 #include "focus_transfer.h"
 #include "library_entry.h"
 #include "process_state.h"
+#include "scroll_translation.h"
 #include "settings_store.h"
 
 namespace vorlix::hook {
@@ -14,9 +15,12 @@ void AttachProcess(std::uint32_t processId) {
   ResetProcessSettings();
   platform::InitializeLock(settingsLock);
   platform::InitializeLock(subclassLock);
+  platform::InitializeLock(scrollCarryLock);
+  ResetScrollCarry();
 }
 
 void DetachProcess() {
+  platform::DeleteLock(scrollCarryLock);
   platform::DeleteLock(subclassLock);
   platform::DeleteLock(settingsLock);
   FreeAllClassLists();

@@ -5,18 +5,23 @@
 
 #include "class_list.h"
 #include "focus_transfer.h"
+#include "scoped_lock.h"
 
 namespace vorlix::hook {
 
 namespace {
 
-constexpr std::int32_t kNotch = 120;
-constexpr std::uint32_t kDefaultLinesPerNotch = 3;
+constexpr std::uint64_t kNotch = 120;
+constexpr std::uint32_t kDefaultStepsPerNotch = 3;  // lines, or characters for the horizontal wheel
 constexpr std::uint64_t kMaxLineCommands = 20;
+constexpr std::uint64_t kMaxPageCommands = 1;
+// WM_VSCROLL and WM_HSCROLL share the codes: up is left, down is right.
 constexpr WParam SB_LINEUP = 0;
 constexpr WParam SB_LINEDOWN = 1;
 constexpr WParam SB_PAGEUP = 2;
 constexpr WParam SB_PAGEDOWN = 3;
+constexpr WParam SB_LINELEFT = SB_LINEUP;
+constexpr WParam SB_LINERIGHT = SB_LINEDOWN;
 constexpr const Char* kScrollBarClass = u"SCROLLBAR";
 
 struct ScrollCommand {
@@ -25,14 +30,25 @@ struct ScrollCommand {
 };
 
 struct ScrollMessage {
-  std::uint32_t message;
+  std::uint32_t message;  // 0: the window has nothing to scroll along this axis
   platform::Window source;
 };
 
-ScrollCommand CommandFor(std::int16_t delta);
-ScrollMessage MessageFor(platform::Window w, platform::Point pt);
+// What is left of the last turns, in 120ths of a command, for one window, axis and direction.
+struct ScrollCarry {
+  platform::Window target = platform::kNoWindow;
+  bool horizontal = false;
+  bool forward = false;
+  std::uint64_t remainder = 0;
+};
+ScrollCarry carry;  // guarded by scrollCarryLock
+
+ScrollCommand CommandFor(const platform::MouseRecord& record, platform::Window w);
+ScrollMessage MessageFor(const platform::MouseRecord& record, platform::Window w);
 
 }  // namespace
+
+void ResetScrollCarry() { carry = ScrollCarry{}; }
 
 bool TranslateToScroll(const platform::MouseRecord& record, platform::Window w) {
   WindowClass windowClass(w);
@@ -42,8 +58,10 @@ bool TranslateToScroll(const platform::MouseRecord& record, platform::Window w) 
 bool TranslateToScroll(const platform::MouseRecord& record, WindowClass& windowClass) {
   if (!WindowMatches(TranslateClasses, windowClass)) return false;
   const platform::Window w = windowClass.window();
-  const ScrollCommand command = CommandFor(record.wheelDelta);
-  const ScrollMessage message = MessageFor(w, record.pt);
+  const ScrollMessage message = MessageFor(record, w);
+  // The turn is still the translated window's: it must not reach the window as a wheel message.
+  if (message.message == 0) return true;
+  const ScrollCommand command = CommandFor(record, w);
   if (WantsFocus(windowClass)) MoveFocusTo(w);
   const auto source = reinterpret_cast<LParam>(message.source);
   for (std::uint64_t i = 0; i < command.count; ++i) {
@@ -97,24 +115,55 @@ bool FindChildScrollBars(platform::Window w, std::int32_t x, std::int32_t y, Chi
 
 namespace {
 
-ScrollCommand CommandFor(std::int16_t delta) {
-  std::uint32_t lines = 0;
-  if (!platform::WheelScrollLines(lines)) lines = kDefaultLinesPerNotch;
-  if (lines == platform::kWheelPageScroll) return {1, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN};
-  const std::int32_t notches = delta / kNotch;  // truncates toward zero: half a notch scrolls nothing
-  const auto magnitude = static_cast<std::uint64_t>(notches < 0 ? -notches : notches);
-  // 64-bit product: a huge lines setting must hit the cap, not wrap around.
-  std::uint64_t count = magnitude * lines;
-  if (count > kMaxLineCommands) count = kMaxLineCommands;
-  return {count, delta > 0 ? SB_LINEUP : SB_LINEDOWN};
+// Adds a turn worth `amount` 120ths of a command to the carry and takes out the whole commands, at
+// most `cap`; what is beyond the cap is dropped, as a whole notch beyond it is. Another window, axis
+// or direction starts from nothing.
+std::uint64_t TakeWholeCommands(platform::Window w, bool horizontal, bool forward, std::uint64_t amount,
+                                std::uint64_t cap) {
+  const ScopedLock lock(scrollCarryLock);
+  if (carry.target != w || carry.horizontal != horizontal || carry.forward != forward) {
+    carry = ScrollCarry{w, horizontal, forward, 0};
+  }
+  const std::uint64_t total = carry.remainder + amount;
+  carry.remainder = total % kNotch;
+  const std::uint64_t whole = total / kNotch;
+  return whole < cap ? whole : cap;
 }
 
-ScrollMessage MessageFor(platform::Window w, platform::Point pt) {
+ScrollCommand CommandFor(const platform::MouseRecord& record, platform::Window w) {
+  const std::int32_t delta = record.wheelDelta;
+  const bool forward = delta > 0;  // up, or right for the horizontal wheel
+  const auto magnitude = static_cast<std::uint64_t>(delta < 0 ? -delta : delta);
+  std::uint32_t steps = 0;
+  if (record.horizontal) {
+    if (!platform::WheelScrollChars(steps)) steps = kDefaultStepsPerNotch;
+    // 64-bit product: a huge setting must hit the cap, not wrap around.
+    return {TakeWholeCommands(w, true, forward, magnitude * steps, kMaxLineCommands),
+            forward ? SB_LINERIGHT : SB_LINELEFT};
+  }
+  if (!platform::WheelScrollLines(steps)) steps = kDefaultStepsPerNotch;
+  if (steps == platform::kWheelPageScroll) {
+    return {TakeWholeCommands(w, false, forward, magnitude, kMaxPageCommands), forward ? SB_PAGEUP : SB_PAGEDOWN};
+  }
+  return {TakeWholeCommands(w, false, forward, magnitude * steps, kMaxLineCommands),
+          forward ? SB_LINEUP : SB_LINEDOWN};
+}
+
+// The vertical wheel scrolls a window that has only a horizontal bar sideways; the horizontal wheel
+// scrolls nothing but a horizontal bar.
+ScrollMessage MessageFor(const platform::MouseRecord& record, platform::Window w) {
   const std::uint32_t style = platform::StyleOf(w);
+  if (record.horizontal) {
+    if (style & platform::kWsHScroll) return {platform::kWmHScroll, platform::kNoWindow};
+    ChildScrollBars bars;
+    FindChildScrollBars(w, record.pt.x, record.pt.y, bars);
+    if (bars.horizontal != platform::kNoWindow) return {platform::kWmHScroll, bars.horizontal};
+    return {0, platform::kNoWindow};
+  }
   if (style & platform::kWsVScroll) return {platform::kWmVScroll, platform::kNoWindow};
   if (style & platform::kWsHScroll) return {platform::kWmHScroll, platform::kNoWindow};
   ChildScrollBars bars;
-  if (!FindChildScrollBars(w, pt.x, pt.y, bars)) return {platform::kWmVScroll, platform::kNoWindow};
+  if (!FindChildScrollBars(w, record.pt.x, record.pt.y, bars)) return {platform::kWmVScroll, platform::kNoWindow};
   if (bars.vertical != platform::kNoWindow) return {platform::kWmVScroll, bars.vertical};
   return {platform::kWmHScroll, bars.horizontal};
 }

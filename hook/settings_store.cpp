@@ -107,6 +107,7 @@ void ReadSettingsKey(ProcessSettings& settings) {
   settings.transferFocus = ReadSwitch(settingsKey.get(), schema::kTransferFocus);
   settings.requireForegroundWindow = ReadSwitch(settingsKey.get(), schema::kRequireForegroundWindow);
   settings.requireWheelableWindow = ReadSwitch(settingsKey.get(), schema::kRequireWheelableWindow);
+  settings.horizontalWheel = ReadSwitch(settingsKey.get(), schema::kHorizontalWheel);
   ReadClassRules(settingsKey.get());
   BuildClassIndexes(settings.modulePath, settings.moduleName);
 }

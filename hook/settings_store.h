@@ -16,6 +16,7 @@ struct ProcessSettings {
   bool transferFocus = true;
   bool requireForegroundWindow = true;
   bool requireWheelableWindow = false;
+  bool horizontalWheel = true;
   Char modulePath[platform::kModulePathChars] = {};
   Char moduleName[platform::kModulePathChars] = {};
 };

@@ -31,13 +31,15 @@ TEST(RuleFlags, WordsCoverEveryFlagOnceWithoutOverlap) {
 }
 
 TEST(Switches, ReadInOrderWithTheirDefaults) {
-  ASSERT_EQ(3u, std::size(kSwitches));
+  ASSERT_EQ(4u, std::size(kSwitches));
   EXPECT_EQ(std::u16string_view(u"TransferFocus"), kSwitches[0].valueName);
   EXPECT_TRUE(kSwitches[0].defaultOn);
   EXPECT_EQ(std::u16string_view(u"RequireForegroundWindow"), kSwitches[1].valueName);
   EXPECT_TRUE(kSwitches[1].defaultOn);
   EXPECT_EQ(std::u16string_view(u"RequireWheelableWindow"), kSwitches[2].valueName);
   EXPECT_FALSE(kSwitches[2].defaultOn);
+  EXPECT_EQ(std::u16string_view(u"HorizontalWheel"), kSwitches[3].valueName);
+  EXPECT_TRUE(kSwitches[3].defaultOn);
 }
 
 }  // namespace

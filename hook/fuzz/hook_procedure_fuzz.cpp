@@ -142,6 +142,16 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
   }
   desk.refuseProcedureChange = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   desk.nextHookResult = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? 1 : 0;
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+      desk.wheelChars.reset();
+      break;
+    case 1:
+      desk.wheelChars = in.ConsumeIntegral<std::uint32_t>();
+      break;
+    default:
+      desk.wheelChars = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
+  }
 }
 
 void Check(bool holds) {

@@ -55,7 +55,7 @@ LResult CallNextHook(int, WParam, LParam) { return Counted(Op::callNextHook).nex
 MouseRecord ReadMouseRecord(LParam lParam) {
   Counted(Op::readMouseRecord);
   const auto* record = reinterpret_cast<const sim::HookRecord*>(lParam);
-  return {record->pt, record->window, static_cast<std::int16_t>(record->mouseData >> 16)};
+  return {record->pt, record->window, static_cast<std::int16_t>(record->mouseData >> 16), false};
 }
 
 Window WindowAt(Point) { return Counted(Op::windowAt).underCursor; }
@@ -153,6 +153,13 @@ bool WheelScrollLines(std::uint32_t& lines) {
   const SimulatedDesktop& desk = Counted(Op::wheelScrollLines);
   if (!desk.wheelLines) return false;
   lines = *desk.wheelLines;
+  return true;
+}
+
+bool WheelScrollChars(std::uint32_t& chars) {
+  const SimulatedDesktop& desk = Counted(Op::wheelScrollChars);
+  if (!desk.wheelChars) return false;
+  chars = *desk.wheelChars;
   return true;
 }
 

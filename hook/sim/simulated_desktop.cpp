@@ -79,12 +79,24 @@ LResult SimulatedDesktop::Hook(int code, std::uint32_t message, const HookRecord
   return MouseHookProc(code, message, reinterpret_cast<LParam>(&record));
 }
 
-LResult SimulatedDesktop::Wheel(Window messageWindow, std::int16_t delta, Point pt) {
+namespace {
+
+HookRecord WheelRecord(Window messageWindow, std::int16_t delta, Point pt) {
   HookRecord record;
   record.pt = pt;
   record.window = messageWindow;
   record.mouseData = static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << kWheelShift;
-  return Hook(platform::kHcAction, platform::kWmMouseWheel, record);
+  return record;
+}
+
+}  // namespace
+
+LResult SimulatedDesktop::Wheel(Window messageWindow, std::int16_t delta, Point pt) {
+  return Hook(platform::kHcAction, platform::kWmMouseWheel, WheelRecord(messageWindow, delta, pt));
+}
+
+LResult SimulatedDesktop::HWheel(Window messageWindow, std::int16_t delta, Point pt) {
+  return Hook(platform::kHcAction, platform::kWmMouseHWheel, WheelRecord(messageWindow, delta, pt));
 }
 
 RegistryKeyState& SimulatedDesktop::CreateKey(const std::u16string& path) {

@@ -30,6 +30,7 @@ enum class Op {
   windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, styleOf, exStyleOf,
   classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
   captureWindow, focusWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
+  wheelScrollChars,
   postMessage, sendMessage, replaceWindowProcedure, windowProcedureOf, selMaskProcedure, callProcedure,
   equalNoCase, mainModulePath, pinLibrary,
   openCurrentUserKey, openSubkey, closeKey, valueExists, queryValue, enumValue,
@@ -136,6 +137,7 @@ class SimulatedDesktop {
   std::array<std::uint8_t, 256> keys{};
   bool keyboardStateFails = false;
   std::optional<std::uint32_t> wheelLines = 3;  // none: the setting cannot be read
+  std::optional<std::uint32_t> wheelChars = 3;  // the horizontal wheel's; none: cannot be read
   LResult nextHookResult = 0;
   bool refuseProcedureChange = false;
   // Called with the running number of each allocation; true makes that allocation fail.
@@ -145,6 +147,8 @@ class SimulatedDesktop {
   LResult Hook(int code, std::uint32_t message, const HookRecord& record);
   // A wheel roll of delta at pt, meant for the message window.
   LResult Wheel(Window messageWindow, std::int16_t delta, Point pt = {10, 20});
+  // The same for a tilt of the horizontal wheel (WM_MOUSEHWHEEL).
+  LResult HWheel(Window messageWindow, std::int16_t delta, Point pt = {10, 20});
 
   // ---- Registry (paths under HKEY_CURRENT_USER)
   RegistryKeyState& CreateKey(const std::u16string& path);

@@ -16,7 +16,6 @@ using sim::Op;
 constexpr int kHcNoRemove = 3;
 constexpr std::uint32_t kWmLButtonDown = 0x0201;
 constexpr std::uint32_t kWmRButtonUp = 0x0205;
-constexpr std::uint32_t kWmMouseHWheel = 0x020E;
 constexpr std::uint32_t kOtherProcess = 4242;
 
 // A frame with a scrollable pane, and the focus in an edit box beside it.
@@ -29,6 +28,11 @@ class HookProcedureTest : public HookTest {
     inner = Child(pane, u"Label");
     focusEdit = Child(frame, u"Edit");
     desk.focus = focusEdit;
+  }
+
+  // A turn of the vertical or the horizontal wheel.
+  LResult Turn(bool horizontal, Window messageWindow, std::int16_t delta, Point pt = {10, 20}) {
+    return horizontal ? desk.HWheel(messageWindow, delta, pt) : desk.Wheel(messageWindow, delta, pt);
   }
 
   // The one message posted, or a failure when there was not exactly one.
@@ -50,8 +54,8 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
     int code;
     std::uint32_t message;
   } cases[] = {{platform::kHcAction, platform::kWmMouseMove}, {platform::kHcAction, kWmLButtonDown},
-               {platform::kHcAction, kWmRButtonUp},        {platform::kHcAction, kWmMouseHWheel},
-               {kHcNoRemove, platform::kWmMouseWheel},     {kHcNoRemove, platform::kWmMouseMove}};
+               {platform::kHcAction, kWmRButtonUp},        {kHcNoRemove, platform::kWmMouseWheel},
+               {kHcNoRemove, platform::kWmMouseHWheel},    {kHcNoRemove, platform::kWmMouseMove}};
   for (const auto& c : cases) {
     desk.ResetObservations();
     const sim::HookRecord record{{10, 20}, focusEdit, 120u << 16};
@@ -113,14 +117,37 @@ TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
 }
 
 TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
+  for (const bool horizontal : {false, true}) {
+    RestartProcess();
+    desk.ResetObservations();
+    desk.focus = focusEdit;
+    desk.underCursor = inner;
+    desk.keys[0x10] = 0x80;  // VK_SHIFT
+    EXPECT_EQ(1, Turn(horizontal, focusEdit, -240, {300, 400}));
+    const sim::LoggedMessage post = OnlyPost();
+    EXPECT_EQ(pane, post.window);
+    EXPECT_EQ(horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel, post.message);
+    EXPECT_EQ(WParam{0xFF100004}, post.wParam);  // delta -240 in the high word, MK_SHIFT
+    EXPECT_EQ(LParam{(400 << 16) | 300}, post.lParam);
+    EXPECT_EQ(pane, desk.focus);
+    EXPECT_TRUE(desk.LocksLeft());
+  }
+}
+
+TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
+  desk.SetSwitch(kHorizontalWheel.valueName, 0);
   desk.underCursor = inner;
-  EXPECT_EQ(1, desk.Wheel(focusEdit, -240, {300, 400}));
-  const sim::LoggedMessage post = OnlyPost();
-  EXPECT_EQ(pane, post.window);
-  EXPECT_EQ(platform::kWmMouseWheel, post.message);
-  EXPECT_EQ(WParam{0xFF100000}, post.wParam);  // delta -240 in the high word, no keys
-  EXPECT_EQ(LParam{(400 << 16) | 300}, post.lParam);
-  EXPECT_TRUE(desk.LocksLeft());
+  EXPECT_EQ(0, desk.HWheel(focusEdit, 120));
+  EXPECT_TRUE(desk.log.empty());
+  EXPECT_EQ(0u, desk.Calls(Op::windowAt));
+  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(platform::kWmMouseWheel, OnlyPost().message);
+
+  desk.SetSwitch(kHorizontalWheel.valueName, 1);
+  RestartProcess();
+  desk.ResetObservations();
+  EXPECT_EQ(1, desk.HWheel(focusEdit, 120));
+  EXPECT_EQ(platform::kWmMouseHWheel, OnlyPost().message);
 }
 
 TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
@@ -131,13 +158,16 @@ TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
 }
 
 TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTargetDoesNot) {
-  desk.underCursor = inner;
-  desk.capture = focusEdit;
-  EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
-  EXPECT_TRUE(desk.Posts().empty());
-  desk.capture = pane;
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
-  EXPECT_EQ(pane, OnlyPost().window);
+  for (const bool horizontal : {false, true}) {
+    desk.ResetObservations();
+    desk.underCursor = inner;
+    desk.capture = focusEdit;
+    EXPECT_EQ(0, Turn(horizontal, focusEdit, 120));
+    EXPECT_TRUE(desk.Posts().empty());
+    desk.capture = pane;
+    EXPECT_EQ(1, Turn(horizontal, focusEdit, 120));
+    EXPECT_EQ(pane, OnlyPost().window);
+  }
 }
 
 TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
@@ -203,13 +233,15 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
       {"same MDI child", editA, viewA, true},
       {"MDI child from outside any MDI child", focusEdit, viewA, true},
   };
-  for (const auto& c : cases) {
-    RestartProcess();
-    desk.ResetObservations();
-    desk.focus = c.messageWindow;
-    desk.underCursor = c.target;
-    EXPECT_EQ(1, desk.Wheel(c.messageWindow, 120)) << c.what;
-    EXPECT_EQ(c.posted ? 1u : 0u, desk.Posts().size()) << c.what;
+  for (const bool horizontal : {false, true}) {
+    for (const auto& c : cases) {
+      RestartProcess();
+      desk.ResetObservations();
+      desk.focus = c.messageWindow;
+      desk.underCursor = c.target;
+      EXPECT_EQ(1, Turn(horizontal, c.messageWindow, 120)) << c.what << horizontal;
+      EXPECT_EQ(c.posted ? 1u : 0u, desk.Posts().size()) << c.what << horizontal;
+    }
   }
 
   // With the rule off, another process's window receives the roll.
@@ -258,14 +290,16 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
       {"same frame", false, true, sameFrameLabel, 0},
       {"inside a drop-down: the foreground rule is not applied", false, true, foreignDropdownList, 0},
   };
-  for (const auto& c : cases) {
-    desk.SetSwitch(kRequireWheelableWindow.valueName, c.requireWheelable);
-    desk.SetSwitch(kRequireForegroundWindow.valueName, c.requireForeground);
-    RestartProcess();
-    desk.ResetObservations();
-    desk.underCursor = c.underCursor;
-    EXPECT_EQ(c.result, desk.Wheel(focusEdit, 120)) << c.what;
-    EXPECT_TRUE(desk.Posts().empty()) << c.what;
+  for (const bool horizontal : {false, true}) {
+    for (const auto& c : cases) {
+      desk.SetSwitch(kRequireWheelableWindow.valueName, c.requireWheelable);
+      desk.SetSwitch(kRequireForegroundWindow.valueName, c.requireForeground);
+      RestartProcess();
+      desk.ResetObservations();
+      desk.underCursor = c.underCursor;
+      EXPECT_EQ(c.result, Turn(horizontal, focusEdit, 120)) << c.what << horizontal;
+      EXPECT_TRUE(desk.Posts().empty()) << c.what << horizontal;
+    }
   }
 }
 
@@ -302,13 +336,15 @@ TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
       {"multi-line RichEdit20W", u"RichEdit20W", platform::kEsMultiline, true},
       {"multi-line style on another class", u"Label", platform::kEsMultiline, false},
   };
-  for (const auto& c : cases) {
-    RestartProcess();
-    desk.ResetObservations();
-    const Window w = Child(pane, c.className, c.style);
-    desk.underCursor = w;
-    EXPECT_EQ(1, desk.Wheel(focusEdit, 120)) << c.what;
-    EXPECT_EQ(c.isTarget ? w : pane, OnlyPost().window) << c.what;
+  for (const bool horizontal : {false, true}) {
+    for (const auto& c : cases) {
+      RestartProcess();
+      desk.ResetObservations();
+      const Window w = Child(pane, c.className, c.style);
+      desk.underCursor = w;
+      EXPECT_EQ(1, Turn(horizontal, focusEdit, 120)) << c.what << horizontal;
+      EXPECT_EQ(c.isTarget ? w : pane, OnlyPost().window) << c.what << horizontal;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "hook_test_fixture.h"
 #include "scroll_translation.h"
@@ -17,6 +18,8 @@ constexpr WParam kLineUp = 0;
 constexpr WParam kLineDown = 1;
 constexpr WParam kPageUp = 2;
 constexpr WParam kPageDown = 3;
+constexpr WParam kLineLeft = kLineUp;
+constexpr WParam kLineRight = kLineDown;
 
 // A window of a class with the "Translate" rule inside a frame; TransferFocus is off.
 class ScrollTranslationTest : public HookTest {
@@ -29,7 +32,14 @@ class ScrollTranslationTest : public HookTest {
     LoadSettingsOnce();
   }
 
-  platform::MouseRecord Roll(std::int16_t delta, Point pt = {50, 50}) { return {pt, frame, delta}; }
+  platform::MouseRecord Roll(std::int16_t delta, Point pt = {50, 50}) { return {pt, frame, delta, false}; }
+  platform::MouseRecord Tilt(std::int16_t delta, Point pt = {50, 50}) { return {pt, frame, delta, true}; }
+
+  // A new process: no turn before this one left anything to add up with.
+  void ForgetEarlierTurns() {
+    RestartProcess();
+    LoadSettingsOnce();
+  }
 
   Window Bar(Window parent, Rect rect, std::uint32_t style, bool enabled = true, bool visible = true,
              std::u16string className = u"ScrollBar") {
@@ -52,20 +62,22 @@ TEST_F(ScrollTranslationTest, CountAndCommandFollowDeltaAndLinesPerNotch) {
       {3, 120, 3, kLineUp},
       {3, -240, 6, kLineDown},
       {3, 960, 20, kLineUp},  // 24, capped
-      {3, 60, 0, kLineUp},    // half a notch
-      {3, -119, 0, kLineDown},
+      {3, 60, 1, kLineUp},    // half a notch: one and a half lines
+      {3, -119, 2, kLineDown},
+      {3, 30, 0, kLineUp},  // three quarters of a line
       {3, 0, 0, kLineDown},
       {0, 120, 0, kLineUp},
       {std::nullopt, 240, 6, kLineUp},  // setting unreadable: 3 lines
       {kPage, 120, 1, kPageUp},
-      {kPage, 1, 1, kPageUp},
-      {kPage, 0, 1, kPageDown},
-      {kPage, -360, 1, kPageDown},
+      {kPage, 119, 0, kPageUp},
+      {kPage, 0, 0, kPageDown},
+      {kPage, -360, 1, kPageDown},  // one page a turn, however far
       {0xFFFFFFFE, 120, 20, kLineUp},  // huge settings are capped, not wrapped
       {0x80000000, -32768, 20, kLineDown},
       {7, 32767, 20, kLineUp},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ForgetEarlierTurns();
     desk.ResetObservations();
     desk.wheelLines = cases[i].lines;
     EXPECT_TRUE(TranslateToScroll(Roll(cases[i].delta), grid)) << "case " << i;
@@ -96,6 +108,125 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
     EXPECT_EQ(c.message, posts[0].message) << c.style;
     EXPECT_EQ(kLineUp, posts[0].wParam);  // left, for WM_HSCROLL
     EXPECT_EQ(0, posts[0].lParam);
+  }
+}
+
+TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) {
+  const struct {
+    std::optional<std::uint32_t> chars;
+    std::int16_t delta;
+    std::size_t count;
+    WParam command;
+  } cases[] = {
+      {3, 120, 3, kLineRight},  // a positive delta tilts right
+      {3, -240, 6, kLineLeft},
+      {5, 120, 5, kLineRight},
+      {std::nullopt, 120, 3, kLineRight},  // setting unreadable: 3 characters
+      {0, 120, 0, kLineRight},
+      {3, 40, 1, kLineRight},
+      {3, 1200, 20, kLineRight},                         // 30, capped like lines
+      {platform::kWheelPageScroll, -120, 20, kLineLeft},  // no page mode sideways: just capped
+  };
+  desk.State(grid).style = kWsHScroll;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ForgetEarlierTurns();
+    desk.ResetObservations();
+    desk.wheelChars = cases[i].chars;
+    desk.wheelLines = 7;  // the vertical setting plays no part
+    EXPECT_TRUE(TranslateToScroll(Tilt(cases[i].delta), grid)) << "case " << i;
+    const auto posts = desk.Posts();
+    ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
+    for (const sim::LoggedMessage& post : posts) {
+      EXPECT_EQ(platform::kWmHScroll, post.message);
+      EXPECT_EQ(cases[i].command, post.wParam) << "case " << i;
+    }
+  }
+}
+
+TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWithoutOne) {
+  const Window vertical = Bar(grid, {90, 0, 100, 90}, platform::kSbsVert);
+  const Window horizontal = Bar(grid, {0, 90, 90, 100}, 0);
+  const struct {
+    const char* what;
+    std::uint32_t style;
+    bool horizontalBarVisible;
+    std::uint32_t message;  // 0: nothing posted
+    LParam source;
+  } cases[] = {
+      {"own horizontal bar", kWsHScroll, true, platform::kWmHScroll, 0},
+      {"own bars of both kinds", kWsVScroll | kWsHScroll, true, platform::kWmHScroll, 0},
+      {"own vertical bar, horizontal child bar", kWsVScroll, true, platform::kWmHScroll,
+       reinterpret_cast<LParam>(horizontal)},
+      {"horizontal child bar", 0, true, platform::kWmHScroll, reinterpret_cast<LParam>(horizontal)},
+      {"own vertical bar only", kWsVScroll, false, 0, 0},
+      {"vertical child bar only", 0, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    ForgetEarlierTurns();
+    desk.ResetObservations();
+    desk.State(grid).style = c.style;
+    desk.State(horizontal).visible = c.horizontalBarVisible;
+    EXPECT_TRUE(TranslateToScroll(Tilt(120), grid)) << c.what;
+    const auto posts = desk.Posts();
+    ASSERT_EQ(c.message == 0 ? 0u : 3u, posts.size()) << c.what;
+    for (const sim::LoggedMessage& post : posts) {
+      EXPECT_EQ(grid, post.window);
+      EXPECT_EQ(c.message, post.message) << c.what;
+      EXPECT_EQ(kLineRight, post.wParam);
+      EXPECT_EQ(c.source, post.lParam) << c.what;
+    }
+  }
+  EXPECT_NE(kNoWindow, vertical);
+}
+
+TEST_F(ScrollTranslationTest, FineTurnsAddUpPerWindowAxisAndDirection) {
+  desk.State(grid).style = kWsVScroll | kWsHScroll;
+  const Window other = Child(frame, u"Grid", kWsVScroll);
+  struct Turn {
+    Window target;
+    bool horizontal;
+    std::int16_t delta;
+    std::size_t count;  // commands posted for this turn
+  };
+  const struct {
+    const char* what;
+    std::vector<Turn> turns;
+  } cases[] = {
+      // Three lines a notch: each quarter notch is three quarters of a line.
+      {"four quarter notches scroll as one", {{grid, false, 30, 0}, {grid, false, 30, 1}, {grid, false, 30, 1},
+                                              {grid, false, 30, 1}}},
+      {"one and a half notches: the half line is carried", {{grid, false, 180, 4}, {grid, false, 60, 2}}},
+      {"whole notches leave nothing behind", {{grid, false, -120, 3}, {grid, false, -20, 0}, {grid, false, -20, 1}}},
+      {"the other direction starts over", {{grid, false, 30, 0}, {grid, false, -30, 0}, {grid, false, -90, 3}}},
+      {"another window starts over",
+       {{grid, false, 30, 0}, {other, false, 30, 0}, {grid, false, 30, 0}, {grid, false, 30, 1}}},
+      {"the other axis starts over",
+       {{grid, false, 30, 0}, {grid, true, 30, 0}, {grid, false, 30, 0}, {grid, false, 30, 1}}},
+      {"sideways too", {{grid, true, -30, 0}, {grid, true, -30, 1}, {grid, true, -30, 1}, {grid, true, -30, 1}}},
+      {"the cap drops whole lines, not the carried part",
+       {{grid, false, 1020, 20}, {grid, false, 20, 1}}},  // 25.5 lines: 20 and half a line left
+  };
+  for (const auto& c : cases) {
+    ForgetEarlierTurns();
+    for (std::size_t i = 0; i < c.turns.size(); ++i) {
+      const Turn& turn = c.turns[i];
+      desk.ResetObservations();
+      const platform::MouseRecord record = turn.horizontal ? Tilt(turn.delta) : Roll(turn.delta);
+      EXPECT_TRUE(TranslateToScroll(record, turn.target));
+      EXPECT_EQ(turn.count, desk.Posts().size()) << c.what << ", turn " << i;
+    }
+  }
+}
+
+TEST_F(ScrollTranslationTest, FinePageTurnsAddUpToOnePage) {
+  desk.wheelLines = platform::kWheelPageScroll;
+  const std::size_t expected[] = {0, 0, 0, 1, 0};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    desk.ResetObservations();
+    EXPECT_TRUE(TranslateToScroll(Roll(-30), grid));
+    const auto posts = desk.Posts();
+    ASSERT_EQ(expected[i], posts.size()) << "turn " << i;
+    for (const sim::LoggedMessage& post : posts) EXPECT_EQ(kPageDown, post.wParam);
   }
 }
 
@@ -200,12 +331,26 @@ TEST_F(ScrollTranslationTest, SearchStopsOnceBothOrientationsAreSettled) {
 
 TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScrollCommands) {
   desk.underCursor = grid;
-  EXPECT_EQ(1, desk.Wheel(frame, 60));  // half a notch: nothing posted, still discarded
+  EXPECT_EQ(1, desk.Wheel(frame, 30));  // less than a line: nothing posted, still discarded
   EXPECT_TRUE(desk.Posts().empty());
-  EXPECT_EQ(1, desk.Wheel(frame, 120));
+  EXPECT_EQ(1, desk.Wheel(frame, 90));  // adds up to one notch
   const auto posts = desk.Posts();
   ASSERT_EQ(3u, posts.size());
   for (const auto& post : posts) EXPECT_EQ(platform::kWmVScroll, post.message);
+}
+
+TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutAHorizontalBar) {
+  desk.underCursor = grid;
+  EXPECT_EQ(1, desk.HWheel(frame, 120));  // the grid has only a vertical bar
+  EXPECT_TRUE(desk.Posts().empty());
+  desk.State(grid).style = kWsVScroll | kWsHScroll;
+  EXPECT_EQ(1, desk.HWheel(frame, -120));
+  const auto posts = desk.Posts();
+  ASSERT_EQ(3u, posts.size());
+  for (const auto& post : posts) {
+    EXPECT_EQ(platform::kWmHScroll, post.message);
+    EXPECT_EQ(kLineLeft, post.wParam);
+  }
 }
 
 TEST_F(ScrollTranslationTest, FocusMovesBeforeTheCommandsWhenTheRuleSaysFocus) {

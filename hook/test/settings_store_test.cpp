@@ -100,6 +100,7 @@ TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) 
     EXPECT_EQ(c.onWhenDefaultOn, processSettings.transferFocus) << c.what;
     EXPECT_EQ(c.onWhenDefaultOn, processSettings.requireForegroundWindow) << c.what;
     EXPECT_EQ(c.onWhenDefaultOff, processSettings.requireWheelableWindow) << c.what;
+    EXPECT_EQ(c.onWhenDefaultOn, processSettings.horizontalWheel) << c.what;
   }
 }
 
@@ -164,6 +165,7 @@ TEST_F(SettingsStoreTest, MissingOrUnreadableKeyKeepsDefaultsAndEmptyListsEvenBu
     EXPECT_TRUE(processSettings.transferFocus);
     EXPECT_TRUE(processSettings.requireForegroundWindow);
     EXPECT_FALSE(processSettings.requireWheelableWindow);
+    EXPECT_TRUE(processSettings.horizontalWheel);
     for (const ClassList* list : {&AlwaysClasses, &MultilineEditClasses, &NoFocusParentClasses,
                                   &NoTargetParentClasses}) {
       EXPECT_EQ(0u, list->count);

@@ -90,7 +90,8 @@ MouseRecord ReadMouseRecord(LParam lParam) {
   const auto* record = reinterpret_cast<const MOUSEHOOKSTRUCTEX*>(lParam);
   return {{record->pt.x, record->pt.y},
           Portable(record->hwnd),
-          static_cast<std::int16_t>(HIWORD(record->mouseData))};
+          static_cast<std::int16_t>(HIWORD(record->mouseData)),
+          false};
 }
 
 Window WindowAt(Point pt) {
@@ -200,6 +201,14 @@ bool WheelScrollLines(std::uint32_t& lines) {
   UINT value = 0;
   if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &value, 0)) return false;
   lines = value;
+  return true;
+}
+
+bool WheelScrollChars(std::uint32_t& chars) {
+  VORLIX_WINDOW_CALL();
+  UINT value = 0;
+  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &value, 0)) return false;
+  chars = value;
   return true;
 }
 

@@ -264,6 +264,36 @@ void PrintCallCosts(const Chain& chain) {
   std::printf("\n");
 }
 
+// A mouse move: what every mouse message of every GUI thread pays, against the one call to the next
+// hook that the procedure cannot avoid, in the same rounds.
+void PrintNonWheelCost(const Chain& chain) {
+  MOUSEHOOKSTRUCTEX record{};
+  record.pt = chain.cursor;
+  record.hwnd = chain.messageWindow;
+  const auto lParam = reinterpret_cast<vorlix::hook::LParam>(&record);
+  volatile std::intptr_t sink = 0;
+  std::vector<double> moves;
+  std::vector<double> nexts;
+  std::vector<double> ratios;
+  const std::uint64_t callsBefore = bench::windowSystemCalls;
+  for (int round = 0; round < kRounds; ++round) {
+    const LONGLONG start = Now();
+    for (int i = 0; i < kBatch; ++i) sink = sink + vorlix::hook::MouseHookProc(HC_ACTION, WM_MOUSEMOVE, lParam);
+    const LONGLONG moved = Now();
+    for (int i = 0; i < kBatch; ++i) {
+      sink = sink + CallNextHookEx(nullptr, HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&record));
+    }
+    const LONGLONG nextDone = Now();
+    moves.push_back(Seconds(moved - start) / kBatch);
+    nexts.push_back(Seconds(nextDone - moved) / kBatch);
+    ratios.push_back(moves.back() / nexts.back());
+  }
+  const double calls = static_cast<double>(bench::windowSystemCalls - callsBefore) / (kRounds * kBatch);
+  std::printf("non-wheel message (WM_MOUSEMOVE): hook procedure %.3f us, CallNextHookEx %.3f us, ratio %.2f, "
+              "window calls %.1f\n",
+              Median(moves) * 1e6, Median(nexts) * 1e6, Median(ratios), calls);
+}
+
 }  // namespace
 
 int main() {
@@ -287,6 +317,7 @@ int main() {
                 static_cast<long long>(r.listBytes), r.allPosted ? "same" : "CHANGED");
     std::fflush(stdout);
   }
+  PrintNonWheelCost(chain);
   PrintCallCosts(chain);
   vorlix::hook::DetachProcess();
   RegDeleteTreeW(HKEY_CURRENT_USER, Wide(schema::kSettingsKey));
