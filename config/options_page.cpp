@@ -33,6 +33,7 @@ const HelpIdPair COptionsPage::kHelpIds[] = {
     {IDC_REQUIRE_FOREGROUND, 0x806B03FC},
     {IDC_REQUIRE_WHEELABLE, 0x806B03FB},
     {IDC_TRANSFER_FOCUS, 0x806B03F9},
+    {IDC_HORIZONTAL_WHEEL, 0x806B03FA},
     {0, 0},
 };
 
@@ -40,6 +41,7 @@ const MessageMapEntry COptionsPage::kMessageMap[] = {
     OnCommand<&COptionsPage::OnSwitchClicked>(IDC_TRANSFER_FOCUS),
     OnCommand<&COptionsPage::OnSwitchClicked>(IDC_REQUIRE_WHEELABLE),
     OnCommand<&COptionsPage::OnSwitchClicked>(IDC_REQUIRE_FOREGROUND),
+    OnCommand<&COptionsPage::OnSwitchClicked>(IDC_HORIZONTAL_WHEEL),
     OnCommand<&COptionsPage::OnStart>(IDC_START),
     OnCommand<&COptionsPage::OnStop>(IDC_STOP),
     OnCommand<&COptionsPage::OnRestoreDefaults>(IDC_RESTORE_DEFAULTS),
@@ -63,6 +65,7 @@ void COptionsPage::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, IDC_TRANSFER_FOCUS, m_bTransferFocus);
   DDX_Check(dx, IDC_REQUIRE_WHEELABLE, m_bRequireWheelableWindow);
   DDX_Check(dx, IDC_REQUIRE_FOREGROUND, m_bRequireForegroundWindow);
+  DDX_Check(dx, IDC_HORIZONTAL_WHEEL, m_bHorizontalWheel);
 }
 
 BOOL COptionsPage::OnInitDialog() {
@@ -81,6 +84,7 @@ void COptionsPage::LoadSettings() {
   m_bTransferFocus = ReadSwitch(m_hKey.get(), schema::kTransferFocus);
   m_bRequireForegroundWindow = ReadSwitch(m_hKey.get(), schema::kRequireForegroundWindow);
   m_bRequireWheelableWindow = ReadSwitch(m_hKey.get(), schema::kRequireWheelableWindow);
+  m_bHorizontalWheel = ReadSwitch(m_hKey.get(), schema::kHorizontalWheel);
 }
 
 void COptionsPage::OnOK() {
@@ -91,6 +95,7 @@ void COptionsPage::OnOK() {
   WriteSwitch(m_hKey.get(), schema::kTransferFocus, m_bTransferFocus);
   WriteSwitch(m_hKey.get(), schema::kRequireForegroundWindow, m_bRequireForegroundWindow);
   WriteSwitch(m_hKey.get(), schema::kRequireWheelableWindow, m_bRequireWheelableWindow);
+  WriteSwitch(m_hKey.get(), schema::kHorizontalWheel, m_bHorizontalWheel);
 }
 
 BOOL COptionsPage::OnApply() {

@@ -47,4 +47,5 @@ class COptionsPage : public CPropertyPage {
   BOOL m_bTransferFocus = FALSE;
   BOOL m_bRequireWheelableWindow = FALSE;
   BOOL m_bRequireForegroundWindow = FALSE;
+  BOOL m_bHorizontalWheel = FALSE;
 };

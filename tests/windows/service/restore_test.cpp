@@ -112,6 +112,7 @@ TEST_F(RestoreDefaults, ReplacesJunkSwitchesAndEmptiesBothLists) {
     SetText(settings.get(), L"RequireForegroundWindow", L"0");
     const std::uint64_t wide = 1;
     SetValue(settings.get(), L"RequireWheelableWindow", REG_QWORD, &wide, sizeof wide);
+    SetDword(settings.get(), L"HorizontalWheel", 0);
 
     UniqueKey rules = CreateKey(SettingsPath(schema::kSpecialWndClassesSubkey));
     SetDword(rules.get(), L"Edit", schema::SWC_NEVER);

@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelpCase{"foreground_box", HELPINFO_WINDOW, IDC_REQUIRE_FOREGROUND, 0x806B03FCu},
                       HelpCase{"wheelable_box", HELPINFO_WINDOW, IDC_REQUIRE_WHEELABLE, 0x806B03FBu},
                       HelpCase{"transfer_focus_box", HELPINFO_WINDOW, IDC_TRANSFER_FOCUS, 0x806B03F9u},
+                      HelpCase{"horizontal_wheel_box", HELPINFO_WINDOW, IDC_HORIZONTAL_WHEEL, 0x806B03FAu},
                       HelpCase{"start_button", HELPINFO_WINDOW, IDC_START, std::nullopt},
                       HelpCase{"stop_button", HELPINFO_WINDOW, IDC_STOP, std::nullopt},
                       HelpCase{"restore_button", HELPINFO_WINDOW, IDC_RESTORE_DEFAULTS, std::nullopt},

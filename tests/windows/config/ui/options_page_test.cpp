@@ -35,17 +35,18 @@ struct Ticks {
   bool transferFocus;
   bool requireForeground;
   bool requireWheelable;
+  bool horizontalWheel;
   bool operator==(const Ticks&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Ticks& t) {
   return out << "{focus " << t.transferFocus << ", foreground " << t.requireForeground << ", wheelable "
-             << t.requireWheelable << "}";
+             << t.requireWheelable << ", horizontal " << t.horizontalWheel << "}";
 }
 Ticks TicksOf(HWND page) {
   return {IsChecked(page, IDC_TRANSFER_FOCUS), IsChecked(page, IDC_REQUIRE_FOREGROUND),
-          IsChecked(page, IDC_REQUIRE_WHEELABLE)};
+          IsChecked(page, IDC_REQUIRE_WHEELABLE), IsChecked(page, IDC_HORIZONTAL_WHEEL)};
 }
-constexpr Ticks kDefaultTicks{true, true, false};
+constexpr Ticks kDefaultTicks{true, true, false, true};
 
 // Counts the page's own reports to the sheet that it has nothing left to save (PSM_UNCHANGED).
 // The sheet control disables Apply after any apply that no page refused, so the button alone
@@ -118,7 +119,7 @@ TEST_F(OptionsPageTest, FreshMachineGetsTheKeyAndTheDefaultsButNothingWritten) {
   EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
-TEST_F(OptionsPageTest, ABoxClickEnablesApplyWhichWritesAllThreeSwitchesAndDisablesIt) {
+TEST_F(OptionsPageTest, ABoxClickEnablesApplyWhichWritesAllFourSwitchesAndDisablesIt) {
   bool enabledAfterClick = false;
   DWORD valuesBeforeApply = 99;
   bool enabledAfterApply = true;
@@ -138,7 +139,20 @@ TEST_F(OptionsPageTest, ABoxClickEnablesApplyWhichWritesAllThreeSwitchesAndDisab
   EXPECT_EQ(ReadDword(kTransferFocus), std::optional<DWORD>(1));
   EXPECT_EQ(ReadDword(kRequireForeground), std::optional<DWORD>(1));
   EXPECT_EQ(ReadDword(kRequireWheelable), std::optional<DWORD>(1));
+  EXPECT_EQ(ReadDword(kHorizontalWheel), std::optional<DWORD>(1));
   EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+TEST_F(OptionsPageTest, UntickingTheHorizontalWheelWritesZeroBesideTheOtherSwitches) {
+  RunSheet({[&](HWND sheet, HWND page) {
+    Click(page, IDC_HORIZONTAL_WHEEL);
+    PressApply(sheet);
+  }});
+
+  EXPECT_EQ(ReadDword(kHorizontalWheel), std::optional<DWORD>(0));
+  EXPECT_EQ(ReadDword(kTransferFocus), std::optional<DWORD>(1));
+  EXPECT_EQ(ReadDword(kRequireForeground), std::optional<DWORD>(1));
+  EXPECT_EQ(ReadDword(kRequireWheelable), std::optional<DWORD>(0));
 }
 
 struct StoredValueCase {
@@ -167,7 +181,7 @@ TEST_P(OptionsStoredValueTest, ReadsAsTheSwitchAndIsWrittenBackAsZeroOrOne) {
 
   EXPECT_EQ(ticked, c.shownTicked);
   EXPECT_EQ(ReadDword(c.valueName), std::optional<DWORD>(c.shownTicked ? 1 : 0));
-  EXPECT_EQ(ValueCount(), 3u);
+  EXPECT_EQ(ValueCount(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {0, 0, 0, 1}, false},
         StoredValueCase{"dword_too_long", kRequireWheelable, IDC_REQUIRE_WHEELABLE, REG_DWORD,
                         {1, 0, 0, 0, 0, 0, 0, 0}, false},
-        StoredValueCase{"dword_too_short", kTransferFocus, IDC_TRANSFER_FOCUS, REG_DWORD, {0, 0}, true}),
+        StoredValueCase{"dword_too_short", kTransferFocus, IDC_TRANSFER_FOCUS, REG_DWORD, {0, 0}, true},
+        StoredValueCase{"horizontal_zero_dword", kHorizontalWheel, IDC_HORIZONTAL_WHEEL, REG_DWORD, {0, 0, 0, 0},
+                        false},
+        StoredValueCase{"horizontal_string_reads_as_default_on", kHorizontalWheel, IDC_HORIZONTAL_WHEEL, REG_SZ,
+                        {'0', 0, 0, 0}, true}),
     [](const ::testing::TestParamInfo<StoredValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsPageTest, AFailedWriteShowsItsMessageAndLeavesThePageModified) {
@@ -263,12 +281,13 @@ TEST_F(OptionsPageTest, AReloadShowsTheRegistryAndDropsTheEdits) {
     Click(page, IDC_TRANSFER_FOCUS);
     WriteDword(kRequireWheelable, 5);
     WriteDword(kRequireForeground, 0);
+    WriteDword(kHorizontalWheel, 0);
     ::SendMessageW(sheet, WM_SETTINGS_RELOAD, 0, 0);
     shownAfterReload = TicksOf(page);
     enabledAfterReload = ApplyEnabled(sheet);
   }});
 
-  EXPECT_EQ(shownAfterReload, (Ticks{true, false, true}));
+  EXPECT_EQ(shownAfterReload, (Ticks{true, false, true, false}));
   EXPECT_FALSE(enabledAfterReload);
 }
 

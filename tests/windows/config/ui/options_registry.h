@@ -16,6 +16,7 @@ inline constexpr const wchar_t* kKeyPath = L"Software\\Ostrel\\Vorlix";
 inline constexpr const wchar_t* kTransferFocus = L"TransferFocus";
 inline constexpr const wchar_t* kRequireForeground = L"RequireForegroundWindow";
 inline constexpr const wchar_t* kRequireWheelable = L"RequireWheelableWindow";
+inline constexpr const wchar_t* kHorizontalWheel = L"HorizontalWheel";
 
 inline void DeleteSettingsKey() { ::SHDeleteKeyW(HKEY_CURRENT_USER, kKeyPath); }
 

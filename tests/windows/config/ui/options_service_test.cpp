@@ -107,8 +107,9 @@ TEST_P(OptionsRestoreTest, AsksFirstAndOnOkRestoresAndReloadsThePage) {
   const RestoreCase& c = GetParam();
   WriteDword(kTransferFocus, 0);
   WriteDword(kRequireWheelable, 1);
+  WriteDword(kHorizontalWheel, 0);
   BoxRecorder boxes({c.answer});
-  bool focusTicked = false, foregroundTicked = false, wheelableTicked = false;
+  bool focusTicked = false, foregroundTicked = false, wheelableTicked = false, horizontalTicked = false;
   bool applyEnabled = false;
   CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
   RunModalWithSteps([&] { return sheet.DoModal(); }, {[&](HWND window) {
@@ -119,6 +120,7 @@ TEST_P(OptionsRestoreTest, AsksFirstAndOnOkRestoresAndReloadsThePage) {
                       focusTicked = ::IsDlgButtonChecked(page, IDC_TRANSFER_FOCUS) == BST_CHECKED;
                       foregroundTicked = ::IsDlgButtonChecked(page, IDC_REQUIRE_FOREGROUND) == BST_CHECKED;
                       wheelableTicked = ::IsDlgButtonChecked(page, IDC_REQUIRE_WHEELABLE) == BST_CHECKED;
+                      horizontalTicked = ::IsDlgButtonChecked(page, IDC_HORIZONTAL_WHEEL) == BST_CHECKED;
                       applyEnabled = ::IsWindowEnabled(::GetDlgItem(window, ID_APPLY_NOW)) != FALSE;
                     }});
 
@@ -129,9 +131,11 @@ TEST_P(OptionsRestoreTest, AsksFirstAndOnOkRestoresAndReloadsThePage) {
     EXPECT_EQ(ReadDword(kTransferFocus), std::optional<DWORD>(1));
     EXPECT_EQ(ReadDword(kRequireForeground), std::optional<DWORD>(1));
     EXPECT_EQ(ReadDword(kRequireWheelable), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadDword(kHorizontalWheel), std::optional<DWORD>(1));
     EXPECT_TRUE(focusTicked);
     EXPECT_TRUE(foregroundTicked);
     EXPECT_FALSE(wheelableTicked);
+    EXPECT_TRUE(horizontalTicked);
     EXPECT_FALSE(applyEnabled);
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(ServiceProcesses().empty()) << "a stopped service was started by the restore";
@@ -139,7 +143,9 @@ TEST_P(OptionsRestoreTest, AsksFirstAndOnOkRestoresAndReloadsThePage) {
     EXPECT_EQ(ReadDword(kTransferFocus), std::optional<DWORD>(0));
     EXPECT_EQ(ReadDword(kRequireForeground), std::nullopt);
     EXPECT_EQ(ReadDword(kRequireWheelable), std::optional<DWORD>(1));
+    EXPECT_EQ(ReadDword(kHorizontalWheel), std::optional<DWORD>(0));
     EXPECT_FALSE(focusTicked);
+    EXPECT_FALSE(horizontalTicked);
     EXPECT_FALSE(foregroundTicked) << "the user's edit was lost";
     EXPECT_TRUE(wheelableTicked);
     EXPECT_TRUE(applyEnabled);

@@ -91,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1017, L"Transfer &focus to the window under the cursor when the wheel is rolled"},
                       {1020, L"Cancel roll if cursor is not over the foregroun&d window"},
                       {1019, L"Cancel roll if cursor is not over a &wheelable window"},
+                      {1018, L"Also redirect the &horizontal wheel"},
                       {1013, L"Static"}, {1014, L"&Start"}, {1015, L"Sto&p"},
                       {1026, L"&Restore defaults..."}, {1025, L"&About..."}}},
         TemplateCase{"window_classes", IDD_WNDCLASSES, L"Window Class Rules",
@@ -106,6 +107,40 @@ INSTANTIATE_TEST_SUITE_P(
                       {1027, L"V&orlix default (see Options page)"}, {1028, L"&Receives the focus"},
                       {1029, L"&Does not receive the focus"}, {IDOK, L"OK"}, {IDCANCEL, L"Cancel"}}}),
     [](const ::testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
+// Every control of the Options page lies inside the page, none covers another, and the four
+// switches stand one under the other in the order the hook library reads them.
+TEST(TemplateTest, OptionsControlsFitThePageWithoutOverlapping) {
+  HiddenParent parent;
+  const HWND page = CreateTemplate(IDD_OPTIONS, parent);
+  ASSERT_NE(page, nullptr);
+  RECT client{};
+  ::GetClientRect(page, &client);
+  std::vector<RECT> rects;
+  for (HWND child = ::GetWindow(page, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(HWND_DESKTOP, page, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right && r.bottom <= client.bottom)
+        << "control " << ::GetDlgCtrlID(child) << " leaves the page";
+    rects.push_back(r);
+  }
+  EXPECT_EQ(rects.size(), 17u);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      RECT overlap{};
+      EXPECT_FALSE(::IntersectRect(&overlap, &rects[i], &rects[j])) << "controls " << i << " and " << j << " overlap";
+    }
+  }
+  int lastTop = -1;
+  for (int id : {IDC_TRANSFER_FOCUS, IDC_REQUIRE_FOREGROUND, IDC_REQUIRE_WHEELABLE, IDC_HORIZONTAL_WHEEL, IDC_STATUS}) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(page, id), &r);
+    EXPECT_GT(r.top, lastTop) << "control " << id;
+    lastTop = r.top;
+  }
+  ::DestroyWindow(page);
+}
 
 TEST(TemplateTest, ListsAreVirtualReportViewsAndTheFinderShowsItsIcon) {
   for (const auto& [dialogId, listId] : {std::pair{IDD_WNDCLASSES, 1004}, std::pair{IDD_PROGRAMS, 1010}}) {
