@@ -5,7 +5,8 @@
 # move on to the fixture's sentinel window (which ends it) and read what the fixture logged.
 # Every case runs twice: without the wheel service, where Wine alone delivers the wheel to the
 # window under the cursor, and with it, where the hook decides; each case is chosen so that the two
-# outcomes differ (the excluded program excepted, whose point is that they do not).
+# outcomes differ (the excluded program and the horizontal wheel switched off excepted, whose point
+# is that they do not).
 # Needs DISPLAY, WINEPREFIX with a running wineserver (scripts/wine-session), xdotool.
 set -uo pipefail
 
@@ -23,6 +24,7 @@ rm -rf "$work"
 mkdir -p "$work"
 log=$work/fixture.log
 readonly wheel_lines=5          # lines per notch set for the fixture: not Wine's default of 3
+readonly wheel_chars=4          # characters per tilt of the horizontal wheel: not the default of 3
 readonly fixture_wait_s=30      # bounded waits; polls return as soon as the log shows the line
 readonly park_x=1270 park_y=1010  # off the fixture, so no window of it sees the mouse at start
 
@@ -34,7 +36,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-# write_settings TRANSFER_FOCUS REQUIRE_WHEELABLE EXCLUDE_FIXTURE(0|1)
+# write_settings TRANSFER_FOCUS REQUIRE_WHEELABLE EXCLUDE_FIXTURE(0|1) HORIZONTAL_WHEEL
 write_settings() {
   local reg=$work/settings.reg exclude=""
   [ "$3" = 1 ] && exclude='"wheel_fixture.exe"=dword:00000000'
@@ -47,6 +49,7 @@ Windows Registry Editor Version 5.00
 "TransferFocus"=dword:0000000$1
 "RequireForegroundWindow"=dword:00000001
 "RequireWheelableWindow"=dword:0000000$2
+"HorizontalWheel"=dword:0000000$4
 
 [HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix\\SpecialWndClasses]
 "VorlixFixtureNever"=dword:00040000
@@ -57,6 +60,7 @@ $exclude
 
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
 "WheelScrollLines"="$wheel_lines"
+"WheelScrollChars"="$wheel_chars"
 REG
   wine reg import "$(windows_path "$reg")" >/dev/null 2>&1 || fail "reg import failed"
 }
@@ -80,8 +84,9 @@ center() {
 events() { tr -d '\r' <"$log" | sed -n '/^ready$/,/^sentinel$/p' | sed '1d;$d'; }
 
 fixture_pid=""
-# run_fixture WINDOW BUTTON NOTCHES: one fixture run; BUTTON 4 turns the wheel away from the user
-# (delta +120), 5 towards (delta -120).
+# run_fixture WINDOW INPUT TURNS: one fixture run. INPUT is an xdotool button: 4 turns the wheel
+# away from the user (delta +120), 5 towards (delta -120), 6 tilts it left (WM_MOUSEHWHEEL -120),
+# 7 right (+120); or v<DELTA> / h<DELTA> for turns of any delta sent by SendInput.
 run_fixture() {
   local window=$1 button=$2 notches=$3
   xdotool mousemove $park_x $park_y
@@ -101,7 +106,10 @@ run_fixture() {
   if ! wait_for_line "^enter $window\$"; then
     fail "the pointer never reached $window"
   fi
-  xdotool click --repeat "$notches" --delay 60 "$button"
+  case $button in
+    [vh]*) wine "$bin/wheel_send.exe" "${button:0:1}" "${button:1}" "$notches" || fail "wheel_send failed" ;;
+    *) xdotool click --repeat "$notches" --delay 60 "$button" ;;
+  esac
   # The sentinel's first mouse move comes after the wheel in the input order; by then the fixture
   # has handled the wheel and everything the hook posted for it.
   xdotool mousemove $sentinel
@@ -127,12 +135,12 @@ expect() {
   fi
 }
 
-# run_case NAME MODE(hook|plain) TRANSFER_FOCUS REQUIRE_WHEELABLE EXCLUDE WINDOW BUTTON NOTCHES
+# run_case NAME MODE(hook|plain) TRANSFER_FOCUS REQUIRE_WHEELABLE EXCLUDE HORIZONTAL WINDOW INPUT TURNS
 run_case() {
   current_case="$1 ($2)"
   local mode=$2
-  write_settings "$3" "$4" "$5"
-  run_fixture "$6" "$7" "$8" || return
+  write_settings "$3" "$4" "$5" "$6"
+  run_fixture "$7" "$8" "$9" || return
   tr -d '\r' <"$log" | grep -q "^service $([ "$mode" = hook ] && echo yes || echo no)$" ||
     fail "$current_case: the fixture saw the service in the wrong state"
   check_"$1" "$mode"
@@ -217,6 +225,46 @@ check_dialog() {  # TransferFocus on, inside a dialog: focus by the dialog's rul
   fi
 }
 
+check_tilt_ancestor() {  # a tilt over a child without scroll bars inside a scrollable pane
+  if [ "$1" = hook ]; then
+    expect 1 '^hwheel pane 120$'
+    expect 0 '^hwheel inner '
+  else
+    expect 1 '^hwheel inner 120$'
+  fi
+  expect 0 '^wheel '
+}
+
+check_tilt_off() {  # the same with HorizontalWheel off: the tilt is Wine's to deliver either way
+  expect 1 '^hwheel inner 120$'
+}
+
+check_tilt_translate() {  # two tilts to the left over a translated window with both bars
+  local chars
+  chars=$(tr -d '\r' <"$log" | awk '$1 == "chars" { print $2 }')
+  [ "$chars" = "$wheel_chars" ] || fail "$current_case: the fixture sees $chars wheel characters, not $wheel_chars"
+  if [ "$1" = hook ]; then
+    expect $((2 * wheel_chars)) '^hscroll translate_h 0 0$'  # SB_LINELEFT, no bar control
+    expect 0 '^(vscroll|hscroll) translate_h [^0]'
+    expect 0 '^vscroll '
+    expect 0 '^hwheel translate_h '
+  else
+    expect 2 '^hwheel translate_h -120$'
+    expect 0 '^(vscroll|hscroll) '
+  fi
+}
+
+check_fine_translate() {  # four SendInput turns of 30 (a quarter notch) over a translated window
+  if [ "$1" = hook ]; then
+    expect "$wheel_lines" '^vscroll translate 0 0$'  # one notch's worth of SB_LINEUP, in all
+    expect 0 '^(vscroll|hscroll) translate [^0]'
+    expect 0 '^wheel translate '
+  else
+    expect 4 '^wheel translate 30$'
+    expect 0 '^vscroll '
+  fi
+}
+
 service_running=0
 cleanup() {
   [ -n "$fixture_pid" ] && kill "$fixture_pid" 2>/dev/null
@@ -224,28 +272,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-#        case      TF RW EX window          button notches
+#        case          TF RW EX HW window          input turns
 cases=(
-  "ancestor   1 0 0 inner          5 1"
-  "never      1 0 0 never          4 1"
-  "translate  1 0 0 translate      5 2"
-  "excluded   1 0 1 inner          5 1"
-  "wheelable  1 1 0 bare           5 1"
-  "focus_on   1 0 0 edit_child     5 1"
-  "focus_off  0 0 0 edit_child     5 1"
-  "dialog     1 0 0 dlg_edit_child 5 1"
+  "ancestor       1 0 0 1 inner          5     1"
+  "never          1 0 0 1 never          4     1"
+  "translate      1 0 0 1 translate      5     2"
+  "excluded       1 0 1 1 inner          5     1"
+  "wheelable      1 1 0 1 bare           5     1"
+  "focus_on       1 0 0 1 edit_child     5     1"
+  "focus_off      0 0 0 1 edit_child     5     1"
+  "dialog         1 0 0 1 dlg_edit_child 5     1"
+  "tilt_ancestor  1 0 0 1 inner          7     1"
+  "tilt_off       1 0 0 0 inner          7     1"
+  "tilt_translate 1 0 0 1 translate_h    6     2"
+  "fine_translate 1 0 0 1 translate      v30   4"
 )
 
 for row in "${cases[@]}"; do
   set -- $row
-  run_case "$1" plain "$2" "$3" "$4" "$5" "$6" "$7"
+  run_case "$1" plain "$2" "$3" "$4" "$5" "$6" "$7" "$8"
 done
 
 if wine "$bin/service_ctl.exe" start; then
   service_running=1
   for row in "${cases[@]}"; do
     set -- $row
-    run_case "$1" hook "$2" "$3" "$4" "$5" "$6" "$7"
+    run_case "$1" hook "$2" "$3" "$4" "$5" "$6" "$7" "$8"
   done
   if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
 else

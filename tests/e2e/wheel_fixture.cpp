@@ -5,10 +5,12 @@
 // Each window also shows its name and how many wheel and scroll messages it has received.
 // The log, one line per event:
 //   lines N                            the wheel-lines setting this process sees
+//   chars N                            the horizontal wheel's characters setting
 //   service yes|no                     whether the wheel service's quit event exists at start
 //   rect NAME LEFT TOP RIGHT BOTTOM    screen rectangle of each named window
 //   ready                              set up; the focus is on "home"
 //   wheel NAME DELTA [sel A B]         WM_MOUSEWHEEL (an edit adds its selection)
+//   hwheel NAME DELTA                  WM_MOUSEHWHEEL
 //   vscroll|hscroll NAME CODE SOURCE   WM_VSCROLL/WM_HSCROLL: command and lParam (0 or a bar)
 //   focus NAME                         WM_SETFOCUS
 //   enter NAME                         the first WM_MOUSEMOVE a window receives
@@ -73,6 +75,11 @@ void LogCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       ++wheelCounts[window];
       InvalidateRect(window, nullptr, TRUE);
       break;
+    case WM_MOUSEHWHEEL:
+      Log("hwheel " + NameOf(window) + " " + std::to_string(WheelDelta(wParam)));
+      ++wheelCounts[window];
+      InvalidateRect(window, nullptr, TRUE);
+      break;
     case WM_VSCROLL:
     case WM_HSCROLL:
       ++scrollCounts[window];
@@ -109,7 +116,9 @@ void PaintCounters(HWND window) {
 // Panes with scroll bars take the wheel themselves, as scrolling windows do.
 LRESULT CALLBACK ScrollingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   LogCommonMessage(window, message, wParam, lParam);
-  if (message == WM_MOUSEWHEEL || message == WM_VSCROLL || message == WM_HSCROLL) return 0;
+  if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL || message == WM_VSCROLL || message == WM_HSCROLL) {
+    return 0;
+  }
   if (message == WM_PAINT) {
     PaintCounters(window);
     return 0;
@@ -232,6 +241,7 @@ bool BuildWindows() {
   LogEditOf(edit, "edit");
   CreateNamed("edit_child", kPlainClass, 0, 180, 50, 110, 80, edit);
   CreateNamed("home", kPlainClass, 0, 570, 230, 140, 70, mainWindow);
+  CreateNamed("translate_h", kTranslateClass, WS_VSCROLL | WS_HSCROLL, 570, 310, 140, 80, mainWindow);
   CreateNamed("sentinel", kSentinelClass, 0, 730, 230, 140, 160, mainWindow);
 
   HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_FIXTURE_DIALOG), mainWindow, &DialogProc, 0);
@@ -272,6 +282,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
   UINT lines = 0;
   if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
   Log("lines " + std::to_string(static_cast<int>(lines)));
+  UINT chars = 0;
+  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) chars = 3;
+  Log("chars " + std::to_string(static_cast<int>(chars)));
   Log(std::string("service ") + (ServiceRuns() ? "yes" : "no"));
   if (!BuildWindows()) return 3;
   LogRectangles();
