@@ -41,6 +41,18 @@ bool IsRecordTag(const unsigned char* bytes) {
   return head == tagHead && tail == tagTail;
 }
 
+// A record header with no payload that the walk would only step over: the record tag and the id of
+// a plain record. Bitwise, without branches, so that several run side by side.
+bool IsPlainEmptyRecord(const unsigned char* header) {
+  std::uint64_t tagAndId = 0;
+  std::uint64_t tag = 0;
+  std::memcpy(&tagAndId, header, sizeof tagAndId);
+  std::memcpy(&tag, kRecordTag, kTagSize);
+  const std::int16_t id = Int16At(header + kTagSize);
+  const std::int16_t payloadLength = Int16At(header + kRecordHeaderSize - 2);
+  return ((tagAndId & 0xFFFF'FFFF'FFFFull) == tag) & (id >= 1) & (id != kExampleRecordId) & (payloadLength == 0);
+}
+
 // A record of a smaller payload is walked through the buffer: reading its payload with the next
 // headers costs less than the calls that would seek over it. After a larger one, only the next
 // header is read.
@@ -75,6 +87,17 @@ class RecordWindow {
   // Moves over a run of plain small records already in the buffer, in one tight loop; returns
   // the position of the first record the walk has to look at itself.
   std::uint64_t SkipSmallRecords(std::uint64_t position) const {
+    // Runs of empty records four at a time: where each record starts does not hang on the one
+    // before, so the four tests run side by side instead of one after the other.
+    constexpr std::uint64_t kRun = 4 * kRecordHeaderSize;
+    while (position >= start_ && position - start_ + kRun <= filled_) {
+      const unsigned char* run = bytes_.data() + (position - start_);
+      if (!(IsPlainEmptyRecord(run) & IsPlainEmptyRecord(run + kRecordHeaderSize) &
+            IsPlainEmptyRecord(run + 2 * kRecordHeaderSize) & IsPlainEmptyRecord(run + 3 * kRecordHeaderSize))) {
+        break;
+      }
+      position += kRun;
+    }
     while (position >= start_ && position - start_ + kRecordHeaderSize <= filled_) {
       const unsigned char* header = bytes_.data() + (position - start_);
       const std::int16_t id = Int16At(header + kTagSize);

@@ -120,6 +120,41 @@ TEST(RecordWalk, ReadsSmallRecordsThroughABuffer) {
   EXPECT_EQ(0, files.Counts().openNow);
 }
 
+// Empty records are stepped over several at a time: whatever record follows a run of them, at
+// any place within such a step, is still looked at.
+TEST(RecordWalk, WhateverEndsARunOfEmptyRecordsIsSeenWhereverItFalls) {
+  struct Ending {
+    const char* name;
+    std::string bytes;
+    ExampleState state;
+    bool beep;
+  };
+  const Ending endings[] = {
+      {"example", Bytes().Record(130, FlagQuartet(1)).EndTag().str(), ExampleState::Example, false},
+      {"example with flag 0", Bytes().Record(130, FlagQuartet(0)).str(), ExampleState::NotExample, false},
+      {"id 0", Bytes().Record(0, "").Record(130, FlagQuartet(1)).str(), ExampleState::NotExample, true},
+      {"end tag", Bytes().EndTag().Record(130, FlagQuartet(1)).str(), ExampleState::NotExample, true},
+      {"foreign tag", Bytes().Text("pkdX\0\0").Text(std::string(10, '\0')).str(), ExampleState::NotExample, true},
+      // A one-byte payload shifts every later header: stepping 16 bytes would land inside one.
+      {"small payload", Bytes().Record(9, "x").Record(130, FlagQuartet(1)).str(), ExampleState::Example, false},
+      {"payload hiding an example", Bytes().Record(9, Bytes().Record(130, FlagQuartet(1)).str()).EndTag().str(),
+       ExampleState::NotExample, true},
+      {"negative length", Bytes().RecordWithLength(9, -16).Record(130, FlagQuartet(1)).str(), ExampleState::NotExample,
+       false},
+  };
+  TempFolder folder;
+  for (const Ending& ending : endings) {
+    for (int emptyRecords : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 64}) {
+      Bytes body = Package("PKRD", 610, 310);
+      for (int i = 0; i < emptyRecords; ++i) body.Record(7, "");
+      CountingFileSystem files;
+      const FileCheckResult result = Identify(folder, body.str() + ending.bytes, files);
+      EXPECT_EQ(ending.state, result.exampleState) << ending.name << " after " << emptyRecords;
+      EXPECT_EQ(ending.beep, result.beep) << ending.name << " after " << emptyRecords;
+    }
+  }
+}
+
 // Large payloads are still sought over: small records first (which start the buffer), then a
 // sparse 200 MB of records with 4000-byte payloads. The walk reads each large record's header
 // and at most one buffer more.
