@@ -196,21 +196,21 @@ bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
   return GetKeyboardState(keys) != FALSE;
 }
 
-bool WheelScrollLines(std::uint32_t& lines) {
+namespace {
+
+bool ReadWheelSetting(UINT action, std::uint32_t& setting) {
   VORLIX_WINDOW_CALL();
   UINT value = 0;
-  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &value, 0)) return false;
-  lines = value;
+  if (!SystemParametersInfoW(action, 0, &value, 0)) return false;
+  setting = value;
   return true;
 }
 
-bool WheelScrollChars(std::uint32_t& chars) {
-  VORLIX_WINDOW_CALL();
-  UINT value = 0;
-  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &value, 0)) return false;
-  chars = value;
-  return true;
-}
+}  // namespace
+
+bool WheelScrollLines(std::uint32_t& lines) { return ReadWheelSetting(SPI_GETWHEELSCROLLLINES, lines); }
+
+bool WheelScrollChars(std::uint32_t& chars) { return ReadWheelSetting(SPI_GETWHEELSCROLLCHARS, chars); }
 
 void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
   VORLIX_WINDOW_CALL();

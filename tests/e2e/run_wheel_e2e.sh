@@ -167,10 +167,15 @@ check_never() {  # over a scrollable window whose class has the "Never" rule
   fi
 }
 
+# expect_setting NAME VALUE: the fixture logged the wheel setting NAME (lines, chars) as VALUE.
+expect_setting() {
+  local seen
+  seen=$(tr -d '\r' <"$log" | awk -v n="$1" '$1 == n { print $2 }')
+  [ "$seen" = "$2" ] || fail "$current_case: the fixture sees $seen wheel $1, not $2"
+}
+
 check_translate() {  # over a window whose class has the "Translate" rule, two notches
-  local lines
-  lines=$(tr -d '\r' <"$log" | awk '$1 == "lines" { print $2 }')
-  [ "$lines" = "$wheel_lines" ] || fail "$current_case: the fixture sees $lines wheel lines, not $wheel_lines"
+  expect_setting lines "$wheel_lines"
   if [ "$1" = hook ]; then
     expect $((2 * wheel_lines)) '^vscroll translate 1 0$'  # SB_LINEDOWN, no bar control
     expect 0 '^(vscroll|hscroll) translate [^1]'
@@ -240,9 +245,7 @@ check_tilt_off() {  # the same with HorizontalWheel off: the tilt is Wine's to d
 }
 
 check_tilt_translate() {  # two tilts to the left over a translated window with both bars
-  local chars
-  chars=$(tr -d '\r' <"$log" | awk '$1 == "chars" { print $2 }')
-  [ "$chars" = "$wheel_chars" ] || fail "$current_case: the fixture sees $chars wheel characters, not $wheel_chars"
+  expect_setting chars "$wheel_chars"
   if [ "$1" = hook ]; then
     expect $((2 * wheel_chars)) '^hscroll translate_h 0 0$'  # SB_LINELEFT, no bar control
     expect 0 '^(vscroll|hscroll) translate_h [^0]'
