@@ -12,6 +12,7 @@
 #include "focus_transfer.h"
 #include "library_entry.h"
 #include "platform.h"
+#include "scratch_registry_key.h"
 #include "settings_schema.h"
 #include "unique_handle.h"
 
@@ -31,21 +32,11 @@ Window Portable(HWND w) { return reinterpret_cast<Window>(w); }
 
 class ScratchKey : public ::testing::Test {
  protected:
-  ScratchKey() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-    RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
-  }
-  ~ScratchKey() override {
-    key_.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-  }
-
   void Set(const std::wstring& name, DWORD type, const std::vector<BYTE>& data) {
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_.get(), name.c_str(), 0, type, data.data(),
-                                            static_cast<DWORD>(data.size())));
+    ASSERT_EQ(ERROR_SUCCESS, key_.Set(name.c_str(), type, data));
   }
 
-  win::UniqueKey key_;
+  vorlix::test::ScratchRegistryKey key_{kScratchKey};
 };
 
 TEST_F(ScratchKey, EnumerationReportsOversizedNamesAndDataAsMoreDataAndGoesOn) {

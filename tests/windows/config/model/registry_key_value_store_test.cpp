@@ -13,6 +13,7 @@
 
 #include "program_entry.h"
 #include "registry_key_value_store.h"
+#include "scratch_registry_key.h"
 #include "unique_handle.h"
 #include "window_class_rule.h"
 
@@ -37,19 +38,10 @@ struct RealValue {
 
 class ScratchKey : public ::testing::Test {
  protected:
-  ScratchKey() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-    RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
-  }
-  ~ScratchKey() override {
-    key_.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-  }
-
   void SetUp() override { ASSERT_TRUE(key_) << "scratch key not created"; }
 
   void Put(const Text& name, DWORD type, const std::vector<BYTE>& data) {
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_.get(), W(name), 0, type, data.data(), static_cast<DWORD>(data.size())));
+    ASSERT_EQ(ERROR_SUCCESS, key_.Set(W(name), type, data));
   }
   void PutDword(const Text& name, DWORD data) {
     Put(name, REG_DWORD, {static_cast<BYTE>(data), static_cast<BYTE>(data >> 8), static_cast<BYTE>(data >> 16),
@@ -81,7 +73,7 @@ class ScratchKey : public ::testing::Test {
     return names;
   }
 
-  win::UniqueKey key_;
+  vorlix::test::ScratchRegistryKey key_{kScratchKey};
 };
 
 std::vector<Text> Sorted(std::vector<Text> names) {
