@@ -184,24 +184,11 @@ TEST(AddProgramTest, OkFollowsTheTextAndAnEmptyTextIsRefused) {
 
 // The visible dialog of this thread other than `dialog`: the one it opened.
 HWND OtherDialog(HWND dialog) {
-  struct Search {
-    HWND dialog;
-    HWND found;
-  } search{dialog, nullptr};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        wchar_t className[16] = {};
-        ::GetClassNameW(window, className, 16);
-        if (window != s.dialog && ::IsWindowVisible(window) && std::wstring(className) == L"#32770") {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FindThreadWindow([dialog](HWND window) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    return window != dialog && std::wstring(className) == L"#32770";
+  });
 }
 
 // Browse opens the open-file dialog over the Add/Edit dialog; a chosen file's full path replaces

@@ -99,20 +99,7 @@ void PostClick(HWND dialog, int id) {
 }
 
 HWND OpenDialogWith(int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        if (!::IsWindowVisible(window) || ::GetDlgItem(window, s.id) == nullptr) return TRUE;
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FindThreadWindow([id](HWND window) { return ::GetDlgItem(window, id) != nullptr; });
 }
 
 bool ApplyEnabled(HWND sheet) { return ::IsWindowEnabled(::GetDlgItem(sheet, kApplyButtonId)) != FALSE; }

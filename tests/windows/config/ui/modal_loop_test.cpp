@@ -131,22 +131,7 @@ TEST_F(ModalOwnerTest, ADialogIsOwnedByTheWindowInFrontWhichStaysDisabledAndGets
 
 // The file dialog's window: a visible window of this thread owned by `owner`.
 HWND OwnedWindowOf(HWND owner) {
-  struct Search {
-    HWND owner;
-    HWND found;
-  } search{owner, nullptr};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        if (::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) == s.owner) {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FindThreadWindow([owner](HWND window) { return ::GetWindow(window, GW_OWNER) == owner; });
 }
 
 TEST_F(ModalOwnerTest, AFileDialogOpenedFromAModalDialogIsOwnedByThatDialog) {

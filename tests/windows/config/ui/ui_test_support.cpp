@@ -22,17 +22,7 @@ struct ModalRun {
 ModalRun* g_run = nullptr;
 
 HWND ModalWindowOfThread() {
-  HWND found = nullptr;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM out) -> BOOL {
-        if (::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) == nullptr) {
-          *reinterpret_cast<HWND*>(out) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  const HWND found = FindThreadWindow([](HWND window) { return ::GetWindow(window, GW_OWNER) == nullptr; });
   return found != nullptr ? found : ::GetActiveWindow();
 }
 
@@ -109,6 +99,23 @@ FakeService::~FakeService() { SetServiceOperationsForTesting({}); }
 CCfgApp& TestApp() { return g_app; }
 
 std::wstring LoadText(UINT id) { return LoadResourceString(id); }
+
+HWND FindThreadWindow(const std::function<bool(HWND)>& matches) {
+  struct Search {
+    const std::function<bool(HWND)>& matches;
+    HWND found;
+  } search{matches, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        if (!::IsWindowVisible(window) || !s.matches(window)) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 std::vector<HWND> VisibleWindowsOf(DWORD processId) {
   struct Search {

@@ -55,3 +55,6 @@ std::wstring LoadText(UINT id);
 using vorlix::win::WindowText;
 // The top-level, visible windows of a process.
 std::vector<HWND> VisibleWindowsOf(DWORD processId);
+
+// The first visible top-level window of this thread that `matches`, or none.
+HWND FindThreadWindow(const std::function<bool(HWND)>& matches);
