@@ -20,8 +20,10 @@ constexpr unsigned long long kCountAllowance = 16;
 // leak. A leak climbs instead: it raises every later sample and rises from sample to sample. So a
 // rise counts only when it is still there in the lowest of the last few samples (a wobble at the
 // end does not count), and a rise in every single interval counts as a climb once it is more than
-// a heap block or two. A leak of 128 bytes per turn, 576 KiB over 4,500 turns, fails the first;
-// one of 16 bytes per turn, two pages per interval, fails the second.
+// a heap block or two. A leak of 128 bytes per turn, some 560 KiB over the 4,500 turns after the
+// warm-up, fails the first; one of 32 bytes per turn, some 16 KiB per interval, fails the second.
+// (Under Wine, where the figure is PagefileUsage, it stood flat to the page in clean runs here,
+// and 64 bytes leaked in two turns of three climbed about 25 KiB an interval.)
 constexpr unsigned long long kPrivateBytesAllowance = 512 * 1024;
 constexpr unsigned long long kSteadyClimbAllowance = 64 * 1024;
 constexpr std::size_t kSettledSamples = 3;

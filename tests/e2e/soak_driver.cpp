@@ -46,6 +46,10 @@ constexpr DWORD kPollMs = 1;
 constexpr int kTurnsPerVisit = 20;
 constexpr DWORD kSettleMs = 100;
 constexpr DWORD kMoveWaitMs = 3000;
+// Off the fixture, where the other end-to-end scripts park the pointer too (bottom right of the
+// test run's 1280x1024 screen).
+constexpr int kParkX = 1270;
+constexpr int kParkY = 1010;
 // Longer than the whole soak takes, shorter than the test's timeout: a driver that dies does
 // not leave the fixture behind for long.
 constexpr const wchar_t* kFixtureLifetimeMs = L"280000";
@@ -263,6 +267,9 @@ class Soak {
 
   int Run(const std::wstring& logPath) {
     DeleteFileW(logPath.c_str());
+    // The pointer may still be where an earlier test left it, over the place of the new fixture's
+    // sentinel: the fixture would end as soon as that window sees it.
+    if (!SettleCursorAt(Point{kParkX, kParkY})) return Fail("the cursor does not stay off the fixture");
     if (!fixture_.Start(logPath)) return Fail("cannot start " + Narrow(kFixtureProgram));
     if (!log_.Open(logPath, kStartWaitMs) || !log_.WaitForLine("ready", kStartWaitMs)) {
       return Fail("the fixture did not start");
