@@ -16,7 +16,7 @@
 //   enter NAME                         the first WM_MOUSEMOVE a window receives
 //   sentinel                           the mouse reached the sentinel window; the fixture ends
 // A driven fixture without a sentinel ends by itself after a while, so a failed run never leaves
-// it behind.
+// it behind; a longer run sets WHEEL_FIXTURE_LIFETIME_MS in the environment.
 #include <windows.h>
 
 #include <map>
@@ -266,6 +266,13 @@ bool BuildWindows() {
   return true;
 }
 
+UINT LifetimeMs() {
+  wchar_t text[16]{};
+  const DWORD length = GetEnvironmentVariableW(L"WHEEL_FIXTURE_LIFETIME_MS", text, 16);
+  const unsigned long asked = length > 0 && length < 16 ? wcstoul(text, nullptr, 10) : 0;
+  return asked > 0 ? static_cast<UINT>(asked) : kLifetimeMs;
+}
+
 bool ServiceRuns() {
   vorlix::win::UniqueEvent quit(OpenEventW(SYNCHRONIZE, FALSE, vorlix::hook::exports::kQuitEventName));
   return static_cast<bool>(quit);
@@ -288,7 +295,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
   Log(std::string("service ") + (ServiceRuns() ? "yes" : "no"));
   if (!BuildWindows()) return 3;
   LogRectangles();
-  if (driven) SetTimer(mainWindow, kLifetimeTimer, kLifetimeMs, nullptr);
+  if (driven) SetTimer(mainWindow, kLifetimeTimer, LifetimeMs(), nullptr);
   Log("ready");
 
   MSG message;

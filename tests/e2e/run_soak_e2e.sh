@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# run_soak_e2e.sh BIN_DIR [TURNS]
+# The wheel soak under Wine: writes the settings the end-to-end cases use to Wine's registry,
+# starts the real wheel service and runs soak_driver, which turns the wheel thousands of times into
+# the fixture program and checks where every turn arrives and that the fixture's resources stop
+# growing; then stops the service, which must end cleanly after the soak.
+# Needs DISPLAY, WINEPREFIX with a running wineserver (scripts/wine-session).
+set -uo pipefail
+
+bin=${1:?usage: run_soak_e2e.sh BIN_DIR [TURNS]}
+turns=${2:-}
+bin=$(cd "$bin" && pwd)
+command -v wine >/dev/null || { echo "soak: wine is not installed"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "soak: no X display (run under xvfb-run)"; exit 1; }
+[ -n "${WINEPREFIX:-}" ] || { echo "soak: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
+export WINEDEBUG=-all
+
+work=$bin/soak_run
+rm -rf "$work"
+mkdir -p "$work"
+readonly wheel_lines=2  # not Wine's default of 3: a translated turn shows that the setting was read
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The end-to-end settings: focus transfer on, class rules "never" and "translate" for the fixture.
+cat >"$work/settings.reg" <<REG
+Windows Registry Editor Version 5.00
+
+[-HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
+
+[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
+"TransferFocus"=dword:00000001
+"RequireForegroundWindow"=dword:00000001
+"RequireWheelableWindow"=dword:00000000
+
+[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix\\SpecialWndClasses]
+"VorlixFixtureNever"=dword:00040000
+"VorlixFixtureTranslate"=dword:00020001
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"WheelScrollLines"="$wheel_lines"
+REG
+wine reg import "$(windows_path "$work/settings.reg")" >/dev/null 2>&1 || { echo "soak: reg import failed"; exit 1; }
+
+service_running=0
+cleanup() {
+  [ $service_running = 1 ] && wine "$bin/service_ctl.exe" stop >/dev/null 2>&1
+}
+trap cleanup EXIT
+
+wine "$bin/service_ctl.exe" start || { echo "soak: the wheel service did not start"; exit 1; }
+service_running=1
+
+# The driver's output has CR line ends; strip them for a readable test log.
+wine "$bin/soak_driver.exe" "$(windows_path "$work/fixture.log")" $turns | tr -d '\r'
+status=${PIPESTATUS[0]}
+
+if wine "$bin/service_ctl.exe" stop; then
+  service_running=0
+else
+  echo "soak: FAIL: the wheel service did not stop cleanly after the soak"
+  status=1
+fi
+exit "$status"
