@@ -9,12 +9,9 @@ set -uo pipefail
 
 bin=${1:?usage: run_finder_e2e.sh BIN_DIR}
 bin=$(cd "$bin" && pwd)
-for need in wine xdotool; do
-  command -v "$need" >/dev/null || { echo "finder e2e: $need is not installed"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "finder e2e: no X display (run under xvfb-run)"; exit 1; }
-[ -n "${WINEPREFIX:-}" ] || { echo "finder e2e: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
-export WINEDEBUG=-all
+e2e_name="finder e2e"
+source "$(dirname "$0")/e2e_common.sh"
+e2e_check_machine wine xdotool
 
 work=$bin/finder_run
 rm -rf "$work"
@@ -22,15 +19,6 @@ mkdir -p "$work"
 fixture_log=$work/fixture.log
 driver_log=$work/driver.log
 readonly wait_s=30
-readonly park_x=1270 park_y=1010
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
-failures=0
-fail() {
-  echo "finder e2e: FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # wait_for FILE LINE: polls until the file holds exactly that line (CRs stripped).
 wait_for() {

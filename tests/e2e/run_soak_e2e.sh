@@ -10,37 +10,17 @@ set -uo pipefail
 bin=${1:?usage: run_soak_e2e.sh BIN_DIR [TURNS]}
 turns=${2:-}
 bin=$(cd "$bin" && pwd)
-command -v wine >/dev/null || { echo "soak: wine is not installed"; exit 1; }
-[ -n "${DISPLAY:-}" ] || { echo "soak: no X display (run under xvfb-run)"; exit 1; }
-[ -n "${WINEPREFIX:-}" ] || { echo "soak: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
-export WINEDEBUG=-all
+e2e_name=soak
+source "$(dirname "$0")/e2e_common.sh"
+e2e_check_machine wine
 
 work=$bin/soak_run
 rm -rf "$work"
 mkdir -p "$work"
 readonly wheel_lines=2  # not Wine's default of 3: a translated turn shows that the setting was read
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
 # The end-to-end settings: focus transfer on, class rules "never" and "translate" for the fixture.
-cat >"$work/settings.reg" <<REG
-Windows Registry Editor Version 5.00
-
-[-HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
-
-[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
-"TransferFocus"=dword:00000001
-"RequireForegroundWindow"=dword:00000001
-"RequireWheelableWindow"=dword:00000000
-
-[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix\\SpecialWndClasses]
-"VorlixFixtureNever"=dword:00040000
-"VorlixFixtureTranslate"=dword:00020001
-
-[HKEY_CURRENT_USER\\Control Panel\\Desktop]
-"WheelScrollLines"="$wheel_lines"
-REG
-wine reg import "$(windows_path "$work/settings.reg")" >/dev/null 2>&1 || { echo "soak: reg import failed"; exit 1; }
+write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" 3 || { echo "soak: reg import failed"; exit 1; }
 
 service_running=0
 cleanup() {

@@ -12,12 +12,9 @@ set -uo pipefail
 
 bin=${1:?usage: run_wheel_e2e.sh BIN_DIR}
 bin=$(cd "$bin" && pwd)
-for need in wine xdotool; do
-  command -v "$need" >/dev/null || { echo "e2e: $need is not installed"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "e2e: no X display (run under xvfb-run)"; exit 1; }
-[ -n "${WINEPREFIX:-}" ] || { echo "e2e: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
-export WINEDEBUG=-all
+e2e_name=e2e
+source "$(dirname "$0")/e2e_common.sh"
+e2e_check_machine wine xdotool
 
 work=$bin/run
 rm -rf "$work"
@@ -26,44 +23,6 @@ log=$work/fixture.log
 readonly wheel_lines=5          # lines per notch set for the fixture: not Wine's default of 3
 readonly wheel_chars=4          # characters per tilt of the horizontal wheel: not the default of 3
 readonly fixture_wait_s=30      # bounded waits; polls return as soon as the log shows the line
-readonly park_x=1270 park_y=1010  # off the fixture, so no window of it sees the mouse at start
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
-failures=0
-fail() {
-  echo "e2e: FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# write_settings TRANSFER_FOCUS REQUIRE_WHEELABLE EXCLUDE_FIXTURE(0|1) HORIZONTAL_WHEEL
-write_settings() {
-  local reg=$work/settings.reg exclude=""
-  [ "$3" = 1 ] && exclude='"wheel_fixture.exe"=dword:00000000'
-  cat >"$reg" <<REG
-Windows Registry Editor Version 5.00
-
-[-HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
-
-[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix]
-"TransferFocus"=dword:0000000$1
-"RequireForegroundWindow"=dword:00000001
-"RequireWheelableWindow"=dword:0000000$2
-"HorizontalWheel"=dword:0000000$4
-
-[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix\\SpecialWndClasses]
-"VorlixFixtureNever"=dword:00040000
-"VorlixFixtureTranslate"=dword:00020001
-
-[HKEY_CURRENT_USER\\Software\\Ostrel\\Vorlix\\ExcludeApplications]
-$exclude
-
-[HKEY_CURRENT_USER\\Control Panel\\Desktop]
-"WheelScrollLines"="$wheel_lines"
-"WheelScrollChars"="$wheel_chars"
-REG
-  wine reg import "$(windows_path "$reg")" >/dev/null 2>&1 || fail "reg import failed"
-}
 
 # wait_for_line REGEX: polls the log until a line matches or the bounded wait ends.
 wait_for_line() {
@@ -139,7 +98,9 @@ expect() {
 run_case() {
   current_case="$1 ($2)"
   local mode=$2
-  write_settings "$3" "$4" "$5" "$6"
+  local excluded=""
+  [ "$5" = 1 ] && excluded=wheel_fixture.exe
+  write_settings "$work/settings.reg" "$3" "$4" "$6" "$wheel_lines" "$wheel_chars" $excluded || fail "reg import failed"
   run_fixture "$7" "$8" "$9" || return
   tr -d '\r' <"$log" | grep -q "^service $([ "$mode" = hook ] && echo yes || echo no)$" ||
     fail "$current_case: the fixture saw the service in the wrong state"
