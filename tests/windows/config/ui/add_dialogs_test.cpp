@@ -208,7 +208,7 @@ TEST(AddProgramTest, BrowsePutsTheChosenPathInTheEdit) {
       fileDialog = OtherDialog(addDialog);
       if (fileDialog == nullptr) return;
       fileDialogOwner = ::GetWindow(fileDialog, GW_OWNER);
-                         // The explorer-style dialog names the file in a combo box, the old style in an edit.
+      // The explorer-style dialog names the file in a combo box, the old style in an edit.
       const int nameId = ::GetDlgItem(fileDialog, cmb13) != nullptr ? cmb13 : edt1;
       initialName = WindowText(::GetDlgItem(fileDialog, nameId));
       if (choose) {
