@@ -18,9 +18,10 @@ work=$bin/soak_run
 rm -rf "$work"
 mkdir -p "$work"
 readonly wheel_lines=2  # not Wine's default of 3: a translated turn shows that the setting was read
+readonly wheel_chars=4  # nor for the characters of a tilt
 
 # The end-to-end settings: focus transfer on, class rules "never" and "translate" for the fixture.
-write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" 3 || { echo "soak: reg import failed"; exit 1; }
+write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" || { echo "soak: reg import failed"; exit 1; }
 
 service_running=0
 cleanup() {

@@ -1,6 +1,6 @@
-// The wheel soak: turns the wheel thousands of times with SendInput into the end-to-end fixture
-// while the wheel service runs, over windows whose turns the hook redirects and over a window whose
-// turns it translates into scroll commands. Every turn must arrive where its case says, and the
+// The wheel soak: turns and tilts the wheel thousands of times with SendInput into the end-to-end
+// fixture while the wheel service runs, over windows whose turns the hook redirects and over
+// windows whose turns it translates into scroll commands. Every turn must arrive where its case says, and the
 // fixture's handles, user and GDI objects and private bytes must stop growing after a warm-up.
 //   soak_driver LOGFILE [TURNS]
 // It starts wheel_fixture.exe from its own folder, logging to LOGFILE, follows the log, samples
@@ -74,12 +74,15 @@ struct WheelCase {
   const char* under;     // the fixture window under the cursor
   Outcome outcome;
   const char* receiver;  // the fixture window that must receive the turn
+  bool horizontal;       // a tilt (WM_MOUSEHWHEEL) rather than a turn
 };
 
 constexpr WheelCase kCases[] = {
-    {"ancestor", "inner", Outcome::kRedirected, "pane"},        // no scroll bars: its scrolling parent
-    {"never", "never", Outcome::kRedirected, "never_parent"},   // class rule "never": the window above
-    {"translate", "translate", Outcome::kTranslated, "translate"},  // class rule "translate"
+    {"ancestor", "inner", Outcome::kRedirected, "pane", false},         // no scroll bars: its scrolling parent
+    {"never", "never", Outcome::kRedirected, "never_parent", false},    // class rule "never": the window above
+    {"translate", "translate", Outcome::kTranslated, "translate", false},  // class rule "translate"
+    {"tilt", "inner", Outcome::kRedirected, "pane", true},
+    {"tilt translate", "translate_h", Outcome::kTranslated, "translate_h", true},  // has both bars
 };
 constexpr int kCaseCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
 
@@ -172,7 +175,10 @@ class FixtureLog {
   }
 
   static bool IsTurnEvent(const std::string& line) {
-    return line.rfind("wheel ", 0) == 0 || line.rfind("vscroll ", 0) == 0 || line.rfind("hscroll ", 0) == 0;
+    for (const char* kind : {"wheel ", "hwheel ", "vscroll ", "hscroll "}) {
+      if (line.rfind(kind, 0) == 0) return true;
+    }
+    return false;
   }
 
   UniqueFile file_;
@@ -236,23 +242,26 @@ std::optional<Point> CenterOf(const std::map<std::string, std::string>& rectangl
   return Point{(left + right) / 2, (top + bottom) / 2};
 }
 
-bool TurnWheel(int delta) {
+bool TurnWheel(int delta, bool horizontal) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.mouseData = static_cast<DWORD>(delta);
-  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input.mi.dwFlags = horizontal ? MOUSEEVENTF_HWHEEL : MOUSEEVENTF_WHEEL;
   return SendInput(1, &input, sizeof input) == 1;
 }
 
-// What the log must show for one turn: the redirected WM_MOUSEWHEEL at the receiver, or one
-// scroll command per wheel line for a translated turn (SB_LINEUP away from the user, SB_LINEDOWN
-// towards; no scroll bar control, so lParam 0).
-std::vector<std::string> ExpectedEvents(const WheelCase& wheelCase, int delta, int wheelLines) {
+// What the log must show for one turn: the redirected WM_MOUSEWHEEL (WM_MOUSEHWHEEL) at the
+// receiver, or one scroll command per wheel line (character) for a translated turn: SB_LINEUP away
+// from the user, SB_LINEDOWN towards, SB_LINERIGHT for a tilt to the right, SB_LINELEFT to the left;
+// no scroll bar control, so lParam 0.
+std::vector<std::string> ExpectedEvents(const WheelCase& wheelCase, int delta, int steps) {
   const std::string receiver = wheelCase.receiver;
-  if (wheelCase.outcome == Outcome::kRedirected) return {"wheel " + receiver + " " + std::to_string(delta)};
-  const int command = delta > 0 ? SB_LINEUP : SB_LINEDOWN;
-  return std::vector<std::string>(static_cast<std::size_t>(wheelLines),
-                                  "vscroll " + receiver + " " + std::to_string(command) + " 0");
+  if (wheelCase.outcome == Outcome::kRedirected) {
+    return {(wheelCase.horizontal ? "hwheel " : "wheel ") + receiver + " " + std::to_string(delta)};
+  }
+  const int command = wheelCase.horizontal ? (delta > 0 ? SB_LINERIGHT : SB_LINELEFT) : (delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+  return std::vector<std::string>(static_cast<std::size_t>(steps), (wheelCase.horizontal ? "hscroll " : "vscroll ") +
+                                                                       receiver + " " + std::to_string(command) + " 0");
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -278,9 +287,12 @@ class Soak {
     const std::optional<std::string> lines = log_.ValueOf("lines");
     wheelLines_ = lines ? std::atoi(lines->c_str()) : 0;
     if (wheelLines_ <= 0) return Fail("the fixture reports no wheel lines setting");
+    const std::optional<std::string> chars = log_.ValueOf("chars");
+    wheelChars_ = chars ? std::atoi(chars->c_str()) : 0;
+    if (wheelChars_ <= 0) return Fail("the fixture reports no wheel characters setting");
     Say("fixture runs; " + std::to_string(turns_) + " turns, " + std::to_string(kTurnsPerVisit) +
         " at a time over each of " + std::to_string(kCaseCount) + " windows in turn; wheel lines " +
-        std::to_string(wheelLines_));
+        std::to_string(wheelLines_) + ", characters " + std::to_string(wheelChars_));
 
     const auto started = std::chrono::steady_clock::now();
     samples_.push_back(vorlix::e2e::SampleProcess(fixture_.get(), 0));
@@ -314,11 +326,12 @@ class Soak {
       if ((turn - 1) % kTurnsPerVisit == 0 && !MoveOver(rectangles, wheelCase.under)) return false;
       // Towards the user and away, turn by turn.
       const int delta = turn % 2 == 1 ? -WHEEL_DELTA : WHEEL_DELTA;
-      if (!TurnWheel(delta)) {
+      if (!TurnWheel(delta, wheelCase.horizontal)) {
         Fail("SendInput refused turn " + std::to_string(turn));
         return false;
       }
-      const std::vector<std::string> expected = ExpectedEvents(wheelCase, delta, wheelLines_);
+      const std::vector<std::string> expected =
+          ExpectedEvents(wheelCase, delta, wheelCase.horizontal ? wheelChars_ : wheelLines_);
       const std::vector<std::string> arrived = log_.TakeEvents(expected.size(), kArrivalWaitMs);
       turnsDone_ = turn;
       if (arrived != expected) {
@@ -412,6 +425,7 @@ class Soak {
   int turnsDone_ = 0;
   int misroutes_ = 0;
   int wheelLines_ = 0;
+  int wheelChars_ = 0;
   int cursorReturns_ = 0;
   FixtureProcess fixture_;
   FixtureLog log_;
