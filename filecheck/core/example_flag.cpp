@@ -41,16 +41,17 @@ bool IsRecordTag(const unsigned char* bytes) {
   return head == tagHead && tail == tagTail;
 }
 
-// A record header with no payload that the walk would only step over: the record tag and the id of
-// a plain record. Bitwise, without branches, so that several run side by side.
-bool IsPlainEmptyRecord(const unsigned char* header) {
+// 1 for a record header with no payload that the walk would only step over (the record tag and the
+// id of a plain record), else 0. Bitwise, without branches, so that several run side by side.
+unsigned PlainEmptyRecord(const unsigned char* header) {
   std::uint64_t tagAndId = 0;
   std::uint64_t tag = 0;
   std::memcpy(&tagAndId, header, sizeof tagAndId);
   std::memcpy(&tag, kRecordTag, kTagSize);
   const std::int16_t id = Int16At(header + kTagSize);
   const std::int16_t payloadLength = Int16At(header + kRecordHeaderSize - 2);
-  return ((tagAndId & 0xFFFF'FFFF'FFFFull) == tag) & (id >= 1) & (id != kExampleRecordId) & (payloadLength == 0);
+  return static_cast<unsigned>((tagAndId & 0xFFFF'FFFF'FFFFull) == tag) & static_cast<unsigned>(id >= 1) &
+         static_cast<unsigned>(id != kExampleRecordId) & static_cast<unsigned>(payloadLength == 0);
 }
 
 // A record of a smaller payload is walked through the buffer: reading its payload with the next
@@ -92,8 +93,8 @@ class RecordWindow {
     constexpr std::uint64_t kRun = 4 * kRecordHeaderSize;
     while (position >= start_ && position - start_ + kRun <= filled_) {
       const unsigned char* run = bytes_.data() + (position - start_);
-      if (!(IsPlainEmptyRecord(run) & IsPlainEmptyRecord(run + kRecordHeaderSize) &
-            IsPlainEmptyRecord(run + 2 * kRecordHeaderSize) & IsPlainEmptyRecord(run + 3 * kRecordHeaderSize))) {
+      if ((PlainEmptyRecord(run) & PlainEmptyRecord(run + kRecordHeaderSize) &
+           PlainEmptyRecord(run + 2 * kRecordHeaderSize) & PlainEmptyRecord(run + 3 * kRecordHeaderSize)) == 0) {
         break;
       }
       position += kRun;
