@@ -88,15 +88,15 @@ class RecordWindow {
   // Moves over a run of plain small records already in the buffer, in one tight loop; returns
   // the position of the first record the walk has to look at itself.
   std::uint64_t SkipSmallRecords(std::uint64_t position) const {
-    // Runs of empty records four at a time: where each record starts does not hang on the one
-    // before, so the four tests run side by side instead of one after the other.
-    constexpr std::uint64_t kRun = 4 * kRecordHeaderSize;
+    // Runs of empty records eight at a time: where each record starts does not hang on the one
+    // before, so the eight tests run side by side instead of one after the other.
+    constexpr std::uint64_t kRunRecords = 8;
+    constexpr std::uint64_t kRun = kRunRecords * kRecordHeaderSize;
     while (position >= start_ && position - start_ + kRun <= filled_) {
       const unsigned char* run = bytes_.data() + (position - start_);
-      if ((PlainEmptyRecord(run) & PlainEmptyRecord(run + kRecordHeaderSize) &
-           PlainEmptyRecord(run + 2 * kRecordHeaderSize) & PlainEmptyRecord(run + 3 * kRecordHeaderSize)) == 0) {
-        break;
-      }
+      unsigned all = 1;
+      for (std::uint64_t i = 0; i < kRunRecords; ++i) all &= PlainEmptyRecord(run + i * kRecordHeaderSize);
+      if (all == 0) break;
       position += kRun;
     }
     while (position >= start_ && position - start_ + kRecordHeaderSize <= filled_) {
