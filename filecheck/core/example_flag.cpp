@@ -41,17 +41,15 @@ bool IsRecordTag(const unsigned char* bytes) {
   return head == tagHead && tail == tagTail;
 }
 
-// 1 for a record header with no payload that the walk would only step over (the record tag and the
-// id of a plain record), else 0. Bitwise, without branches, so that several run side by side.
+// The id of a record the walk only steps over: neither the example record nor one below 1, which
+// ends the walk.
+bool IsPlainRecordId(std::int16_t id) { return id >= 1 && id != kExampleRecordId; }
+
+// 1 for the header of a plain record with no payload, else 0. Bitwise, without branches, so that
+// the tests of several headers run side by side.
 unsigned PlainEmptyRecord(const unsigned char* header) {
-  std::uint64_t tagAndId = 0;
-  std::uint64_t tag = 0;
-  std::memcpy(&tagAndId, header, sizeof tagAndId);
-  std::memcpy(&tag, kRecordTag, kTagSize);
-  const std::int16_t id = Int16At(header + kTagSize);
-  const std::int16_t payloadLength = Int16At(header + kRecordHeaderSize - 2);
-  return static_cast<unsigned>((tagAndId & 0xFFFF'FFFF'FFFFull) == tag) & static_cast<unsigned>(id >= 1) &
-         static_cast<unsigned>(id != kExampleRecordId) & static_cast<unsigned>(payloadLength == 0);
+  return static_cast<unsigned>(IsRecordTag(header)) & static_cast<unsigned>(IsPlainRecordId(Int16At(header + kTagSize))) &
+         static_cast<unsigned>(Int16At(header + kRecordHeaderSize - 2) == 0);
 }
 
 // A record of a smaller payload is walked through the buffer: reading its payload with the next
@@ -103,8 +101,7 @@ class RecordWindow {
       const unsigned char* header = bytes_.data() + (position - start_);
       const std::int16_t id = Int16At(header + kTagSize);
       const std::int16_t payloadLength = Int16At(header + kRecordHeaderSize - 2);
-      if (!IsRecordTag(header) || id < 1 || id == kExampleRecordId || payloadLength < 0 ||
-          payloadLength >= kSmallPayload) {
+      if (!IsRecordTag(header) || !IsPlainRecordId(id) || payloadLength < 0 || payloadLength >= kSmallPayload) {
         break;
       }
       position += kRecordHeaderSize + static_cast<std::uint64_t>(payloadLength);
