@@ -141,7 +141,8 @@ bool IsCandidate(WindowClass& w) {
   const std::uint32_t style = platform::StyleOf(w.window());
   if (style & (platform::kWsVScroll | platform::kWsHScroll)) return true;
   if (WindowMatches(AlwaysClasses, w)) return true;
-  // The style is tested first: it is already at hand, and the list match takes the lock.
+  // The style is tested first: it is already at hand, and the list match may have to read the class
+  // name.
   return (style & platform::kEsMultiline) && WindowMatches(MultilineEditClasses, w);
 }
 

@@ -50,16 +50,6 @@ class ShellRecorder {
   std::vector<ShellRequest> requests;
 };
 
-// The sheet is the program's main window while it runs, as InitInstance makes it; the About box
-// finds its owner there.
-class MainWindowDuring {
- public:
-  explicit MainWindowDuring(CWnd& window) { TestApp().m_pMainWnd = &window; }
-  MainWindowDuring(const MainWindowDuring&) = delete;
-  MainWindowDuring& operator=(const MainWindowDuring&) = delete;
-  ~MainWindowDuring() { TestApp().m_pMainWnd = nullptr; }
-};
-
 int TextWidth(HWND control, const std::wstring& text) {
   const vorlix::win::WindowDC dc(control);
   const vorlix::win::SelectedObject font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));

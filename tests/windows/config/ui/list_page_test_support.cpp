@@ -109,7 +109,6 @@ void PressApply(HWND sheet) { ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLY
 void RunPageInSheet(CPropertyPage& page, std::vector<ModalStep> steps) {
   CPropertySheet sheet(AFX_IDS_APP_TITLE);
   sheet.AddPage(&page);
-  TestApp().m_pMainWnd = &sheet;
+  const MainWindowDuring mainWindow(sheet);
   RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
-  TestApp().m_pMainWnd = nullptr;
 }

@@ -98,6 +98,10 @@ FakeService::~FakeService() { SetServiceOperationsForTesting({}); }
 
 CCfgApp& TestApp() { return g_app; }
 
+MainWindowDuring::MainWindowDuring(CWnd& window) { g_app.m_pMainWnd = &window; }
+
+MainWindowDuring::~MainWindowDuring() { g_app.m_pMainWnd = nullptr; }
+
 std::wstring LoadText(UINT id) { return LoadResourceString(id); }
 
 HWND FindThreadWindow(const std::function<bool(HWND)>& matches) {

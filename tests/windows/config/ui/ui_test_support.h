@@ -51,6 +51,17 @@ class CCfgApp;
 // The program's application object, alive for the whole test run as in the program.
 CCfgApp& TestApp();
 
+class CWnd;
+// `window` is the program's main window for a scope, as the sheet is while the program runs: the
+// modal dialogs and message boxes find their owner there.
+class MainWindowDuring {
+ public:
+  explicit MainWindowDuring(CWnd& window);
+  MainWindowDuring(const MainWindowDuring&) = delete;
+  MainWindowDuring& operator=(const MainWindowDuring&) = delete;
+  ~MainWindowDuring();
+};
+
 std::wstring LoadText(UINT id);
 using vorlix::win::WindowText;
 // The top-level, visible windows of a process.
