@@ -16,6 +16,7 @@ ClassList NoFocusClasses;
 ClassList MultilineEditClasses;
 ClassList NoFocusParentClasses;
 ClassList NoTargetParentClasses;
+ClassList ModernInputSiteClasses;
 
 namespace {
 
@@ -28,6 +29,17 @@ constexpr const Char* kMultilineEditBuiltIns[] = {u"EDIT",        u"RichEdit",  
                                                   u"RichEdit20W", u"RichEdit20WPT", u"RichEdit50W",
                                                   u"TRichEditViewer"};
 constexpr const Char* kAutoSuggestDropdown = u"Auto-Suggest Dropdown";
+// XAML, UWP and WinUI windows take the wheel only from the system's own pointer delivery and ignore a
+// posted one, so a turn redirected to them would be lost. The hosts are listed with the input sites:
+// the cursor may be over a part of the host (a title bar, a sink window) that no site covers.
+constexpr const Char* kModernInputSiteBuiltIns[] = {
+    u"Windows.UI.Core.CoreWindow",                      // a UWP app's content
+    u"ApplicationFrameWindow",                          // the frame around a UWP app
+    u"ApplicationFrameInputSinkWindow",                 // its input sink, over the content
+    u"Windows.UI.Input.InputSite.WindowClass",          // a XAML island's input site
+    u"Windows.UI.Composition.DesktopWindowContentBridge",  // the island's host in a Win32 window
+    u"Microsoft.UI.Content.DesktopChildSiteBridge",     // a WinUI 3 window's content
+};
 
 bool GrowItems(ClassList& list);
 Char* DuplicateText(const Char* text);
@@ -40,7 +52,7 @@ bool IsPlainAscii(const Char* text);
 std::uint32_t FoldedHash(const Char* text);
 ClassList* const kAllLists[] = {&AlwaysClasses,        &NeverClasses,         &TranslateClasses,
                                 &FocusClasses,         &NoFocusClasses,       &MultilineEditClasses,
-                                &NoFocusParentClasses, &NoTargetParentClasses};
+                                &NoFocusParentClasses, &NoTargetParentClasses, &ModernInputSiteClasses};
 
 }  // namespace
 
@@ -134,6 +146,7 @@ void AddBuiltInClasses() {
   for (const Char* name : kMultilineEditBuiltIns) ClassListAdd(MultilineEditClasses, name);
   ClassListAdd(NoFocusParentClasses, kAutoSuggestDropdown);
   ClassListAdd(NoTargetParentClasses, kAutoSuggestDropdown);
+  for (const Char* name : kModernInputSiteBuiltIns) ClassListAdd(ModernInputSiteClasses, name);
 }
 
 void FreeAllClassLists() {

@@ -61,6 +61,8 @@ extern ClassList NoFocusClasses;
 extern ClassList MultilineEditClasses;
 extern ClassList NoFocusParentClasses;
 extern ClassList NoTargetParentClasses;
+// Modern input sites (XAML, UWP, WinUI) and their hosts: a turn over them is left to the system.
+extern ClassList ModernInputSiteClasses;
 
 // Appends a copy of name; false when memory runs out (the entries are then unchanged).
 bool ClassListAdd(ClassList& list, const Char* name);
@@ -79,7 +81,7 @@ bool BuildClassIndex(ClassList& list, const Char* modulePath, const Char* module
 void BuildClassIndexes(const Char* modulePath, const Char* moduleName);
 void ClassListFree(ClassList& list);
 
-// The fixed entries of the three built-in lists.
+// The fixed entries of the built-in lists.
 void AddBuiltInClasses();
 void FreeAllClassLists();
 

@@ -33,10 +33,16 @@ bool WantsFocus(WindowClass& t) {
   return WindowMatches(FocusClasses, t);
 }
 
-void MoveFocusTo(platform::Window t) {
-  if (platform::FocusWindow() == t) return;
+void MoveFocusTo(platform::Window t) { MoveFocusTo(t, platform::FocusWindow()); }
+
+void MoveFocusTo(platform::Window t, platform::Window focusNow) {
+  if (focusNow == t) return;
   // SetFocus and WM_NEXTDLGCTL only work within the thread's own input state.
   if (!BelongsToCallingThread(t)) return;
+  // Both would activate t's top-level window. With the wheel routed by the pointer the hook also
+  // runs for turns over background windows: taking the foreground (or flashing the taskbar) from the
+  // program the user works in is not what a turn of the wheel asks for.
+  if (platform::RootOf(t) != platform::ForegroundWindow()) return;
   for (platform::Window a = platform::ParentOf(t);; a = platform::ParentOf(a)) {
     if (a == platform::kNoWindow) {
       platform::SetFocusTo(t);

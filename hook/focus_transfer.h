@@ -22,8 +22,11 @@ struct SubclassSlot {
 
 bool WantsFocus(platform::Window t);
 bool WantsFocus(WindowClass& t);
-// Called only after WantsFocus(t) returned true.
+// Called only after WantsFocus(t) returned true. The focus moves only within the calling thread and
+// only inside the foreground window: focusing a window of a background top-level window would
+// activate it. The second form takes the calling thread's focus as already read.
 void MoveFocusTo(platform::Window t);
+void MoveFocusTo(platform::Window t, platform::Window focusNow);
 
 // The select-all mask: while the dialog manager moves the focus, the control denies
 // DLGC_HASSETSEL so that its text selection is kept.

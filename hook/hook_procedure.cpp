@@ -28,10 +28,13 @@ constexpr KeyBit kKeyBits[] = {
     {0x10, 0x0004},  // VK_SHIFT -> MK_SHIFT
 };
 
+enum class Ancestry { plain, inAutoSuggest, inModernHost };
+
 LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& target, LResult next);
 LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
+platform::ThreadInput ReadThreadInput();
 bool IsCandidate(WindowClass& w);
-bool LiesInNoTargetParent(platform::Window candidate);
+Ancestry AncestryOf(platform::Window candidate);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
 
 }  // namespace
@@ -49,6 +52,8 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   platform::MouseRecord record = platform::ReadMouseRecord(lParam);
   record.horizontal = horizontal;
   WheelTarget found = FindWheelTarget(record.pt);
+  // Modern windows scroll only from the system's own delivery: a post would be lost on them.
+  if (found.leftToSystem) return next;
   if (found.target != platform::kNoWindow) return RedirectToTarget(record, found.targetClass, next);
   return HandleNoTarget(record, found, next);
 }
@@ -59,11 +64,15 @@ WheelTarget FindWheelTarget(platform::Point pt) {
   for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
     // Each list asks for the class name of the same window: it is read once, when first needed.
     WindowClass windowClass(w);
-    if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
-    if (LiesInNoTargetParent(w)) {
-      found.blocked = true;
+    if (WindowMatches(ModernInputSiteClasses, windowClass)) {
+      found.leftToSystem = true;
       return found;
     }
+    if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
+    const Ancestry ancestry = AncestryOf(w);
+    found.blocked = ancestry == Ancestry::inAutoSuggest;
+    found.leftToSystem = ancestry == Ancestry::inModernHost;
+    if (ancestry != Ancestry::plain) return found;
     found.target = w;
     found.targetClass = windowClass;
     return found;
@@ -107,23 +116,37 @@ namespace {
 
 LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& targetClass, LResult next) {
   const platform::Window target = targetClass.window();
-  const platform::Window capture = platform::CaptureWindow();
+  const platform::ThreadInput input = ReadThreadInput();
   // A window that holds the capture (a drag, a menu) gets the wheel as the system meant it.
-  if (capture != platform::kNoWindow && capture != target) return kPassOn;
+  if (input.capture != platform::kNoWindow && input.capture != target) return kPassOn;
   if (!PassesForegroundRule(target, record.window)) return kDiscard;
-  if (TranslateToScroll(record, targetClass)) return kDiscard;
+  switch (TranslateToScroll(record, targetClass)) {
+    case Translation::handled:
+      return kDiscard;
+    case Translation::postFailed:
+      return next;
+    case Translation::notWanted:
+      break;
+  }
   if (target == record.window) return next;
 
   std::uint8_t keys[256] = {};
   if (!platform::ReadKeyboardState(keys)) {
     for (std::uint8_t& key : keys) key = 0;
   }
-  if (WantsFocus(targetClass)) MoveFocusTo(target);
   const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
   const auto x = static_cast<std::uint16_t>(record.pt.x);
   const auto y = static_cast<std::uint16_t>(record.pt.y);
   const std::uint32_t message = record.horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel;
-  platform::PostMessageTo(target, message, LowHigh(KeyStateBits(keys), delta), static_cast<LParam>(LowHigh(x, y)));
+  // A window of an elevated program, a full queue or a window gone meanwhile takes no post: the turn
+  // then goes on to the message window rather than nowhere.
+  if (!platform::PostMessageTo(target, message, LowHigh(KeyStateBits(keys), delta),
+                               static_cast<LParam>(LowHigh(x, y)))) {
+    return next;
+  }
+  // Only now that the turn is on its way: a failed post must leave the focus where it was. The post
+  // is handled later on the target's thread, which is this one whenever the focus moves.
+  if (WantsFocus(targetClass)) MoveFocusTo(target, input.focus);
   return kDiscard;
 }
 
@@ -133,8 +156,15 @@ LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& f
     if (found.underCursor == platform::kNoWindow) return kDiscard;
     if (!PassesForegroundRule(found.underCursor, record.window)) return kDiscard;
   }
-  if (TranslateToScroll(record, record.window)) return kDiscard;
+  if (TranslateToScroll(record, record.window) == Translation::handled) return kDiscard;
   return next;
+}
+
+// The capture and the focus in one query where the system answers it, else one call each.
+platform::ThreadInput ReadThreadInput() {
+  platform::ThreadInput input;
+  if (platform::ReadThreadInput(input)) return input;
+  return {platform::CaptureWindow(), platform::FocusWindow()};
 }
 
 bool IsCandidate(WindowClass& w) {
@@ -146,11 +176,14 @@ bool IsCandidate(WindowClass& w) {
   return (style & platform::kEsMultiline) && WindowMatches(MultilineEditClasses, w);
 }
 
-bool LiesInNoTargetParent(platform::Window candidate) {
+// Nearest ancestor first; the first of the two kinds met decides.
+Ancestry AncestryOf(platform::Window candidate) {
   for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow; a = platform::ParentOf(a)) {
-    if (WindowMatches(NoTargetParentClasses, a)) return true;
+    WindowClass ancestor(a);
+    if (WindowMatches(NoTargetParentClasses, ancestor)) return Ancestry::inAutoSuggest;
+    if (WindowMatches(ModernInputSiteClasses, ancestor)) return Ancestry::inModernHost;
   }
-  return false;
+  return Ancestry::plain;
 }
 
 // MAKEWPARAM / MAKELPARAM: two 16-bit halves of a zero-extended 32-bit word.

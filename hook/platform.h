@@ -92,9 +92,21 @@ bool IsEnabled(Window w);
 bool IsVisible(Window w);
 bool WindowRect(Window w, Rect& rect);
 
+Window RootOf(Window w);           // GetAncestor GA_ROOT: the top-level window it lies in
+
 // ---- The calling thread's input state
 Window CaptureWindow();
 Window FocusWindow();
+// GetGUIThreadInfo for the calling thread: its capture and its focus in one query (each of the two
+// single calls is a round trip to the window server of its own). False when it cannot be read.
+struct ThreadInput {
+  Window capture = kNoWindow;
+  Window focus = kNoWindow;
+};
+bool ReadThreadInput(ThreadInput& input);
+// GetForegroundWindow: the top-level window the user works in, or none.
+Window ForegroundWindow();
+// SetFocus also activates the focused window's top-level window.
 void SetFocusTo(Window w);
 std::uint32_t CurrentThreadId();
 bool ReadKeyboardState(std::uint8_t (&keys)[256]);
@@ -104,7 +116,9 @@ bool WheelScrollLines(std::uint32_t& lines);
 bool WheelScrollChars(std::uint32_t& chars);
 
 // ---- Messages and window procedures
-void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+// PostMessageW: false when the message was not queued (a window of a process of higher integrity,
+// a full queue, a window destroyed meanwhile).
+bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 // SetWindowLongPtrW GWL_WNDPROC: the previous procedure, or none when the swap failed.
 Procedure ReplaceWindowProcedure(Window w, Procedure procedure);

@@ -43,6 +43,8 @@ struct ScrollCarry {
 };
 ScrollCarry carry;  // guarded by scrollCarryLock
 
+ScrollCarry CarryNow();
+void PutCarryBack(const ScrollCarry& before);
 ScrollCommand CommandFor(const platform::MouseRecord& record, platform::Window w);
 ScrollMessage MessageFor(const platform::MouseRecord& record, platform::Window w);
 
@@ -50,24 +52,33 @@ ScrollMessage MessageFor(const platform::MouseRecord& record, platform::Window w
 
 void ResetScrollCarry() { carry = ScrollCarry{}; }
 
-bool TranslateToScroll(const platform::MouseRecord& record, platform::Window w) {
+Translation TranslateToScroll(const platform::MouseRecord& record, platform::Window w) {
   WindowClass windowClass(w);
   return TranslateToScroll(record, windowClass);
 }
 
-bool TranslateToScroll(const platform::MouseRecord& record, WindowClass& windowClass) {
-  if (!WindowMatches(TranslateClasses, windowClass)) return false;
+Translation TranslateToScroll(const platform::MouseRecord& record, WindowClass& windowClass) {
+  if (!WindowMatches(TranslateClasses, windowClass)) return Translation::notWanted;
+  // Asked only after a rule matched: a user's rule cannot make a modern window take posted scrolls.
+  if (WindowMatches(ModernInputSiteClasses, windowClass)) return Translation::notWanted;
   const platform::Window w = windowClass.window();
   const ScrollMessage message = MessageFor(record, w);
   // The turn is still the translated window's: it must not reach the window as a wheel message.
-  if (message.message == 0) return true;
+  if (message.message == 0) return Translation::handled;
+  const ScrollCarry carryBefore = CarryNow();
   const ScrollCommand command = CommandFor(record, w);
-  if (WantsFocus(windowClass)) MoveFocusTo(w);
   const auto source = reinterpret_cast<LParam>(message.source);
   for (std::uint64_t i = 0; i < command.count; ++i) {
-    platform::PostMessageTo(w, message.message, command.command, source);
+    if (platform::PostMessageTo(w, message.message, command.command, source)) continue;
+    // A queue that fills up midway keeps the commands already in it: that part of the turn is done.
+    if (i != 0) break;
+    PutCarryBack(carryBefore);
+    return Translation::postFailed;
   }
-  return true;
+  // After the first post, so that a window that takes none keeps the focus where it was. The posts
+  // are handled later, on the window's thread, when the focus is there.
+  if (WantsFocus(windowClass)) MoveFocusTo(w);
+  return Translation::handled;
 }
 
 namespace {
@@ -128,6 +139,16 @@ std::uint64_t TakeWholeCommands(platform::Window w, bool horizontal, bool forwar
   carry.remainder = total % kNotch;
   const std::uint64_t whole = total / kNotch;
   return whole < cap ? whole : cap;
+}
+
+ScrollCarry CarryNow() {
+  const ScopedLock lock(scrollCarryLock);
+  return carry;
+}
+
+void PutCarryBack(const ScrollCarry& before) {
+  const ScopedLock lock(scrollCarryLock);
+  carry = before;
 }
 
 ScrollCommand CommandFor(const platform::MouseRecord& record, platform::Window w) {

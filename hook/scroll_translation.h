@@ -20,9 +20,13 @@ inline constexpr platform::LockId scrollCarryLock = platform::LockId::scrollCarr
 // Forgets the carry, as at the library's attach to a process.
 void ResetScrollCarry();
 
-// True when w's class is in TranslateClasses: the commands have then been posted (perhaps none).
-bool TranslateToScroll(const platform::MouseRecord& record, platform::Window w);
-bool TranslateToScroll(const platform::MouseRecord& record, WindowClass& w);
+enum class Translation {
+  notWanted,   // w's class does not ask for it (or w is left to the system): nothing happened
+  handled,     // the commands have been posted (perhaps none): the turn is w's
+  postFailed,  // w takes no post: nothing stays changed, the turn goes on as if not seen
+};
+Translation TranslateToScroll(const platform::MouseRecord& record, platform::Window w);
+Translation TranslateToScroll(const platform::MouseRecord& record, WindowClass& w);
 // True when a vertical or a horizontal child scroll bar was chosen for the cursor position.
 bool FindChildScrollBars(platform::Window w, std::int32_t x, std::int32_t y, ChildScrollBars& bars);
 

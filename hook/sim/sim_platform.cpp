@@ -91,6 +91,8 @@ Window NextSiblingOf(Window w) {
 
 Window DesktopWindow() { return Counted(Op::desktopWindow).Desktop(); }
 
+Window RootOf(Window w) { return Counted(Op::rootOf).Root(w); }
+
 std::uint32_t StyleOf(Window w) {
   const WindowState* state = Counted(Op::styleOf).Find(w);
   return state != nullptr ? state->style : 0;
@@ -138,6 +140,15 @@ Window CaptureWindow() { return Counted(Op::captureWindow).capture; }
 
 Window FocusWindow() { return Counted(Op::focusWindow).focus; }
 
+bool ReadThreadInput(ThreadInput& input) {
+  const SimulatedDesktop& desk = Counted(Op::readThreadInput);
+  if (desk.threadInputFails) return false;
+  input = {desk.capture, desk.focus};
+  return true;
+}
+
+Window ForegroundWindow() { return Counted(Op::foregroundWindow).foreground; }
+
 void SetFocusTo(Window w) { Counted(Op::setFocusTo).ChangeFocus(w); }
 
 std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).threadId; }
@@ -163,8 +174,21 @@ bool WheelScrollChars(std::uint32_t& chars) {
   return true;
 }
 
-void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
-  Counted(Op::postMessage).log.push_back({sim::LoggedMessage::Kind::post, w, message, wParam, lParam});
+bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+  SimulatedDesktop& desk = Counted(Op::postMessage);
+  if (w != kNoWindow && w == desk.destroyedBeforePost) {
+    desk.destroyedBeforePost = kNoWindow;
+    desk.Destroy(w);
+  }
+  const WindowState* target = desk.Find(w);
+  // Access denied to a higher integrity level, a full queue, a handle no longer valid.
+  if (target == nullptr || desk.IntegrityOf(target->processId) > desk.IntegrityOf(desk.processId) ||
+      desk.QueueIsFull(target->threadId)) {
+    ++desk.failedPosts;
+    return false;
+  }
+  desk.log.push_back({sim::LoggedMessage::Kind::post, w, message, wParam, lParam});
+  return true;
 }
 
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {

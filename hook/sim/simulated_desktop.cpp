@@ -1,5 +1,6 @@
 #include "simulated_desktop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -20,6 +21,9 @@ constexpr std::uintptr_t kHandleStep = 4;
 Window HandleOf(std::size_t index) { return reinterpret_cast<Window>((index + 1) * kHandleStep); }
 
 platform::Procedure AsPlatform(Procedure procedure) { return reinterpret_cast<platform::Procedure>(procedure); }
+
+// The frames of Store apps, over which hybrid routing follows the pointer.
+constexpr const char16_t* kStoreAppFrames[] = {u"ApplicationFrameWindow", u"Windows.UI.Core.CoreWindow"};
 
 }  // namespace
 
@@ -59,6 +63,32 @@ Window SimulatedDesktop::Create(const NewWindow& window) {
   windows_.push_back(std::move(state));
   const Window w = HandleOf(windows_.size() - 1);
   if (desktop_ != kNoWindow) State(window.parent != kNoWindow ? window.parent : desktop_).children.push_back(w);
+  const WindowState& created = windows_.back();
+  if (desktop_ != kNoWindow && window.parent == kNoWindow && window.visible && created.processId == processId) {
+    foreground = w;
+  }
+  return w;
+}
+
+void SimulatedDesktop::Destroy(Window w) {
+  const std::vector<Window> children = State(w).children;
+  for (const Window child : children) Destroy(child);
+  const Window parent = State(w).parent;
+  std::vector<Window>& siblings = State(parent != kNoWindow ? parent : desktop_).children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+  State(w).destroyed = true;
+  if (focus == w) focus = kNoWindow;
+  if (capture == w) capture = kNoWindow;
+  if (foreground == w) foreground = kNoWindow;
+}
+
+Window SimulatedDesktop::Root(Window w) {
+  const WindowState* state = Find(w);
+  if (state == nullptr) return kNoWindow;
+  while (state->parent != kNoWindow) {
+    w = state->parent;
+    state = &State(w);
+  }
   return w;
 }
 
@@ -66,7 +96,7 @@ WindowState* SimulatedDesktop::Find(Window w) {
   const auto raw = reinterpret_cast<std::uintptr_t>(w);
   if (raw == 0 || raw % kHandleStep != 0) return nullptr;
   const std::size_t index = raw / kHandleStep - 1;
-  return index < windows_.size() ? &windows_[index] : nullptr;
+  return index < windows_.size() && !windows_[index].destroyed ? &windows_[index] : nullptr;
 }
 
 WindowState& SimulatedDesktop::State(Window w) {
@@ -97,6 +127,54 @@ LResult SimulatedDesktop::Wheel(Window messageWindow, std::int16_t delta, Point 
 
 LResult SimulatedDesktop::HWheel(Window messageWindow, std::int16_t delta, Point pt) {
   return Hook(platform::kHcAction, platform::kWmMouseHWheel, WheelRecord(messageWindow, delta, pt));
+}
+
+SimulatedDesktop::Delivery SimulatedDesktop::TurnWheel(std::int16_t delta, Point pt) {
+  Delivery delivery;
+  delivery.messageWindow = RoutedWindow();
+  const WindowState* receiver = Find(delivery.messageWindow);
+  if (receiver == nullptr) return delivery;
+  // A normal user's hook library is never loaded into an elevated process.
+  if (IntegrityOf(receiver->processId) > serviceIntegrity) return delivery;
+  if (receiver->processId != processId) {
+    DetachProcess();
+    processId = receiver->processId;
+    AttachProcess(processId);
+  }
+  threadId = receiver->threadId;
+  delivery.hookRan = true;
+  delivery.result = Wheel(delivery.messageWindow, delta, pt);
+  return delivery;
+}
+
+Window SimulatedDesktop::RoutedWindow() {
+  const Window focused = focus != kNoWindow ? focus : foreground;
+  switch (routing) {
+    case WheelRouting::focus:
+      return focused;
+    case WheelRouting::hybrid: {
+      const WindowState* root = Find(Root(underCursor));
+      if (root == nullptr) return focused;
+      for (const char16_t* frame : kStoreAppFrames) {
+        if (EqualFolded(root->className, frame)) return underCursor;
+      }
+      return focused;
+    }
+    case WheelRouting::pointer:
+      break;
+  }
+  return underCursor;
+}
+
+Integrity SimulatedDesktop::IntegrityOf(std::uint32_t process) const {
+  for (const auto& [id, level] : integrities) {
+    if (id == process) return level;
+  }
+  return Integrity::medium;
+}
+
+bool SimulatedDesktop::QueueIsFull(std::uint32_t thread) const {
+  return std::find(fullQueues.begin(), fullQueues.end(), thread) != fullQueues.end();
 }
 
 RegistryKeyState& SimulatedDesktop::CreateKey(const std::u16string& path) {
@@ -174,6 +252,14 @@ std::vector<Window> SimulatedDesktop::FocusChanges() const {
   return changes;
 }
 
+std::vector<Window> SimulatedDesktop::Activations() const {
+  std::vector<Window> activated;
+  for (const LoggedMessage& m : log) {
+    if (m.kind == LoggedMessage::Kind::activation) activated.push_back(m.window);
+  }
+  return activated;
+}
+
 std::uint64_t SimulatedDesktop::CallsExcept(Op op) const {
   std::uint64_t total = 0;
   for (std::size_t i = 0; i < kOpCount; ++i) {
@@ -225,6 +311,13 @@ LResult SimulatedDesktop::Deliver(Window w, std::uint32_t message, WParam wParam
 void SimulatedDesktop::ChangeFocus(Window w) {
   focus = w;
   log.push_back({LoggedMessage::Kind::focus, w});
+  // SetFocus activates the top-level window of the window it focuses; from a background thread that
+  // takes the foreground from the program the user works in.
+  const Window root = Root(w);
+  if (root != kNoWindow && root != foreground) {
+    foreground = root;
+    log.push_back({LoggedMessage::Kind::activation, root});
+  }
 }
 
 platform::RegistryKey SimulatedDesktop::OpenKey(const std::u16string& path) {

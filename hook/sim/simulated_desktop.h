@@ -27,9 +27,9 @@ using Procedure = LResult (*)(Window w, std::uint32_t message, WParam wParam, LP
 // Every operation of the platform layer, for the call counters.
 enum class Op {
   callNextHook, readMouseRecord,
-  windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, styleOf, exStyleOf,
+  windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, rootOf, styleOf, exStyleOf,
   classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
-  captureWindow, focusWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
+  captureWindow, focusWindow, readThreadInput, foregroundWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
   wheelScrollChars,
   postMessage, sendMessage, replaceWindowProcedure, windowProcedureOf, selMaskProcedure, callProcedure,
   equalNoCase, mainModulePath, pinLibrary,
@@ -38,6 +38,19 @@ enum class Op {
   count
 };
 inline constexpr std::size_t kOpCount = static_cast<std::size_t>(Op::count);
+
+// Windows 10 and 11's SPI_GETMOUSEWHEELROUTING: where the system delivers a wheel turn.
+enum class WheelRouting : std::uint32_t {
+  focus = 0,    // the focus window of the foreground thread
+  hybrid = 1,   // the focus, except over a Store app's window: the window under the cursor
+  pointer = 2,  // the window under the cursor, in whatever process ("Scroll inactive windows")
+};
+
+// Mandatory integrity levels, lowest first: a process posts to no window of a higher one.
+enum class Integrity { low, medium, high, system };
+
+// A thread's queue takes this many posted messages; posts beyond them fail.
+inline constexpr std::uint32_t kQueueLimit = 10000;
 
 // Messages and codes of the simulated controls.
 inline constexpr std::uint32_t kEmSetSel = 0x00B1;
@@ -69,6 +82,7 @@ struct WindowState {
   Rect rect{};
   bool enabled = true;
   bool visible = true;
+  bool destroyed = false;  // every query about it fails, as for a handle that was never valid
   platform::Procedure procedure = nullptr;
   std::vector<Window> children;  // in Z order, top first
   // Text selection of an edit control.
@@ -77,7 +91,7 @@ struct WindowState {
 };
 
 struct LoggedMessage {
-  enum class Kind { post, send, focus };
+  enum class Kind { post, send, focus, activation };
   Kind kind = Kind::post;
   Window window = kNoWindow;
   std::uint32_t message = 0;
@@ -123,8 +137,11 @@ class SimulatedDesktop {
   // ---- Windows
   Window Create(const NewWindow& window);
   Window Desktop() const { return desktop_; }
-  WindowState* Find(Window w);
+  WindowState* Find(Window w);  // none for a destroyed window
   WindowState& State(Window w);  // w must exist
+  // Destroys w and its children: their handles answer no query and take no post any more.
+  void Destroy(Window w);
+  Window Root(Window w);  // the top-level window w lies in
 
   // ---- Scenario input
   std::uint32_t processId = 1000;
@@ -134,6 +151,21 @@ class SimulatedDesktop {
   Window underCursor = kNoWindow;
   Window focus = kNoWindow;
   Window capture = kNoWindow;
+  bool threadInputFails = false;  // GetGUIThreadInfo fails; GetCapture and GetFocus still answer
+  // The top-level window the user works in. A visible top-level window created in the current process
+  // becomes it, as a program's window does when it is shown; focusing a window of another top-level
+  // window activates that one.
+  Window foreground = kNoWindow;
+  WheelRouting routing = WheelRouting::pointer;  // Windows 10 and 11's default
+  // Integrity of each process by id; unlisted processes run at medium, like a normal user's programs.
+  std::vector<std::pair<std::uint32_t, Integrity>> integrities;
+  // The wheel service's: the library is loaded into no process above it.
+  Integrity serviceIntegrity = Integrity::medium;
+  // Threads whose queue holds kQueueLimit messages: posts to their windows fail. (Other queues are
+  // taken empty between turns.)
+  std::vector<std::uint32_t> fullQueues;
+  // Destroyed by its own thread while the hook runs: gone when the post for it arrives.
+  Window destroyedBeforePost = kNoWindow;
   std::array<std::uint8_t, 256> keys{};
   bool keyboardStateFails = false;
   std::optional<std::uint32_t> wheelLines = 3;  // none: the setting cannot be read
@@ -149,6 +181,19 @@ class SimulatedDesktop {
   LResult Wheel(Window messageWindow, std::int16_t delta, Point pt = {10, 20});
   // The same for a tilt of the horizontal wheel (WM_MOUSEHWHEEL).
   LResult HWheel(Window messageWindow, std::int16_t delta, Point pt = {10, 20});
+
+  // A wheel turn as the system delivers it under `routing`: to the window the routing picks, on
+  // that window's thread. The library runs there (and is attached to that process anew when it is
+  // another one) unless the process is above the service's integrity.
+  struct Delivery {
+    Window messageWindow = kNoWindow;
+    bool hookRan = false;
+    LResult result = 0;  // 0: the message window gets the turn
+  };
+  Delivery TurnWheel(std::int16_t delta, Point pt = {10, 20});
+  Window RoutedWindow();
+  Integrity IntegrityOf(std::uint32_t process) const;
+  bool QueueIsFull(std::uint32_t thread) const;
 
   // ---- Registry (paths under HKEY_CURRENT_USER)
   RegistryKeyState& CreateKey(const std::u16string& path);
@@ -168,6 +213,8 @@ class SimulatedDesktop {
   std::vector<LoggedMessage> Posts() const;
   std::vector<LoggedMessage> Sends() const;
   std::vector<Window> FocusChanges() const;
+  std::vector<Window> Activations() const;  // top-level windows activated by a focus change
+  std::uint64_t failedPosts = 0;
   std::array<std::uint64_t, kOpCount> calls{};
   std::uint64_t Calls(Op op) const { return calls[static_cast<std::size_t>(op)]; }
   std::uint64_t CallsExcept(Op op) const;

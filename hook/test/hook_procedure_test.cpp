@@ -380,13 +380,16 @@ TEST_F(HookProcedureTest, SearchEndsAtTheDesktopWindow) {
   EXPECT_EQ(desk.Desktop(), FindWheelTarget({0, 0}).target);
 }
 
-TEST_F(HookProcedureTest, FocusFollowsTheRollBeforeItIsPosted) {
+// Only a turn that is on its way moves the focus; the target's thread (this one, when the focus
+// moves) handles the post after the focus change all the same.
+TEST_F(HookProcedureTest, FocusFollowsTheRollOnceItIsPosted) {
   desk.underCursor = inner;
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   ASSERT_EQ(2u, desk.log.size());
-  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[0].kind);
+  EXPECT_EQ(sim::LoggedMessage::Kind::post, desk.log[0].kind);
   EXPECT_EQ(pane, desk.log[0].window);
-  EXPECT_EQ(sim::LoggedMessage::Kind::post, desk.log[1].kind);
+  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[1].kind);
+  EXPECT_EQ(pane, desk.log[1].window);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(ScrollTranslationTest, CountAndCommandFollowDeltaAndLinesPerNotch) {
     ForgetEarlierTurns();
     desk.ResetObservations();
     desk.wheelLines = cases[i].lines;
-    EXPECT_TRUE(TranslateToScroll(Roll(cases[i].delta), grid)) << "case " << i;
+    EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(cases[i].delta), grid)) << "case " << i;
     const auto posts = desk.Posts();
     ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
     for (const sim::LoggedMessage& post : posts) {
@@ -102,7 +102,7 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
   for (const auto& c : cases) {
     desk.ResetObservations();
     desk.State(grid).style = c.style;
-    EXPECT_TRUE(TranslateToScroll(Roll(120), grid));
+    EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
     const auto posts = desk.Posts();
     ASSERT_EQ(3u, posts.size());
     EXPECT_EQ(c.message, posts[0].message) << c.style;
@@ -133,7 +133,7 @@ TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) 
     desk.ResetObservations();
     desk.wheelChars = cases[i].chars;
     desk.wheelLines = 7;  // the vertical setting plays no part
-    EXPECT_TRUE(TranslateToScroll(Tilt(cases[i].delta), grid)) << "case " << i;
+    EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(cases[i].delta), grid)) << "case " << i;
     const auto posts = desk.Posts();
     ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
     for (const sim::LoggedMessage& post : posts) {
@@ -166,7 +166,7 @@ TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWit
     desk.ResetObservations();
     desk.State(grid).style = c.style;
     desk.State(horizontal).visible = c.horizontalBarVisible;
-    EXPECT_TRUE(TranslateToScroll(Tilt(120), grid)) << c.what;
+    EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(120), grid)) << c.what;
     const auto posts = desk.Posts();
     ASSERT_EQ(c.message == 0 ? 0u : 3u, posts.size()) << c.what;
     for (const sim::LoggedMessage& post : posts) {
@@ -212,7 +212,7 @@ TEST_F(ScrollTranslationTest, FineTurnsAddUpPerWindowAxisAndDirection) {
       const Turn& turn = c.turns[i];
       desk.ResetObservations();
       const platform::MouseRecord record = turn.horizontal ? Tilt(turn.delta) : Roll(turn.delta);
-      EXPECT_TRUE(TranslateToScroll(record, turn.target));
+      EXPECT_EQ(Translation::handled, TranslateToScroll(record, turn.target));
       EXPECT_EQ(turn.count, desk.Posts().size()) << c.what << ", turn " << i;
     }
   }
@@ -223,7 +223,7 @@ TEST_F(ScrollTranslationTest, FinePageTurnsAddUpToOnePage) {
   const std::size_t expected[] = {0, 0, 0, 1, 0};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     desk.ResetObservations();
-    EXPECT_TRUE(TranslateToScroll(Roll(-30), grid));
+    EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-30), grid));
     const auto posts = desk.Posts();
     ASSERT_EQ(expected[i], posts.size()) << "turn " << i;
     for (const sim::LoggedMessage& post : posts) EXPECT_EQ(kPageDown, post.wParam);
@@ -232,7 +232,7 @@ TEST_F(ScrollTranslationTest, FinePageTurnsAddUpToOnePage) {
 
 TEST_F(ScrollTranslationTest, ClassWithoutTheRuleIsNotTranslated) {
   const Window plain = Child(frame, u"Plain", kWsVScroll);
-  EXPECT_FALSE(TranslateToScroll(Roll(120), plain));
+  EXPECT_EQ(Translation::notWanted, TranslateToScroll(Roll(120), plain));
   EXPECT_TRUE(desk.log.empty());
 }
 
@@ -240,7 +240,7 @@ TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollS
   desk.State(grid).style = 0;
   const Window horizontal = Bar(grid, {0, 90, 90, 100}, 0);
   const Window vertical = Bar(grid, {90, 0, 100, 90}, platform::kSbsVert);
-  EXPECT_TRUE(TranslateToScroll(Roll(-120), grid));
+  EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-120), grid));
   const auto posts = desk.Posts();
   ASSERT_EQ(3u, posts.size());
   EXPECT_EQ(platform::kWmVScroll, posts[0].message);
@@ -249,7 +249,7 @@ TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollS
 
   desk.ResetObservations();
   desk.State(vertical).visible = false;
-  EXPECT_TRUE(TranslateToScroll(Roll(-120), grid));
+  EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-120), grid));
   ASSERT_EQ(3u, desk.Posts().size());
   EXPECT_EQ(platform::kWmHScroll, desk.Posts()[0].message);
   EXPECT_EQ(reinterpret_cast<LParam>(horizontal), desk.Posts()[0].lParam);
@@ -353,13 +353,14 @@ TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutA
   }
 }
 
-TEST_F(ScrollTranslationTest, FocusMovesBeforeTheCommandsWhenTheRuleSaysFocus) {
+TEST_F(ScrollTranslationTest, FocusMovesAfterTheCommandsWhenTheRuleSaysFocus) {
   desk.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
   RestartProcess();
   LoadSettingsOnce();
-  EXPECT_TRUE(TranslateToScroll(Roll(120), grid));
+  EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
   ASSERT_EQ(4u, desk.log.size());
-  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[0].kind);
+  EXPECT_EQ(3u, desk.Posts().size());
+  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[3].kind);
   EXPECT_EQ(grid, desk.focus);
 }
 

@@ -104,6 +104,11 @@ Window ParentOf(Window w) {
   return Portable(GetAncestor(Native(w), GA_PARENT));
 }
 
+Window RootOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetAncestor(Native(w), GA_ROOT));
+}
+
 Window ParentOrOwnerOf(Window w) {
   VORLIX_WINDOW_CALL();
   return Portable(GetParent(Native(w)));
@@ -181,6 +186,21 @@ Window FocusWindow() {
   return Portable(GetFocus());
 }
 
+bool ReadThreadInput(ThreadInput& input) {
+  VORLIX_WINDOW_CALL();
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetCurrentThreadId(), &info)) return false;
+  input.capture = Portable(info.hwndCapture);
+  input.focus = Portable(info.hwndFocus);
+  return true;
+}
+
+Window ForegroundWindow() {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetForegroundWindow());
+}
+
 void SetFocusTo(Window w) {
   VORLIX_WINDOW_CALL();
   SetFocus(Native(w));
@@ -212,9 +232,9 @@ bool WheelScrollLines(std::uint32_t& lines) { return ReadWheelSetting(SPI_GETWHE
 
 bool WheelScrollChars(std::uint32_t& chars) { return ReadWheelSetting(SPI_GETWHEELSCROLLCHARS, chars); }
 
-void PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
+bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
   VORLIX_WINDOW_CALL();
-  PostMessageW(Native(w), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+  return PostMessageW(Native(w), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) != FALSE;
 }
 
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {

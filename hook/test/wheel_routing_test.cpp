@@ -1,0 +1,278 @@
+// The wheel as Windows 10 and 11 deliver it: routed by the focus or by the pointer, into background
+// windows and other programs, across integrity levels, to windows that take no post, and over modern
+// windows that only the system's own delivery scrolls.
+#include <iterator>
+#include <string>
+
+#include "hook_procedure.h"
+#include "hook_test_fixture.h"
+#include "settings_schema.h"
+
+namespace vorlix::hook::test {
+namespace {
+
+using namespace schema;
+using platform::kWsVScroll;
+using sim::Integrity;
+using sim::Op;
+using sim::WheelRouting;
+
+constexpr WheelRouting kRoutings[] = {WheelRouting::focus, WheelRouting::hybrid, WheelRouting::pointer};
+constexpr std::uint32_t kViewerProcess = 3000;
+constexpr std::uint32_t kViewerThread = 3001;
+constexpr Point kOverText{10, 20};
+
+const char* Name(WheelRouting routing) {
+  switch (routing) {
+    case WheelRouting::focus:
+      return "focus";
+    case WheelRouting::hybrid:
+      return "hybrid";
+    case WheelRouting::pointer:
+      break;
+  }
+  return "pointer";
+}
+
+// Two programs side by side: the editor (this process, created first, so the foreground window)
+// with a scrollable pane and the focus in an edit box, and a viewer of another process whose
+// scrollable pane holds the text the cursor is over.
+class WheelRoutingTest : public HookTest {
+ protected:
+  WheelRoutingTest() {
+    UseSettingsKey();
+    editor = TopLevel(u"EditorFrame");
+    editorPane = Child(editor, u"EditorPane", kWsVScroll);
+    editorText = Child(editorPane, u"EditorText");
+    editorEdit = Child(editor, u"Edit");
+    viewer = desk.Create({.className = u"ViewerFrame", .processId = kViewerProcess, .threadId = kViewerThread});
+    viewerPane = desk.Create({.className = u"ViewerPane", .parent = viewer, .style = kWsVScroll,
+                              .processId = kViewerProcess, .threadId = kViewerThread});
+    viewerText = desk.Create({.className = u"ViewerText", .parent = viewerPane, .processId = kViewerProcess,
+                              .threadId = kViewerThread});
+    viewerEdit = desk.Create(
+        {.className = u"Edit", .parent = viewer, .processId = kViewerProcess, .threadId = kViewerThread});
+    desk.focus = editorEdit;
+  }
+
+  // A window created with the default ids belongs to the process and thread current at its creation.
+  bool InViewer(Window w) { return desk.State(w).processId == kViewerProcess; }
+
+  Window editor, editorPane, editorText, editorEdit;
+  Window viewer, viewerPane, viewerText, viewerEdit;
+};
+
+TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndForeground) {
+  const Integrity integrities[] = {Integrity::low, Integrity::medium, Integrity::high};
+  for (const bool requireForeground : {true, false}) {
+    desk.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
+    for (const WheelRouting routing : kRoutings) {
+      for (const Integrity viewerIntegrity : integrities) {
+        for (const bool viewerInFront : {false, true}) {
+          SCOPED_TRACE(std::string(Name(routing)) + " integrity " +
+                       std::to_string(static_cast<int>(viewerIntegrity)) +
+                       (viewerInFront ? " viewer in front" : " editor in front") +
+                       (requireForeground ? " foreground rule" : ""));
+          RestartProcess();
+          desk.routing = routing;
+          desk.integrities = {{kViewerProcess, viewerIntegrity}};
+          desk.foreground = viewerInFront ? viewer : editor;
+          desk.focus = viewerInFront ? viewerEdit : editorEdit;
+          desk.underCursor = viewerText;
+          desk.ResetObservations();
+          // Neither viewer nor editor is a Store app: only pointer routing follows the cursor.
+          const Window routedTo = routing == WheelRouting::pointer ? viewerText : desk.focus;
+
+          const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
+
+          EXPECT_EQ(routedTo, delivery.messageWindow);
+          const bool elevated = viewerIntegrity == Integrity::high;
+          const bool hookInViewer = InViewer(routedTo);
+          // The library is absent from the elevated viewer.
+          EXPECT_EQ(!(elevated && hookInViewer), delivery.hookRan);
+          // In the editor, the foreground rule cancels a turn over the viewer; without it the editor
+          // posts the turn, which an elevated viewer refuses: then it goes on where the system sent it.
+          const bool cancelled = delivery.hookRan && !hookInViewer && requireForeground;
+          const bool posted = delivery.hookRan && !cancelled && !elevated;
+          EXPECT_EQ(cancelled || posted ? 1 : 0, delivery.result);
+          ASSERT_EQ(posted ? 1u : 0u, desk.Posts().size());
+          if (posted) EXPECT_EQ(viewerPane, desk.Posts().front().window);
+          // The focus follows the wheel only on the pane's own thread, and only inside the window in
+          // front: the wheel never activates a window.
+          const bool focusMoves = posted && hookInViewer && viewerInFront;
+          EXPECT_EQ(focusMoves ? std::vector<Window>{viewerPane} : std::vector<Window>{}, desk.FocusChanges());
+          EXPECT_TRUE(desk.Activations().empty());
+          EXPECT_EQ(viewerInFront ? viewer : editor, desk.foreground);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
+  const Window app = desk.Create({.className = u"ApplicationFrameWindow", .processId = kViewerProcess,
+                                  .threadId = kViewerThread});
+  const Window content = desk.Create(
+      {.className = u"Windows.UI.Core.CoreWindow", .parent = app, .processId = kViewerProcess, .threadId = kViewerThread});
+  desk.foreground = editor;
+  const struct {
+    WheelRouting routing;
+    Window underCursor;
+    Window routedTo;
+  } cases[] = {
+      {WheelRouting::hybrid, content, content},         {WheelRouting::hybrid, viewerText, editorEdit},
+      {WheelRouting::focus, content, editorEdit},       {WheelRouting::pointer, viewerText, viewerText},
+  };
+  for (const auto& c : cases) {
+    desk.routing = c.routing;
+    desk.underCursor = c.underCursor;
+    EXPECT_EQ(c.routedTo, desk.RoutedWindow()) << Name(c.routing);
+  }
+}
+
+// A turn whose post does not go through goes on as if the hook had not been there: the next hook's
+// result, no focus moved, and no part of the turn kept for the next one.
+TEST_F(WheelRoutingTest, FailedPostLosesNoTurnAndChangesNothing) {
+  enum class Failure { fullQueue, destroyedMeanwhile, elevatedTarget };
+  // Off, so that the editor may post to a window of another process at all.
+  desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  const Failure failures[] = {Failure::fullQueue, Failure::destroyedMeanwhile, Failure::elevatedTarget};
+  for (const bool translated : {false, true}) {
+    for (const WheelRouting routing : kRoutings) {
+      for (const Failure failure : failures) {
+        SCOPED_TRACE(std::string(Name(routing)) + (translated ? " translated" : " redirected") + " failure " +
+                     std::to_string(static_cast<int>(failure)));
+        // The target is the editor's own pane, or a pane of the same thread in another process
+        // (which is how an elevated window can share the editor's input, through a hosted control).
+        const bool elevated = failure == Failure::elevatedTarget;
+        const Window pane = desk.Create({.className = u"GridPane", .parent = editor, .style = kWsVScroll,
+                                         .processId = elevated ? kViewerProcess : 0});
+        const Window text = Child(pane, u"GridText");
+        if (translated) desk.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+        RestartProcess();
+        desk.routing = routing;
+        desk.integrities = {{kViewerProcess, Integrity::high}};
+        desk.foreground = editor;
+        desk.focus = editorEdit;
+        desk.underCursor = text;
+        desk.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.threadId}
+                                                        : std::vector<std::uint32_t>{};
+        desk.destroyedBeforePost = failure == Failure::destroyedMeanwhile ? pane : kNoWindow;
+        desk.ResetObservations();
+        const std::uint64_t failedBefore = desk.failedPosts;
+
+        // Half a notch and a bit: one line command, with half a command left over when it goes out.
+        const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(60, kOverText);
+
+        EXPECT_TRUE(delivery.hookRan);
+        EXPECT_EQ(0, delivery.result);
+        EXPECT_TRUE(desk.Posts().empty());
+        EXPECT_EQ(failedBefore + 1, desk.failedPosts);
+        EXPECT_TRUE(desk.FocusChanges().empty());
+        EXPECT_EQ(editorEdit, desk.focus);
+        EXPECT_TRUE(desk.LocksLeft());
+
+        if (translated && !elevated && failure != Failure::destroyedMeanwhile) {
+          // Once the queue takes posts again, a turn of a sixth of a notch adds half a command to
+          // nothing: the failed turn left no half command behind.
+          desk.fullQueues.clear();
+          desk.ResetObservations();
+          desk.TurnWheel(20, kOverText);
+          EXPECT_TRUE(desk.Posts().empty());
+        }
+        desk.AddRule(u"GridPane", 0);
+      }
+    }
+  }
+}
+
+TEST_F(WheelRoutingTest, FocusNeverMovesIntoAWindowThatIsNotInFront) {
+  // A palette of the editor's own thread, beside its main window: its pane takes the turn, but
+  // focusing it would activate the palette.
+  const Window palette = desk.Create({.className = u"Palette", .owner = editor});
+  const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
+  const Window paletteText = Child(palettePane, u"PaletteText");
+  const struct {
+    Window foreground;
+    Window focusAfter;
+  } cases[] = {{editor, editorEdit}, {palette, palettePane}, {viewer, editorEdit}, {kNoWindow, editorEdit}};
+  for (const WheelRouting routing : kRoutings) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Name(routing));
+      desk.routing = routing;
+      desk.foreground = c.foreground;
+      desk.focus = editorEdit;
+      desk.underCursor = paletteText;
+      desk.ResetObservations();
+      EXPECT_EQ(1, desk.Wheel(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
+      ASSERT_EQ(1u, desk.Posts().size());
+      EXPECT_EQ(palettePane, desk.Posts().front().window);
+      EXPECT_EQ(c.focusAfter, desk.focus);
+      EXPECT_EQ(c.foreground, desk.foreground);
+      EXPECT_TRUE(desk.Activations().empty());
+    }
+  }
+}
+
+TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
+  const std::u16string modernClasses[] = {
+      u"Windows.UI.Core.CoreWindow", u"Windows.UI.Input.InputSite.WindowClass",
+      u"Microsoft.UI.Content.DesktopChildSiteBridge", u"ApplicationFrameWindow",
+      u"ApplicationFrameInputSinkWindow", u"Windows.UI.Composition.DesktopWindowContentBridge"};
+  for (const std::u16string& modern : modernClasses) {
+    // A user's rules cannot make them targets or translate them.
+    desk.AddRule(modern, SWC_ALWAYS | SWC_TRANSLATE | SWC_FOCUS);
+  }
+  RestartProcess();
+  for (const std::u16string& modern : modernClasses) {
+    // The site itself scrollable and under the cursor; a plain child inside it; a site inside a
+    // scrollable window of a Win32 program (a XAML island).
+    const Window site = desk.Create({.className = modern, .parent = editorPane, .style = kWsVScroll});
+    const Window inside = Child(site, u"SiteChild", kWsVScroll);
+    for (const Window underCursor : {site, inside}) {
+      for (const WheelRouting routing : kRoutings) {
+        desk.routing = routing;
+        desk.underCursor = underCursor;
+        desk.focus = editorEdit;
+        desk.ResetObservations();
+        const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(120, kOverText);
+        EXPECT_TRUE(delivery.hookRan);
+        EXPECT_EQ(0, delivery.result) << std::string(modern.begin(), modern.end()) << " " << Name(routing);
+        EXPECT_TRUE(desk.Posts().empty());
+        EXPECT_TRUE(desk.FocusChanges().empty());
+        EXPECT_EQ(editorEdit, desk.focus);
+      }
+    }
+    // With the focus in the site and no target under the cursor, its rule does not translate either.
+    desk.routing = WheelRouting::focus;
+    desk.underCursor = editorEdit;
+    desk.focus = site;
+    desk.ResetObservations();
+    EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result);
+    EXPECT_TRUE(desk.Posts().empty());
+  }
+}
+
+TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
+  for (const bool queryFails : {false, true}) {
+    for (const bool captured : {false, true}) {
+      SCOPED_TRACE(std::string(queryFails ? "query fails" : "query answers") + (captured ? ", captured" : ""));
+      desk.threadInputFails = queryFails;
+      desk.capture = captured ? editorEdit : kNoWindow;
+      desk.focus = editorEdit;
+      desk.foreground = editor;
+      desk.underCursor = editorText;
+      desk.ResetObservations();
+      EXPECT_EQ(captured ? 0 : 1, desk.Wheel(editorEdit, 120, kOverText));
+      EXPECT_EQ(captured ? kNoWindow : editorPane, desk.Posts().empty() ? kNoWindow : desk.Posts().front().window);
+      EXPECT_EQ(captured ? editorEdit : editorPane, desk.focus);
+      EXPECT_EQ(1u, desk.Calls(Op::readThreadInput));
+      // Only when the one query fails are the two single calls made.
+      EXPECT_EQ(queryFails ? 1u : 0u, desk.Calls(Op::captureWindow));
+      EXPECT_EQ(queryFails ? 1u : 0u, desk.Calls(Op::focusWindow));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorlix::hook::test
