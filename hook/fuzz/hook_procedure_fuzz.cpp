@@ -34,6 +34,7 @@ constexpr std::size_t kMaxNameChars = 420;  // a little past the rule name buffe
 const char16_t* const kClassNames[] = {
     u"Edit",     u"EDIT",    u"RichEdit20W", u"TRichEditViewer", u"#32770", u"ScrollBar", u"Auto-Suggest Dropdown",
     u"Frame",    u"Pane",    u"Never",       u"Always",          u"Grid",   u"MDIClient", u"",
+    u"Windows.UI.Input.InputSite.WindowClass",
 };
 const char16_t* const kPrograms[] = {u"C:\\Apps\\sample.exe", u"sample.exe", u"SAMPLE.EXE", u"other.exe", u""};
 const std::uint32_t kMessages[] = {platform::kWmMouseWheel, platform::kWmMouseWheel, platform::kWmMouseWheel,
@@ -152,6 +153,15 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
     default:
       desk.wheelChars = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
   }
+  // Windows 10 and 11: a foreground window anywhere, the calling thread's input not readable in one
+  // query, posts refused by a full queue, a window gone meanwhile or a higher integrity level.
+  desk.foreground = AnyWindow(in, windows);
+  desk.threadInputFails = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+  desk.fullQueues.clear();
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(desk.threadId);
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(kOtherThread);
+  desk.destroyedBeforePost = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
+  desk.integrities = {{kOtherProcess, in.ConsumeBool() ? sim::Integrity::high : sim::Integrity::medium}};
 }
 
 void Check(bool holds) {
@@ -168,7 +178,8 @@ void CheckIndexAgreesWithEntries(Window w, SimulatedDesktop& desk) {
   if (state == nullptr) return;
   const std::u16string name = state->className.substr(0, platform::kClassNameChars - 1);
   for (const ClassList* list : {&AlwaysClasses, &NeverClasses, &TranslateClasses, &FocusClasses, &NoFocusClasses,
-                                &MultilineEditClasses, &NoFocusParentClasses, &NoTargetParentClasses}) {
+                                &MultilineEditClasses, &NoFocusParentClasses, &NoTargetParentClasses,
+                                &ModernInputSiteClasses}) {
     if (!list->index.built) continue;
     Check(MatchesClassName(*list, name.c_str(), processSettings.modulePath, processSettings.moduleName,
                            settingsLock) == IndexMatches(list->index, name.c_str()));
@@ -199,6 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int code = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegralInRange<int>(-1, 3)
                                                                : platform::kHcAction;
     const std::uint32_t message = in.PickValueInArray(kMessages);
+    const std::size_t postsBefore = desk.Posts().size();
+    const std::size_t focusChangesBefore = desk.FocusChanges().size();
+    const std::uint64_t failedPostsBefore = desk.failedPosts;
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
     Check(result == 0 || result == 1);
     Check(desk.LocksLeft());
@@ -206,6 +220,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(desk.openKeys == 0);
     Check(desk.crossThreadSends == 0);
     Check(desk.loaderLockCallsUnderLock == 0);
+    // The wheel never activates a window, and a turn whose post failed moves no focus.
+    Check(desk.Activations().empty());
+    if (desk.failedPosts != failedPostsBefore && desk.Posts().size() == postsBefore) {
+      Check(desk.FocusChanges().size() == focusChangesBefore);
+    }
     CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);
     // The select-all mask never outlives the focus move that installed it.
     Check(vorlix::hook::ForwardToSaved(record.window, platform::kWmGetDlgCode, 0, 0) == 0);

@@ -71,6 +71,8 @@ Window SimulatedDesktop::Create(const NewWindow& window) {
 }
 
 void SimulatedDesktop::Destroy(Window w) {
+  // The desktop window outlives every program; a handle already gone stays gone.
+  if (w == desktop_ || Find(w) == nullptr) return;
   const std::vector<Window> children = State(w).children;
   for (const Window child : children) Destroy(child);
   const Window parent = State(w).parent;

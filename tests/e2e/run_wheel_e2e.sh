@@ -43,11 +43,12 @@ center() {
 events() { tr -d '\r' <"$log" | sed -n '/^ready$/,/^sentinel$/p' | sed '1d;$d'; }
 
 fixture_pid=""
-# run_fixture WINDOW INPUT TURNS: one fixture run. INPUT is an xdotool button: 4 turns the wheel
+# run_fixture WINDOWS INPUT TURNS: one fixture run, the turns given over each of the windows named
+# (several joined by "+", in order). INPUT is an xdotool button: 4 turns the wheel
 # away from the user (delta +120), 5 towards (delta -120), 6 tilts it left (WM_MOUSEHWHEEL -120),
 # 7 right (+120); or v<DELTA> / h<DELTA> for turns of any delta sent by SendInput.
 run_fixture() {
-  local window=$1 button=$2 notches=$3
+  local windows=$1 button=$2 notches=$3 window
   xdotool mousemove $park_x $park_y
   rm -f "$log"
   wine "$bin/wheel_fixture.exe" "$(windows_path "$log")" >/dev/null 2>&1 &
@@ -57,18 +58,20 @@ run_fixture() {
     return 1
   fi
   local at sentinel
-  at=$(center "$window")
   sentinel=$(center sentinel)
-  xdotool mousemove $at
-  # The wheel turns only once the fixture has seen the pointer over the window: a turn that
-  # reached Wine before its window was mapped would be lost.
-  if ! wait_for_line "^enter $window\$"; then
-    fail "the pointer never reached $window"
-  fi
-  case $button in
-    [vh]*) wine "$bin/wheel_send.exe" "${button:0:1}" "${button:1}" "$notches" || fail "wheel_send failed" ;;
-    *) xdotool click --repeat "$notches" --delay 60 "$button" ;;
-  esac
+  for window in ${windows//+/ }; do
+    at=$(center "$window")
+    xdotool mousemove $at
+    # The wheel turns only once the fixture has seen the pointer over the window: a turn that
+    # reached Wine before its window was mapped would be lost.
+    if ! wait_for_line "^enter $window\$"; then
+      fail "the pointer never reached $window"
+    fi
+    case $button in
+      [vh]*) wine "$bin/wheel_send.exe" "${button:0:1}" "${button:1}" "$notches" || fail "wheel_send failed" ;;
+      *) xdotool click --repeat "$notches" --delay 60 "$button" ;;
+    esac
+  done
   # The sentinel's first mouse move comes after the wheel in the input order; by then the fixture
   # has handled the wheel and everything the hook posted for it.
   xdotool mousemove $sentinel
@@ -144,6 +147,18 @@ check_translate() {  # over a window whose class has the "Translate" rule, two n
   else
     expect 2 '^wheel translate -120$'
     expect 0 '^vscroll '
+  fi
+}
+
+# A turn over a plain child and then one over a window of a modern input site's class, both inside
+# the scrollable pane: the hook takes the first to the pane and leaves the second to Wine, which gives
+# it to the window under the cursor as it does without the hook.
+check_modern() {
+  expect 1 '^wheel modern -120$'
+  if [ "$1" = hook ]; then
+    expect 0 '^wheel inner '
+  else
+    expect 1 '^wheel inner -120$'
   fi
 }
 
@@ -241,6 +256,7 @@ cases=(
   "ancestor       1 0 0 1 inner          5     1"
   "never          1 0 0 1 never          4     1"
   "translate      1 0 0 1 translate      5     2"
+  "modern         1 0 0 1 inner+modern   5     1"
   "excluded       1 0 1 1 inner          5     1"
   "wheelable      1 1 0 1 bare           5     1"
   "focus_on       1 0 0 1 edit_child     5     1"

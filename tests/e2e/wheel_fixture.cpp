@@ -39,6 +39,8 @@ constexpr const wchar_t* kNeverClass = L"VorlixFixtureNever";
 constexpr const wchar_t* kTranslateClass = L"VorlixFixtureTranslate";
 constexpr const wchar_t* kPlainClass = L"VorlixFixturePlain";
 constexpr const wchar_t* kSentinelClass = L"VorlixFixtureSentinel";
+// Registered under a modern input site's name: the hook must leave a turn over it to the system.
+constexpr const wchar_t* kModernSiteClass = L"Windows.UI.Input.InputSite.WindowClass";
 
 constexpr const wchar_t* kEditText = L"first line\r\nsecond line\r\nthird line\r\nfourth line";
 // A caret inside the text: a dialog that selected everything on a focus move would change it.
@@ -223,15 +225,17 @@ bool BuildWindows() {
   RegisterFixtureClass(kNeverClass, &ScrollingProc, white);
   RegisterFixtureClass(kTranslateClass, &ScrollingProc, white);
   RegisterFixtureClass(kPlainClass, &PlainProc, grey);
+  RegisterFixtureClass(kModernSiteClass, &PlainProc, grey);
   RegisterFixtureClass(kSentinelClass, &SentinelProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
-  mainWindow = CreateWindowExW(0, kMainClass, L"Vorlix wheel fixture", WS_OVERLAPPEDWINDOW, 20, 20, 900, 480, nullptr,
+  mainWindow = CreateWindowExW(0, kMainClass, L"Vorlix wheel fixture", WS_OVERLAPPEDWINDOW, 20, 20, 900, 720, nullptr,
                                nullptr, instance, nullptr);
   if (!mainWindow) return false;
   windowNames[mainWindow] = "main";
 
   HWND pane = CreateNamed("pane", kPaneClass, WS_VSCROLL, 10, 10, 280, 200, mainWindow);
   CreateNamed("inner", kPlainClass, 0, 20, 70, 200, 110, pane);
+  CreateNamed("modern", kModernSiteClass, 0, 20, 10, 200, 50, pane);
   HWND neverParent = CreateNamed("never_parent", kPaneClass, WS_VSCROLL, 300, 10, 280, 200, mainWindow);
   CreateNamed("never", kNeverClass, WS_VSCROLL, 20, 70, 200, 110, neverParent);
   CreateNamed("translate", kTranslateClass, WS_VSCROLL, 590, 10, 280, 200, mainWindow);
@@ -253,8 +257,9 @@ bool BuildWindows() {
   GetClientRect(dialogEdit, &editRect);
   CreateNamed("dlg_edit_child", kPlainClass, 0, editRect.right / 2, 10, editRect.right / 3, editRect.bottom / 2,
               dialogEdit);
-  // Below the main window, apart from it; shown without taking the activation.
-  SetWindowPos(dialog, nullptr, 20, 540, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A child dialog below the panes: inside the foreground window, where the focus may follow the
+  // wheel (a dialog window of its own would be activated by it).
+  SetWindowPos(dialog, nullptr, 10, 410, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
 
   ShowWindow(mainWindow, SW_SHOW);
