@@ -110,14 +110,15 @@ TEST(MouseRecord, WheelDeltaAndPointComeFromTheHookRecord) {
   EXPECT_EQ(-120, read.wheelDelta);
 }
 
-// A dialog-class window with a multi-line edit whose text has a selection, and a button with the
-// focus; the library is attached to this process as the DLL's entry point would.
+// A dialog-class window in front, with a multi-line edit whose text has a selection, and a button
+// with the focus; the library is attached to this process as the DLL's entry point would.
 class DialogFocus : public ::testing::Test {
  protected:
   DialogFocus() {
     AttachProcess(GetCurrentProcessId());
-    dialog_ = CreateWindowExW(0, L"#32770", L"binding test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+    dialog_ = CreateWindowExW(0, L"#32770", L"binding test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(dialog_);
     edit_ = CreateWindowExW(0, L"EDIT", L"hello world", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 10, 10,
                             200, 60, dialog_, nullptr, nullptr, nullptr);
     button_ = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 100, 80, 24, dialog_,
@@ -156,6 +157,40 @@ TEST_F(DialogFocus, FocusMovesIntoTheDialogAndTheSelectionStays) {
   EXPECT_EQ(edit_, GetFocus());
   EXPECT_EQ((std::pair<DWORD, DWORD>{2, 5}), Selection());
   EXPECT_EQ(ownProcedure, GetWindowLongPtrW(edit_, GWLP_WNDPROC));
+}
+
+// Focusing the edit would activate the dialog: with another window in front, the focus stays.
+TEST_F(DialogFocus, FocusStaysOutOfADialogThatIsNotInFront) {
+  ASSERT_NE(nullptr, edit_);
+  HWND front = CreateWindowExW(0, L"STATIC", L"in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 0, 200, 100, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(SetForegroundWindow(front));
+  ASSERT_EQ(front, GetForegroundWindow());
+  const HWND focusBefore = GetFocus();
+  MoveFocusTo(Portable(edit_));
+  EXPECT_EQ(focusBefore, GetFocus());
+  EXPECT_EQ(front, GetForegroundWindow());
+  EXPECT_EQ((std::pair<DWORD, DWORD>{2, 5}), Selection());
+  DestroyWindow(front);
+}
+
+TEST(ThreadInput, CaptureAndFocusInOneQueryAnswerAsTheSingleCalls) {
+  HWND window = CreateWindowExW(0, L"STATIC", L"input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(nullptr, window);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  for (const bool captured : {false, true}) {
+    if (captured) SetCapture(window);
+    platform::ThreadInput input;
+    ASSERT_TRUE(platform::ReadThreadInput(input));
+    EXPECT_EQ(Portable(GetCapture()), input.capture);
+    EXPECT_EQ(Portable(GetFocus()), input.focus);
+    EXPECT_EQ(captured ? Portable(window) : platform::kNoWindow, input.capture);
+    EXPECT_EQ(Portable(window), input.focus);
+  }
+  ReleaseCapture();
+  DestroyWindow(window);
 }
 
 TEST_F(DialogFocus, SelMaskHidesSetSelOnlyWhileInstalled) {
