@@ -109,6 +109,60 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
   }
 }
 
+// Every decision of the target search ends with the turn at the same window whatever the routing:
+// posted there, or (when the hook lets the message go on) delivered there by the system.
+TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
+  desk.AddRule(u"NeverPane", SWC_NEVER);
+  desk.AddRule(u"AlwaysBox", SWC_ALWAYS);
+  desk.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+  RestartProcess();
+  const Window never = Child(editorPane, u"NeverPane", kWsVScroll);
+  const Window always = Child(editor, u"AlwaysBox");
+  const Window multiline = Child(editor, u"EDIT", platform::kEsMultiline);
+  const Window grid = Child(editor, u"Grid", kWsVScroll);
+  const Window gridCell = Child(grid, u"Cell");
+  const Window dropdown = Child(editor, u"Auto-Suggest Dropdown");
+  const Window suggestions = Child(dropdown, u"SysListView32", kWsVScroll);
+  const struct {
+    const char* what;
+    Window underCursor;
+    Window receiver;  // none: the system's own choice, the message window
+    std::uint32_t message;
+  } cases[] = {
+      {"plain child of a scrollable pane", editorText, editorPane, platform::kWmMouseWheel},
+      {"the scrollable pane itself", editorPane, editorPane, platform::kWmMouseWheel},
+      {"a Never class inside a scrollable pane", never, editorPane, platform::kWmMouseWheel},
+      {"an Always class without scroll bars", always, always, platform::kWmMouseWheel},
+      {"a multi-line edit without scroll bars", multiline, multiline, platform::kWmMouseWheel},
+      {"a child of a translated window", gridCell, grid, platform::kWmVScroll},
+      {"a list inside an auto-suggest drop-down", suggestions, kNoWindow, platform::kWmMouseWheel},
+  };
+  for (const WheelRouting routing : kRoutings) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(Name(routing)) + ": " + c.what);
+      desk.routing = routing;
+      desk.foreground = editor;
+      desk.focus = editorEdit;
+      desk.underCursor = c.underCursor;
+      desk.ResetObservations();
+      const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
+      ASSERT_TRUE(delivery.hookRan);
+      const Window receiver = c.receiver != kNoWindow ? c.receiver : delivery.messageWindow;
+      if (delivery.result == 0) {
+        EXPECT_EQ(receiver, delivery.messageWindow);
+        EXPECT_TRUE(desk.Posts().empty());
+      } else {
+        ASSERT_FALSE(desk.Posts().empty());
+        for (const sim::LoggedMessage& post : desk.Posts()) {
+          EXPECT_EQ(receiver, post.window);
+          EXPECT_EQ(c.message, post.message);
+        }
+      }
+      EXPECT_TRUE(desk.Activations().empty());
+    }
+  }
+}
+
 TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
   const Window app = desk.Create({.className = u"ApplicationFrameWindow", .processId = kViewerProcess,
                                   .threadId = kViewerThread});
