@@ -29,6 +29,12 @@ RequestExecutionLevel user
 !define SERVICE "vorlix_run.exe"
 !define OTHER_INSTALLER "Vorlix-${VERSION}-win64-setup.exe"
 
+!ifdef SIGN_COMMAND
+  ; The uninstaller is signed before it is packed: the one the installer writes is signed too.
+  !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+  !finalize '"${SIGN_COMMAND}" "%1"' = 0
+!endif
+
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
 ; No folder page and no folder from the registry: the hook library runs inside every program on
