@@ -2,8 +2,9 @@
 # run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE
 # The 64-bit packages under Wine, as a user meets them:
 #   0. folders outside the user's profile given with /D=: refused with status 3, nothing installed;
-#   1. the installer, silent (/S): files, Start-menu links, Run value and Uninstall entry in place,
-#      and the wheel service it started runs from the installed folder;
+#   1. the installer, silent (/S): files, Start-menu links, Run value and Uninstall entry (as the
+#      winget manifest names it) in place, and the wheel service it started runs from the
+#      installed folder;
 #   2. the installer again, twice, over the running service and while programs still hold each
 #      earlier version's hook library: stopped first, running again afterwards, every file
 #      updated, each held library set aside under a name of its own and left to the next log-on;
@@ -15,7 +16,7 @@ set -uo pipefail
 
 setup=${1:?usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE}
 zip=${2:?} probe=${3:?} holder=${4:?}
-for need in wine winepath unzip; do
+for need in wine winepath unzip python3; do
   command -v "$need" >/dev/null || { echo "package: $need is not installed"; exit 1; }
 done
 [ -n "${WINEPREFIX:-}" ] || { echo "package: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
@@ -175,14 +176,42 @@ expect_service_from "$instdir_win"
 first_pid=$running_pid
 echo "package: fresh installation checked (service $first_pid from $instdir_win)"
 
+# --- 1b. winget finds the installed package by the manifest's ProductCode (the Uninstall key's
+# name) and AppsAndFeaturesEntries: they must be what the installer wrote.
+mkdir -p "$work/manifests"
+cp "$setup" "$zip" "$work/manifests/"
+python3 "$(dirname "$0")/../../../scripts/packaging/write-manifests" "$work/manifests" \
+  "$(basename "$setup" | sed -n 's/^Vorlix-\(.*\)-win[0-9]*-setup\.exe$/\1/p')" ||
+  fail "write-manifests failed"
+manifest="$work/manifests/winget/Ostrel.Vorlix.installer.yaml"
+product_code=$(sed -n 's/^ProductCode: //p' "$manifest")
+[ "$product_code" = "${uninstall_key##*\\}" ] ||
+  fail "winget: ProductCode '$product_code' is not the Uninstall key's name '${uninstall_key##*\\}'"
+for field in DisplayName Publisher DisplayVersion ProductCode; do
+  expected=$(sed -n "s/^[- ] $field: //p" "$manifest")
+  if [ $field = ProductCode ]; then
+    actual=${uninstall_key##*\\}
+  else
+    actual=$(reg_value "$uninstall_key" $field) || actual="(none)"
+  fi
+  [ -n "$expected" ] && [ "$actual" = "$expected" ] ||
+    fail "winget: AppsAndFeaturesEntries $field is '$expected', the installer wrote '$actual'"
+done
+echo "package: the winget manifest's Apps & features entry matches the installed one"
+
 # --- 2. Installing again, twice, over the running service while programs hold each earlier
 # version's library: the second update meets both a held library and a held set-aside copy.
 previous_pid=$first_pid
 for update in 2 3; do
   hold_library $((update - 1))
+  held_file=$(stat -c %i "$instdir/vorlix_hook.dll")
   wine "$setup" /S
   status=$?
   [ $status -eq 0 ] || fail "installation $update ended with status $status"
+  # Every update ships the same bytes here, so only the file itself tells a library replaced from
+  # one skipped because it was in use.
+  [ "$(stat -c %i "$instdir/vorlix_hook.dll")" != "$held_file" ] ||
+    fail "installation $update: vorlix_hook.dll was not replaced; the held copy is still in place"
   for file in "${shipped[@]}"; do
     cmp -s "$instdir/$file" "$unzipped/$file" || fail "installation $update: $file differs from the zip's"
   done
