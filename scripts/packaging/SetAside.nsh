@@ -20,6 +20,8 @@
 
 !macro DeleteSetAsideCopies NAME
   Delete "$INSTDIR\${NAME}.*.old"
+  ; Earlier installers set a file aside under one fixed name.
+  Delete "$INSTDIR\${NAME}.old"
 !macroend
 
 !macro CollectSetAsideCopies NAME
