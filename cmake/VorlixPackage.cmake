@@ -36,6 +36,7 @@ add_custom_command(
   DEPENDS ${_package_targets} ${_package_files}
           ${CMAKE_BINARY_DIR}/config/help/vorlix_cfg.chm
           ${_package_tools}/make-packages ${_package_tools}/vorlix.nsi ${_package_tools}/README-Windows.txt
+          ${_package_tools}/FolderCheck.nsh ${_package_tools}/SetAside.nsh
           ${VORLIX_ROOT}/LICENSE
   COMMENT "Packing ${_package_name}.zip and ${_package_name}-setup.exe"
   VERBATIM)

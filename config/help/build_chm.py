@@ -108,7 +108,10 @@ def copy_without_comments(source, target):
 
 
 def run_chmcmd(chmcmd, project, staging):
-    result = subprocess.run([chmcmd, os.path.basename(project)], cwd=staging,
+    # chmcmd turns every page name into a full path and leaves some of those paths in the unused
+    # tail of its last compressed block, so the staging folder's name would end up in the help
+    # file. Named through /proc/self/cwd, every page's full path is the same in any build folder.
+    result = subprocess.run([chmcmd, "/proc/self/cwd/" + os.path.basename(project)], cwd=staging,
                             capture_output=True, text=True)
     report = (result.stdout + result.stderr).strip()
     problems = [line for line in report.splitlines() if PROBLEM_LINE.search(line)]

@@ -6,6 +6,7 @@
 ; For the current user only: no administrator rights, nothing outside the user's profile and HKCU.
 
 Unicode true
+!addincludedir "${__FILEDIR__}"
 !if "${ARCH}" == "win64"
   ; The installer of 64-bit programs is itself 64-bit: it needs no 32-bit subsystem (which some
   ; systems lack) and sees the registry and folders that the programs see.
@@ -20,16 +21,26 @@ RequestExecutionLevel user
 !define PUBLISHER "Ostrel"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "Vorlix"
+!define RUN_ONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
+!define CLEANUP_VALUE "VorlixLeftovers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix"
 !define SETTINGS_KEY "Software\Ostrel\Vorlix"
 !define MENU_FOLDER "$SMPROGRAMS\Vorlix"
 !define SERVICE "vorlix_run.exe"
 !define OTHER_INSTALLER "Vorlix-${VERSION}-win64-setup.exe"
 
+!ifdef SIGN_COMMAND
+  ; The uninstaller is signed before it is packed: the one the installer writes is signed too.
+  !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+  !finalize '"${SIGN_COMMAND}" "%1"' = 0
+!endif
+
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
+; No folder page and no folder from the registry: the hook library runs inside every program on
+; the desktop, so it must live where only this user can write. /D= may name another folder, but
+; only one inside the user's own profile (FolderCheck.nsh).
 InstallDir "$LOCALAPPDATA\Programs\Vorlix"
-InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
@@ -44,12 +55,13 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 !include "LogicLib.nsh"
 !include "x64.nsh"
 !include "${FILE_LIST}"
+!include "FolderCheck.nsh"
+!include "SetAside.nsh"
 
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_PAGE_LICENSE "${SOURCE_DIR}/LICENSE.txt"
 !insertmacro MUI_PAGE_COMPONENTS
-!insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_COMPONENTS
@@ -69,23 +81,17 @@ Function .onInit
   !else
     SetRegView 64
   !endif
+  Call RequireFolderInProfile
   StrCpy $StartService 0
 FunctionEnd
 
-; A file the system still has loaded (a hooked program keeps the hook library until it next takes
-; a message) cannot be replaced, but it can be renamed out of the way.
 !macro InstallShippedFile NAME
-  Delete "$INSTDIR\${NAME}"
-  ${If} ${FileExists} "$INSTDIR\${NAME}"
-    Delete "$INSTDIR\${NAME}.old"
-    Rename "$INSTDIR\${NAME}" "$INSTDIR\${NAME}.old"
-  ${EndIf}
+  !insertmacro SetAsideIfInUse "$INSTDIR\${NAME}"
   File "${SOURCE_DIR}/${NAME}"
 !macroend
 
 !macro RemoveShippedFile NAME
-  Delete "$INSTDIR\${NAME}"
-  Delete "$INSTDIR\${NAME}.old"
+  !insertmacro SetAsideIfInUse "$INSTDIR\${NAME}"
 !macroend
 
 ; Ends a running wheel service; true in $0 == 0 when there was one and it ended.
@@ -105,7 +111,9 @@ Section "Vorlix" SecProgram
     StrCpy $StartService 1
   ${EndIf}
 
+  !insertmacro DeleteSetAside
   !insertmacro ForEachShippedFile InstallShippedFile
+  !insertmacro DeleteSetAsideLater
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateDirectory "${MENU_FOLDER}"
@@ -152,6 +160,8 @@ Section "un.Vorlix" UnSecProgram
   !insertmacro StopService
   !insertmacro ForEachShippedFile RemoveShippedFile
   Delete "$INSTDIR\uninstall.exe"
+  !insertmacro DeleteSetAside
+  !insertmacro DeleteSetAsideLater
   RMDir "$INSTDIR"
 
   Delete "${MENU_FOLDER}\Vorlix Configuration.lnk"

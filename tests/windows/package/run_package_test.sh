@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
-# run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE
+# run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE
 # The 64-bit packages under Wine, as a user meets them:
-#   1. the installer, silent (/S): files, Start-menu links, Run value and Uninstall entry in place,
-#      and the wheel service it started runs from the installed folder;
-#   2. the installer again, over the running service: stopped first, running again afterwards;
-#   3. the silent uninstall: service ended; files, links, Run value and Uninstall entry gone; the
-#      user's settings kept;
+#   0. folders outside the user's profile given with /D=: refused with status 3, nothing installed;
+#   1. the installer, silent (/S): files, Start-menu links, Run value and Uninstall entry (as the
+#      winget manifest names it) in place, and the wheel service it started runs from the
+#      installed folder;
+#   2. the installer again, twice, over the running service and while programs still hold each
+#      earlier version's hook library: stopped first, running again afterwards, every file
+#      updated, each held library set aside under a name of its own and left to the next log-on;
+#   3. the silent uninstall once the holders ended: service ended; files, set-aside copies, links,
+#      Run value, RunOnce value and Uninstall entry gone; the user's settings kept;
 #   4. the zip unpacked: its service started from there, then stopped with "vorlix_run.exe /stop".
 # Needs WINEPREFIX with a running wineserver (scripts/wine-session) and unzip.
 set -uo pipefail
 
-setup=${1:?usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE}
-zip=${2:?} probe=${3:?}
-for need in wine winepath unzip; do
+setup=${1:?usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE}
+zip=${2:?} probe=${3:?} holder=${4:?}
+for need in wine winepath unzip python3; do
   command -v "$need" >/dev/null || { echo "package: $need is not installed"; exit 1; }
 done
 [ -n "${WINEPREFIX:-}" ] || { echo "package: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
 [ -f "$setup" ] && [ -f "$zip" ] || { echo "package: build the packages first (target vorlix_package)"; exit 1; }
 export WINEDEBUG=-all
 
-readonly service_wait_s=30 uninstall_wait_s=60
+readonly service_wait_s=30 uninstall_wait_s=60 holder_wait_s=30
 readonly run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+readonly run_once_key='HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+readonly cleanup_value=VorlixLeftovers
+readonly exit_folder_refused=3
 readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix'
 readonly settings_key='HKCU\Software\Ostrel\Vorlix'
 readonly shipped=(vorlix_hook.dll vorlix_run.exe vorlix_cfg.exe vorlix_cfg.chm PKRverChk.exe pkrcheck.exe
@@ -61,6 +68,7 @@ reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 settings_existed=0
 reg_key_exists "$settings_key" && settings_existed=1
 cleanup() {
+  release_holders
   wine "$unzipped/vorlix_run.exe" /stop >/dev/null 2>&1
   if [ -f "$instdir/uninstall.exe" ]; then
     wine "$instdir/uninstall.exe" /S >/dev/null 2>&1
@@ -69,6 +77,29 @@ cleanup() {
   [ $settings_existed = 1 ] || wine reg delete "$settings_key" /f >/dev/null 2>&1
 }
 trap cleanup EXIT
+
+# hold_library N: a program (library_holder) loads the installed hook library and keeps it, as a
+# hooked program keeps the library of the version it met.
+holder_jobs=()
+hold_library() {
+  local ready="$work/holder$1.ready"
+  wine "$holder" "$instdir_win\\vorlix_hook.dll" "$(win_path "$ready")" "$(win_path "$work/release")" &
+  holder_jobs+=($!)
+  local deadline=$((SECONDS + holder_wait_s))
+  while [ $SECONDS -lt $deadline ] && [ ! -f "$ready" ]; do sleep 0.2; done
+  [ -f "$ready" ] || fail "holder $1 did not load $instdir_win\\vorlix_hook.dll"
+}
+release_holders() {
+  [ ${#holder_jobs[@]} -gt 0 ] || return 0
+  touch "$work/release"
+  local job status
+  for job in "${holder_jobs[@]}"; do
+    wait "$job"
+    status=$?
+    [ $status -eq 0 ] || fail "a library holder ended with status $status, not 0 (released)"
+  done
+  holder_jobs=()
+}
 
 # probe [LIBRARY]: quit_event_probe's report; its status says whether a service runs.
 probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
@@ -107,6 +138,20 @@ expect_no_service() {
   if probe >/dev/null; then fail "$1: a wheel service still runs"; fi
 }
 
+# --- 0. A folder outside the user's profile is refused: another account could change the library
+# there. ".." is judged by where it leads.
+profile_win=$(win_var USERPROFILE)
+refused_folders=('C:\Vorlix' 'C:\users\Public\Vorlix' "$profile_win\..\Public\Vorlix" "$profile_win")
+for folder in "${refused_folders[@]}"; do
+  wine "$setup" /S "/D=$folder"
+  status=$?
+  [ $status -eq $exit_folder_refused ] ||
+    fail "/D=$folder: the installer ended with status $status, not $exit_folder_refused (folder refused)"
+  [ ! -e "$(unix_path "$folder")/vorlix_hook.dll" ] || fail "/D=$folder: the library was installed there"
+  reg_key_exists "$uninstall_key" && fail "/D=$folder: an Uninstall entry was written"
+done
+echo "package: folders outside the profile refused (${#refused_folders[@]} cases)"
+
 # --- 1. Fresh silent installation
 wine reg add "$settings_key" /v TransferFocus /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wine "$setup" /S
@@ -131,14 +176,59 @@ expect_service_from "$instdir_win"
 first_pid=$running_pid
 echo "package: fresh installation checked (service $first_pid from $instdir_win)"
 
-# --- 2. Installing again over the running service
-wine "$setup" /S
-status=$?
-[ $status -eq 0 ] || fail "the second installation ended with status $status"
-# Only one service runs at a time (a second one ends at once): a new process id means that the
-# installer stopped the old service and started the new one.
-expect_service_from "$instdir_win" "$first_pid"
-echo "package: installation over a running service checked (service $running_pid replaced $first_pid)"
+# --- 1b. winget finds the installed package by the manifest's ProductCode (the Uninstall key's
+# name) and AppsAndFeaturesEntries: they must be what the installer wrote.
+mkdir -p "$work/manifests"
+cp "$setup" "$zip" "$work/manifests/"
+python3 "$(dirname "$0")/../../../scripts/packaging/write-manifests" "$work/manifests" \
+  "$(basename "$setup" | sed -n 's/^Vorlix-\(.*\)-win[0-9]*-setup\.exe$/\1/p')" ||
+  fail "write-manifests failed"
+manifest="$work/manifests/winget/Ostrel.Vorlix.installer.yaml"
+product_code=$(sed -n 's/^ProductCode: //p' "$manifest")
+[ "$product_code" = "${uninstall_key##*\\}" ] ||
+  fail "winget: ProductCode '$product_code' is not the Uninstall key's name '${uninstall_key##*\\}'"
+for field in DisplayName Publisher DisplayVersion ProductCode; do
+  expected=$(sed -n "s/^[- ] $field: //p" "$manifest")
+  if [ $field = ProductCode ]; then
+    actual=${uninstall_key##*\\}
+  else
+    actual=$(reg_value "$uninstall_key" $field) || actual="(none)"
+  fi
+  [ -n "$expected" ] && [ "$actual" = "$expected" ] ||
+    fail "winget: AppsAndFeaturesEntries $field is '$expected', the installer wrote '$actual'"
+done
+echo "package: the winget manifest's Apps & features entry matches the installed one"
+
+# --- 2. Installing again, twice, over the running service while programs hold each earlier
+# version's library: the second update meets both a held library and a held set-aside copy.
+previous_pid=$first_pid
+for update in 2 3; do
+  hold_library $((update - 1))
+  held_file=$(stat -c %i "$instdir/vorlix_hook.dll")
+  wine "$setup" /S
+  status=$?
+  [ $status -eq 0 ] || fail "installation $update ended with status $status"
+  # Every update ships the same bytes here, so only the file itself tells a library replaced from
+  # one skipped because it was in use.
+  [ "$(stat -c %i "$instdir/vorlix_hook.dll")" != "$held_file" ] ||
+    fail "installation $update: vorlix_hook.dll was not replaced; the held copy is still in place"
+  for file in "${shipped[@]}"; do
+    cmp -s "$instdir/$file" "$unzipped/$file" || fail "installation $update: $file differs from the zip's"
+  done
+  # Only one service runs at a time (a second one ends at once): a new process id means that the
+  # installer stopped the old service and started the new one.
+  expect_service_from "$instdir_win" "$previous_pid"
+  previous_pid=$running_pid
+  set_aside=$(cd "$instdir" && ls vorlix_hook.dll.*.old 2>/dev/null | sort | tr '\n' ' ')
+  [ "$(wc -w <<<"$set_aside")" -eq $((update - 1)) ] ||
+    fail "installation $update: set aside '$set_aside', not one copy per held library"
+  cleanup_command=$(reg_value "$run_once_key" "$cleanup_value") ||
+    fail "installation $update: no RunOnce value '$cleanup_value' for the copies still in use"
+  [[ "${cleanup_command,,}" == *"del "*"\"${instdir_win,,}\\vorlix_hook.dll.*.old\""* ]] ||
+    fail "installation $update: the RunOnce value '${cleanup_command:-}' does not delete the set-aside library"
+done
+echo "package: two updates over held libraries checked (set aside: $set_aside; service $running_pid)"
+release_holders
 
 # --- 3. Silent uninstall. The uninstaller runs from a copy of itself in the temporary folder and
 # returns at once, so its end shows as its last step done: the Uninstall entry gone.
@@ -148,6 +238,7 @@ while [ $SECONDS -lt $deadline ] && { [ -d "$instdir" ] || reg_key_exists "$unin
 expect_no_service "uninstalled"
 [ ! -e "$instdir" ] || fail "uninstalled: $instdir remains, holding: $(ls "$instdir" | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "uninstalled: the Start-menu folder remains"
+reg_value "$run_once_key" "$cleanup_value" >/dev/null && fail "uninstalled: the RunOnce value remains"
 reg_value "$run_key" Vorlix >/dev/null && fail "uninstalled: the Run value remains"
 reg_key_exists "$uninstall_key" && fail "uninstalled: the Uninstall entry remains"
 transfer_focus=$(reg_value "$settings_key" TransferFocus) || fail "uninstalled: the settings were removed"
