@@ -146,6 +146,9 @@ void AddBuiltInClasses() {
   for (const Char* name : kMultilineEditBuiltIns) ClassListAdd(MultilineEditClasses, name);
   ClassListAdd(NoFocusParentClasses, kAutoSuggestDropdown);
   ClassListAdd(NoTargetParentClasses, kAutoSuggestDropdown);
+}
+
+void AddModernInputSiteClasses() {
   for (const Char* name : kModernInputSiteBuiltIns) ClassListAdd(ModernInputSiteClasses, name);
 }
 

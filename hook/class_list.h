@@ -83,6 +83,8 @@ void ClassListFree(ClassList& list);
 
 // The fixed entries of the built-in lists.
 void AddBuiltInClasses();
+// Loaded with or without the settings key: a modern window is never ours to scroll.
+void AddModernInputSiteClasses();
 void FreeAllClassLists();
 
 }  // namespace vorlix::hook

@@ -100,9 +100,13 @@ void StoreModulePath(const ModulePath& path, ProcessSettings& settings) {
 }
 
 void ReadSettingsKey(ProcessSettings& settings) {
+  AddModernInputSiteClasses();
   const ScopedKey settingsKey(platform::OpenCurrentUserKey(schema::kSettingsKey));
-  // Without the key everything keeps its initial value, and even the built-in lists stay empty.
-  if (!settingsKey) return;
+  // Without the key everything keeps its initial value, and the other built-in lists stay empty.
+  if (!settingsKey) {
+    BuildClassIndex(ModernInputSiteClasses, settings.modulePath, settings.moduleName);
+    return;
+  }
   if (IsExcluded(settingsKey.get(), settings)) settings.processActive = false;
   settings.transferFocus = ReadSwitch(settingsKey.get(), schema::kTransferFocus);
   settings.requireForegroundWindow = ReadSwitch(settingsKey.get(), schema::kRequireForegroundWindow);

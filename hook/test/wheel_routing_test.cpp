@@ -96,7 +96,9 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
           const bool posted = delivery.hookRan && !cancelled && !elevated;
           EXPECT_EQ(cancelled || posted ? 1 : 0, delivery.result);
           ASSERT_EQ(posted ? 1u : 0u, desk.Posts().size());
-          if (posted) EXPECT_EQ(viewerPane, desk.Posts().front().window);
+          if (posted) {
+            EXPECT_EQ(viewerPane, desk.Posts().front().window);
+          }
           // The focus follows the wheel only on the pane's own thread, and only inside the window in
           // front: the wheel never activates a window.
           const bool focusMoves = posted && hookInViewer && viewerInFront;
@@ -305,6 +307,31 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result);
     EXPECT_TRUE(desk.Posts().empty());
   }
+}
+
+// Before anyone has saved settings there is no key; a XAML island in a scrollable pane is still left
+// to the system rather than scrolled through the pane.
+TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
+  const Window frame = TopLevel(u"IslandHost");
+  const Window pane = Child(frame, u"HostPane", kWsVScroll);
+  const Window island = Child(pane, u"Windows.UI.Input.InputSite.WindowClass");
+  const Window edit = Child(frame, u"Edit");
+  desk.focus = edit;
+  for (const WheelRouting routing : kRoutings) {
+    desk.routing = routing;
+    desk.underCursor = island;
+    desk.focus = edit;
+    desk.ResetObservations();
+    EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result) << Name(routing);
+    EXPECT_TRUE(desk.Posts().empty()) << Name(routing);
+    EXPECT_EQ(edit, desk.focus);
+  }
+  // The plain pane beside the island is still redirected: only the modern list is loaded.
+  desk.routing = WheelRouting::focus;
+  desk.underCursor = pane;
+  desk.ResetObservations();
+  EXPECT_EQ(1, desk.TurnWheel(120, kOverText).result);
+  EXPECT_EQ(1u, desk.Posts().size());
 }
 
 TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
