@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "window_dc.h"
@@ -183,6 +184,18 @@ std::vector<std::string> LayoutFaults(HWND window, const std::vector<int>& cutOf
     }
   }
   return faults;
+}
+
+std::string FaultLines(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& fault : faults) text += fault + "\n";
+  return text;
+}
+
+std::optional<UINT> StartedScale() {
+  const char* scale = std::getenv("VORLIX_LAYOUT_DPI");
+  if (!scale) return std::nullopt;
+  return static_cast<UINT>(std::strtoul(scale, nullptr, 10));
 }
 
 UINT ScreenDpi() {

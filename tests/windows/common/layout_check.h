@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,13 @@ namespace vorlix::test {
 // The controls of `cutOff` lie wholly outside the client area on purpose (a collapsed dialog).
 std::vector<std::string> LayoutFaults(HWND window, const std::vector<int>& cutOff = {});
 
+// The faults one to a line, for a test's failure message.
+std::string FaultLines(const std::vector<std::string>& faults);
+
 // The DPI that this program's windows are laid out for.
 UINT ScreenDpi();
+// The DPI that the program was started for (VORLIX_LAYOUT_DPI, set by scripts/wine-at-scale);
+// no value when it was started without one.
+std::optional<UINT> StartedScale();
 
 }  // namespace vorlix::test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 
 #include "control_ids.h"
 #include "layout_check.h"
@@ -20,30 +20,24 @@ using test::Package;
 using test::TempFolder;
 using test::WindowDriver;
 
-std::string Lines(const std::vector<std::string>& faults) {
-  std::string text;
-  for (const std::string& fault : faults) text += fault + "\n";
-  return text;
-}
-
 TEST(CheckWindowLayoutTest, RunsAtTheScaleItWasStartedFor) {
-  const char* expected = std::getenv("VORLIX_LAYOUT_DPI");
-  if (!expected) GTEST_SKIP() << "started without a scale";
-  EXPECT_EQ(std::strtoul(expected, nullptr, 10), vorlix::test::ScreenDpi());
+  const std::optional<UINT> scale = vorlix::test::StartedScale();
+  if (!scale) GTEST_SKIP() << "started without a scale";
+  EXPECT_EQ(*scale, vorlix::test::ScreenDpi());
 }
 
 TEST(CheckWindowLayoutTest, EveryTextFitsAndNoControlOverlapsAnother) {
   WindowDriver driver;
   ASSERT_TRUE(driver.Handle());
   const std::vector<std::string> empty = vorlix::test::LayoutFaults(driver.Handle());
-  EXPECT_TRUE(empty.empty()) << Lines(empty);
+  EXPECT_TRUE(empty.empty()) << vorlix::test::FaultLines(empty);
 
   TempFolder folder;
   driver.Drop({folder.Write("example.pkd", Package("PKRD", 620, 400).str())});
   driver.DoubleClick(ids::kPromptFirst + ids::kPromptProgramVersion);
   ASSERT_EQ(L"File Check version", driver.Text(ids::kPromptFirst + ids::kPromptProgramVersion));
   const std::vector<std::string> ownVersion = vorlix::test::LayoutFaults(driver.Handle());
-  EXPECT_TRUE(ownVersion.empty()) << Lines(ownVersion);
+  EXPECT_TRUE(ownVersion.empty()) << vorlix::test::FaultLines(ownVersion);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <prsht.h>
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,16 +33,10 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& faults
   to.insert(to.end(), faults.begin(), faults.end());
 }
 
-std::string Lines(const std::vector<std::string>& faults) {
-  std::string text;
-  for (const std::string& fault : faults) text += fault + "\n";
-  return text;
-}
-
 TEST(ScaledLayoutTest, RunsAtTheScaleItWasStartedFor) {
-  const char* expected = std::getenv("VORLIX_LAYOUT_DPI");
-  if (!expected) GTEST_SKIP() << "started without a scale";
-  EXPECT_EQ(std::strtoul(expected, nullptr, 10), vorlix::test::ScreenDpi());
+  const std::optional<UINT> scale = vorlix::test::StartedScale();
+  if (!scale) GTEST_SKIP() << "started without a scale";
+  EXPECT_EQ(*scale, vorlix::test::ScreenDpi());
 }
 
 TEST(ScaledLayoutTest, SheetWithEachPage) {
@@ -65,31 +59,32 @@ TEST(ScaledLayoutTest, SheetWithEachPage) {
   }
   RunModalWithSteps([&] { return sheet.DoModal(); }, steps);
   EXPECT_EQ(kPages, pagesSeen);
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  EXPECT_TRUE(faults.empty()) << vorlix::test::FaultLines(faults);
 }
 
-TEST(ScaledLayoutTest, AboutBox) {
-  CAboutDlg about;
+// A dialog's faults as it shows when it opens; `seen` tells that it did.
+std::vector<std::string> FaultsOfModal(CDialog& dialog, const char* name, bool& seen) {
   std::vector<std::string> faults;
-  bool seen = false;
-  RunModalWithSteps([&] { return about.DoModal(); }, {[&](HWND window) {
-                      seen = true;
-                      faults = FaultsOf(window, "about");
-                    }});
-  EXPECT_TRUE(seen);
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
-}
-
-TEST(ScaledLayoutTest, AddProgramDialog) {
-  CAddProgram dialog(IDS_TITLE_ADD, L"C:\\Program Files\\Example\\example.exe");
-  std::vector<std::string> faults;
-  bool seen = false;
   RunModalWithSteps([&] { return dialog.DoModal(); }, {[&](HWND window) {
                       seen = true;
-                      faults = FaultsOf(window, "add program");
+                      faults = FaultsOf(window, name);
                     }});
-  EXPECT_TRUE(seen);
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  return faults;
+}
+
+TEST(ScaledLayoutTest, AboutBoxAndAddProgramDialog) {
+  CAboutDlg about;
+  CAddProgram addProgram(IDS_TITLE_ADD, L"C:\\Program Files\\Example\\example.exe");
+  const struct {
+    CDialog& dialog;
+    const char* name;
+  } dialogs[] = {{about, "about"}, {addProgram, "add program"}};
+  for (const auto& d : dialogs) {
+    bool seen = false;
+    const std::vector<std::string> faults = FaultsOfModal(d.dialog, d.name, seen);
+    EXPECT_TRUE(seen) << d.name;
+    EXPECT_TRUE(faults.empty()) << vorlix::test::FaultLines(faults);
+  }
 }
 
 TEST(ScaledLayoutTest, AddWindowClassDialogOpenAndCollapsedForAPick) {
@@ -111,7 +106,7 @@ TEST(ScaledLayoutTest, AddWindowClassDialogOpenAndCollapsedForAPick) {
          ::SendMessageW(window, WM_CANCELMODE, 0, 0);
        }});
   EXPECT_TRUE(collapsed);
-  EXPECT_TRUE(faults.empty()) << Lines(faults);
+  EXPECT_TRUE(faults.empty()) << vorlix::test::FaultLines(faults);
 }
 
 }  // namespace
