@@ -181,11 +181,12 @@ function(vorlix_windows_test name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  # Wine reads the screen DPI when a program starts: a layout test runs once per scale.
+  # Wine reads the screen DPI when a program starts: a layout test runs once per scale, alone, as
+  # the scale holds for every program that starts in the prefix meanwhile.
   if(ARG_SCALES)
     foreach(dpi IN LISTS ARG_SCALES)
       add_test(NAME ${name}_at_${dpi} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-at-scale ${dpi} $<TARGET_FILE:${name}>)
-      set_tests_properties(${name}_at_${dpi} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT})
+      set_tests_properties(${name}_at_${dpi} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE)
     endforeach()
     return()
   endif()
