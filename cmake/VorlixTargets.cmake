@@ -6,8 +6,9 @@
 #   vorlix_native_test(name SOURCES ... [LIBS ...])     GoogleTest program, native tier
 #   vorlix_fuzz_target(name SOURCES ... [LIBS ...] CORPUS dir [SECONDS n])
 #   vorlix_benchmark(name SOURCES ... [LIBS ...])       Google Benchmark program, bench tier
-#   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s] [SHARDS n])
-#                                                       GoogleTest program, Windows tier
+#   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s] [SHARDS n]
+#                       [SCALES dpi...])                GoogleTest program, Windows tier; with
+#                                                       SCALES, one entry per screen DPI
 #   vorlix_windows_program(target)                      a program with a UTF-16 entry point
 #                                                       (wmain or wWinMain); static runtime,
 #                                                       warnings and Unicode hold for every target
@@ -168,7 +169,7 @@ function(vorlix_copy_beside name)
 endfunction()
 
 function(vorlix_windows_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES" ${ARGN})
   if(NOT (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS))
     return()
   endif()
@@ -179,6 +180,15 @@ function(vorlix_windows_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  # Wine reads the screen DPI when a program starts: a layout test runs once per scale, alone, as
+  # the scale holds for every program that starts in the prefix meanwhile.
+  if(ARG_SCALES)
+    foreach(dpi IN LISTS ARG_SCALES)
+      add_test(NAME ${name}_at_${dpi} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-at-scale ${dpi} $<TARGET_FILE:${name}>)
+      set_tests_properties(${name}_at_${dpi} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE)
+    endforeach()
+    return()
   endif()
   # One ctest entry per program: GoogleTest's discovery would start Wine once more per program. A
   # long program is cut into SHARDS entries (GoogleTest's own sharding), each with the timeout.

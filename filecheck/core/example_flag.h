@@ -17,7 +17,7 @@ inline constexpr std::int16_t kRecordIdTooShort = -2;
 inline constexpr std::int16_t kRecordIdEnd = -1;
 inline constexpr std::int16_t kRecordIdForeign = 0;
 // The record walk reads the headers of small records through a buffer of this size.
-inline constexpr std::size_t kRecordBufferSize = 64 * 1024;
+inline constexpr std::size_t kRecordBufferSize = kReadBlockSize;
 
 struct RecordHeader {
   std::int16_t id = kRecordIdForeign;

@@ -10,6 +10,9 @@
 
 namespace pkrverchk {
 
+// How much a sequential reader takes per read: few system calls, little memory.
+inline constexpr std::size_t kReadBlockSize = 64 * 1024;
+
 // One open file. Closing happens when the reader is destroyed.
 class FileReader {
  public:

@@ -46,7 +46,8 @@ std::string TextLine::RawPrefix(std::size_t count) const {
 
 std::optional<unsigned char> TextReader::Peek() {
   if (at_ == size_) {
-    size_ = file_.ReadSome(buffer_, sizeof buffer_);
+    // A file without line ends is read to its end as one line: in blocks, and no read past it.
+    size_ = file_.AtEnd() ? 0 : file_.ReadSome(buffer_.data(), buffer_.size());
     at_ = 0;
     if (size_ == 0) return std::nullopt;
   }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file_access.h"
 
@@ -29,7 +30,7 @@ struct TextLine {
 
 class TextReader {
  public:
-  explicit TextReader(FileReader& file) : file_(file) {}
+  explicit TextReader(FileReader& file) : file_(file), buffer_(kReadBlockSize) {}
 
   // No value at the end of the file.
   std::optional<TextLine> ReadLine();
@@ -43,7 +44,8 @@ class TextReader {
   void SkipLineFeedAfterCarriageReturn();
 
   FileReader& file_;
-  unsigned char buffer_[512];
+  // On the heap: a block this large does not belong on the window thread's stack.
+  std::vector<unsigned char> buffer_;
   std::size_t size_ = 0;
   std::size_t at_ = 0;
 };

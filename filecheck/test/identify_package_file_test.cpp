@@ -124,6 +124,31 @@ TEST(Identify, LongLinesAreComparedInFull) {
             IdentifyPackageFile(folder.Write("b", "XPS Peakmere Workspace" + spaces + "x\r\n"), RegionalSettings{}).typeText);
 }
 
+// A text file without a carriage return is one long first line, read to its end: in large blocks,
+// not a few hundred bytes per read.
+TEST(Identify, FileWithoutCarriageReturnIsReadInLargeBlocks) {
+  constexpr std::size_t kMebibyte = 1024 * 1024;
+  constexpr std::uint64_t kSignatureReads = 1;
+  constexpr std::uint64_t kTextReads = kMebibyte / kReadBlockSize;
+  std::string log;
+  while (log.size() < kMebibyte) log += "2026-12-15 16:55 sample moved\n";
+  log.resize(kMebibyte);
+  const struct {
+    const char* name;
+    std::string contents;
+  } files[] = {{"line-feed-only.log", log}, {"zero-filled.img", std::string(kMebibyte, '\0')}};
+  TempFolder folder;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    CountingFileSystem counting;
+    const FileCheckResult result = IdentifyPackageFile(folder.Write(file.name, file.contents), RegionalSettings{}, counting);
+    EXPECT_EQ(" Unknown file", result.typeText);
+    EXPECT_TRUE(result.beep);
+    EXPECT_LE(counting.Counts().reads, kSignatureReads + kTextReads);
+    EXPECT_EQ(0, counting.Counts().openNow);
+  }
+}
+
 TEST(Identify, MissingFileOrFolderIsNotMeasurable) {
   TempFolder folder;
   CountingFileSystem files;

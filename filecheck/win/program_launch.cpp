@@ -27,6 +27,24 @@ std::wstring JoinPath(std::wstring folder, const wchar_t* name) {
   return folder + name;
 }
 
+// In quotes, as the C run time's argument split reads them back: backslashes before a quote, or
+// before the closing one, are doubled, and a quote inside is escaped.
+std::wstring QuotedArgument(const std::wstring& text) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : text) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
 }  // namespace
 
 std::optional<std::wstring> ProgramForAction(OpenAction action) {
@@ -50,7 +68,7 @@ std::optional<std::wstring> ProgramForAction(OpenAction action) {
 }
 
 std::wstring ComposeCommandLine(const std::wstring& program, const std::wstring& path) {
-  return L"\"" + program + L"\" " + path;
+  return QuotedArgument(program) + L" " + QuotedArgument(path);
 }
 
 DWORD StartProgram(const std::wstring& program, const std::wstring& commandLine) {

@@ -21,13 +21,15 @@ const Placement kControls[] = {
     {ids::kPromptFirst + 3, L"STATIC", L"Type", kLabel, 0, 150, 745, 420, 225},
     {ids::kInfoFirst + 0, L"EDIT", L"", kInfoBox | ES_LEFT, kBox, 675, 705, 3015, 300},
     // SS_NOTIFY: the label's double-click shows the utility's own version.
-    {ids::kPromptFirst + 1, L"STATIC", L"Program version", kLabel | SS_NOTIFY, 0, 150, 1260, 1305, 225},
-    {ids::kInfoFirst + 1, L"EDIT", L"", kInfoBox | ES_CENTER, kBox, 1560, 1215, 765, 300},
-    {ids::kPromptFirst + 2, L"STATIC", L"Data file version", kLabel, 0, 150, 1755, 1305, 225},
-    {ids::kInfoFirst + 2, L"EDIT", L"", kInfoBox | ES_CENTER, kBox, 1560, 1725, 765, 300},
-    {ids::kPromptFirst + 4, L"STATIC", L"Example file", kLabel, 0, 2505, 1770, 885, 225},
+    // The version labels and "Example file" are wider than the bitmap font of 96 DPI needed:
+    // scaled fonts are relatively wider, and the own-version label reads "File Check version".
+    {ids::kPromptFirst + 1, L"STATIC", L"Program version", kLabel | SS_NOTIFY, 0, 150, 1260, 1530, 225},
+    {ids::kInfoFirst + 1, L"EDIT", L"", kInfoBox | ES_CENTER, kBox, 1710, 1215, 765, 300},
+    {ids::kPromptFirst + 2, L"STATIC", L"Data file version", kLabel, 0, 150, 1755, 1530, 225},
+    {ids::kInfoFirst + 2, L"EDIT", L"", kInfoBox | ES_CENTER, kBox, 1710, 1725, 765, 300},
+    {ids::kPromptFirst + 4, L"STATIC", L"Example file", kLabel, 0, 2565, 1770, 1080, 225},
     // Not an auto check box: a click must never change what the box shows.
-    {ids::kExample, L"BUTTON", L"", kChild | WS_DISABLED | BS_CHECKBOX | BS_LEFTTEXT | BS_RIGHTBUTTON, 0, 3465, 1770, 225, 225},
+    {ids::kExample, L"BUTTON", L"", kChild | WS_DISABLED | BS_CHECKBOX | BS_LEFTTEXT | BS_RIGHTBUTTON, 0, 3705, 1770, 225, 225},
     {ids::kOpen, L"BUTTON", L"Open", kChild | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0, 4200, 1140, 1140, 360},
     {ids::kBrowse, L"BUTTON", L"Browse", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 4200, 1650, 1140, 360},
 };

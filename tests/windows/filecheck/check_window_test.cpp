@@ -2,6 +2,7 @@
 // colours, the message boxes, Open with stand-in programs, and the own-version display.
 #include <windows.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "browse_dialog.h"
 #include "control_ids.h"
 #include "package_fixture.h"
+#include "program_launch.h"
 #include "window_driver.h"
 #include "window_layout.h"
 #include "window_text.h"
@@ -91,6 +93,16 @@ void ExpectShows(WindowDriver& driver, const Sample& sample) {
   EXPECT_EQ(sample.exampleTicked, driver.Checked(ids::kExample));
   EXPECT_EQ(sample.beep ? 1 : 0, driver.TakeBeeps());
   EXPECT_TRUE(driver.TakeMessages().empty());
+}
+
+// The arguments as a started program's C run time sees them.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
+  int count = 0;
+  LPWSTR* arguments = ::CommandLineToArgvW(commandLine.c_str(), &count);
+  if (!arguments) return {};
+  std::vector<std::wstring> split(arguments, arguments + count);
+  ::LocalFree(arguments);
+  return split;
 }
 
 class CheckWindowTest : public testing::Test {
@@ -347,24 +359,39 @@ TEST_F(CheckWindowTest, CancelledBrowseLetsTheOwnVersionDisplayRunOn) {
   EXPECT_EQ(L"6.20", driver.Text(kProgram));
 }
 
-TEST_F(CheckWindowTest, OpenStartsThePackageProgramByItsQuotedFullPath) {
+// Both programs get the path whole, in quotes, when a folder of it has spaces: the started program
+// splits its command line into exactly its own name and the checked path.
+TEST_F(CheckWindowTest, OpenPassesAPathWithSpacesWholeToEitherProgram) {
   StandInPrograms programs(folder.path());
-  const auto path = Write(Samples()[1]);
-  driver.Drop({path});
-  driver.Click(ids::kOpen);
-  EXPECT_EQ(L"\"" + programs.PackageProgram().wstring() + L"\" " + path.wstring(),
-            StandInPrograms::WaitForCommandLine(programs.PackageProgram(), driver));
-  EXPECT_TRUE(driver.TakeMessages().empty());
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::filesystem::path program;
+  };
+  const Case cases[] = {
+      {"my samples/with spaces/example.pkd", Samples()[1].contents, programs.PackageProgram()},
+      {"my samples/old transmission.ktr", "POL\r\n", programs.Editor()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = folder.Write(c.name, c.contents);
+    driver.Drop({path});
+    driver.Click(ids::kOpen);
+    const std::wstring commandLine = StandInPrograms::WaitForCommandLine(c.program, driver);
+    EXPECT_EQ(L"\"" + c.program.wstring() + L"\" \"" + path.wstring() + L"\"", commandLine);
+    EXPECT_EQ((std::vector<std::wstring>{c.program.wstring(), path.wstring()}), SplitCommandLine(commandLine));
+    EXPECT_TRUE(driver.TakeMessages().empty());
+  }
 }
 
-TEST_F(CheckWindowTest, OpenStartsTheTextEditorForAnOldTransmissionFile) {
-  StandInPrograms programs(folder.path());
-  // A path with a space stays unquoted in the command tail, exactly as checked.
-  const auto path = folder.Write("my samples/old.ktr", "POL\r\n");
-  driver.Drop({path});
-  driver.Click(ids::kOpen);
-  EXPECT_EQ(L"\"" + programs.Editor().wstring() + L"\" " + path.wstring(),
-            StandInPrograms::WaitForCommandLine(programs.Editor(), driver));
+// Whatever the path holds, the started program reads it back as one argument, unchanged.
+TEST(ComposeCommandLine, EveryPathComesBackAsOneArgument) {
+  const std::wstring program = L"C:\\Program Files\\PKR\\PKR.exe";
+  const std::wstring paths[] = {L"C:\\my samples\\a b.pkd", L"\\\\server\\share with space\\",
+                                L"C:\\odd\\\"quoted\" name\\\\", L"plain.pkd", L""};
+  for (const std::wstring& path : paths) {
+    EXPECT_EQ((std::vector<std::wstring>{program, path}), SplitCommandLine(ComposeCommandLine(program, path)));
+  }
 }
 
 TEST_F(CheckWindowTest, OpenReportsAProgramThatCannotBeStarted) {
