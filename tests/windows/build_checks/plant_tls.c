@@ -7,4 +7,4 @@ __attribute__((section(".tls$AAA"))) char _tls_start = 0;
 __attribute__((section(".tls$ZZZ"))) char _tls_end = 0;
 
 __attribute__((used)) const IMAGE_TLS_DIRECTORY _tls_used = {
-    (ULONG_PTR)&_tls_start, (ULONG_PTR)&_tls_end, (ULONG_PTR)&_tls_index, 0, 0, {0}};
+    (ULONG_PTR)&_tls_start, (ULONG_PTR)&_tls_end, (ULONG_PTR)&_tls_index, 0, 0, 0};
