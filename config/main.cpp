@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "cfg_app.h"
+#include "library_search.h"
 
 namespace {
 
@@ -10,5 +11,6 @@ CCfgApp theApp;
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
+  vorlix::win::RestrictLibrarySearchToSystem();
   return AfxWinMain();
 }

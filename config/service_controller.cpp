@@ -104,9 +104,10 @@ void CServiceController::Refresh() {
 }
 
 // A library without both exports cannot tell whether the service runs: it counts as not running
-// and is not kept.
+// and is not kept. It is loaded by full path from the program's own folder, the one the service
+// starts from, so no file of its name elsewhere on the search path is ever run.
 bool CServiceController::LoadHookLibrary() {
-  m_hHookLib.reset(::LoadLibraryW(exports::kLibraryFileName));
+  m_hHookLib.reset(::LoadLibraryW(vorlix::hook::PathBesideProgram(exports::kLibraryFileName).c_str()));
   if (!m_hHookLib) return false;
   m_pfnGetQuitEventHandle =
       vorlix::hook::ExportAddress<exports::GetQuitEventHandleFn>(m_hHookLib.get(), exports::kGetQuitEventHandleName);

@@ -11,10 +11,15 @@ using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
-// Process attach and detach of the library: the per-process id and both locks are set up at attach;
-// at detach the locks are deleted and the class lists freed.
+// Why the library leaves a process: unloaded from a process that goes on, or the process ends.
+enum class DetachKind { unload, processExit };
+
+// Process attach and detach of the library: the per-process id and the locks are set up at attach.
+// An unload deletes the locks and frees the class lists. At process exit nothing is touched: the
+// other threads are already gone, perhaps in the middle of a heap call or holding one of our locks,
+// and the system takes back the whole address space anyway.
 void AttachProcess(std::uint32_t ownProcessId);
-void DetachProcess();
+void DetachProcess(DetachKind kind = DetachKind::unload);
 
 // The WH_MOUSE hook procedure. lParam points at the system's mouse hook record.
 LResult MouseHookProc(int code, WParam wParam, LParam lParam);

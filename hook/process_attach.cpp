@@ -19,7 +19,8 @@ void AttachProcess(std::uint32_t processId) {
   ResetScrollCarry();
 }
 
-void DetachProcess() {
+void DetachProcess(DetachKind kind) {
+  if (kind == DetachKind::processExit) return;
   platform::DeleteLock(scrollCarryLock);
   platform::DeleteLock(subclassLock);
   platform::DeleteLock(settingsLock);

@@ -3,11 +3,13 @@
 
 #include "command_line.h"
 #include "exit_codes.h"
+#include "library_search.h"
 #include "restore_defaults.h"
 #include "stop_service.h"
 #include "wheel_service.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
+  vorlix::win::RestrictLibrarySearchToSystem();
   using namespace vorlix::service;
   switch (ParseCommandLine(commandLineTail)) {
     case Mode::kRunService:

@@ -1,17 +1,19 @@
 #include "html_help.h"
 
+#include "library_search.h"
 #include "unique_handle.h"
 
 namespace {
 
 using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 
-// The runtime stays loaded for the life of the process. Its help windows run on its code, so
+// The runtime is the system's own, from System32: a file of its name beside the program or in the
+// current directory is never run. It stays loaded for the life of the process. Its help windows run on its code, so
 // they are closed before it is unloaded at exit.
 class HelpRuntime {
  public:
   HelpRuntime()
-      : m_module(::LoadLibraryW(L"hhctrl.ocx")),
+      : m_module(::LoadLibraryW(vorlix::win::SystemLibraryPath(L"hhctrl.ocx").c_str())),
         m_entry(m_module ? reinterpret_cast<HtmlHelpFunction>(
                                reinterpret_cast<void*>(::GetProcAddress(m_module.get(), "HtmlHelpW")))
                          : nullptr) {}

@@ -9,7 +9,10 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "library_search.h"
+
 int wmain(int argc, wchar_t** argv) {
+  vorlix::win::RestrictLibrarySearchToSystem();
   // Paths are printed as UTF-8; tell the console so, for as long as the tool runs.
   const pkrverchk::ConsoleOutputCodePage utf8(CP_UTF8);
 #else

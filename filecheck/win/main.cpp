@@ -5,8 +5,10 @@
 
 #include "check_window.h"
 #include "current_regional_settings.h"
+#include "library_search.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  vorlix::win::RestrictLibrarySearchToSystem();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
 

@@ -1,0 +1,30 @@
+// The controller takes the hook library from its own folder and nowhere else: a library of that
+// name in the current directory (or further along the search path) is never loaded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hook_exports.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr const wchar_t* kHookLibrary = vorlix::hook::exports::kLibraryFileName;
+constexpr DWORD kProbeTimeoutMs = 20000;
+
+TEST(HookLibraryFolder, ALibraryOnlyInTheCurrentDirectoryIsNeverLoaded) {
+  if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
+  const std::wstring here = cfgsvc_test::ProgramFolder();
+  const std::wstring program = cfgsvc_test::MakeScratchFolder(L"ProgramWithoutLibrary");
+  const std::wstring current = cfgsvc_test::MakeScratchFolder(L"CurrentFolderWithLibrary");
+  cfgsvc_test::CopyInto(here + L"service_probe.exe", program, L"service_probe.exe");
+  cfgsvc_test::CopyInto(here + kHookLibrary, current, kHookLibrary);
+
+  cfgsvc_test::ChildProcess probe(L"\"" + program + L"service_probe.exe\" isrunning", current);
+  const std::vector<std::string> lines = probe.ReadAll();
+  EXPECT_EQ(probe.WaitPumping(kProbeTimeoutMs), 0u);
+  EXPECT_EQ(lines, std::vector<std::string>{"isrunning=0 loaded=0"});
+}
+
+}  // namespace
