@@ -175,15 +175,21 @@ TEST_F(WheelService, FailingInstallEndsWithItsCodeAndReleasesTheEvent) {
   EXPECT_FALSE(QuitEventExists());
 }
 
-TEST_F(WheelService, ReplacesTheHookRecordOfAServiceThatDied) {
-  UniqueEvent ready(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_dead_ready"));
-  UniqueEvent finish(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_dead_finish"));
-  ChildProcess dead = StartChild(hook::PathBesideProgram(L"hook_peer.exe"),
-                                 L"install vorlix_test_dead_ready vorlix_test_dead_finish");
-  ASSERT_TRUE(dead.process);
+// A peer installs the hook and is killed: its record stays behind without a hook.
+void KillAnInstaller(ChildProcess& installer) {
+  UniqueEvent ready(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_killed_ready"));
+  UniqueEvent finish(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_killed_finish"));
+  installer = StartChild(hook::PathBesideProgram(L"hook_peer.exe"),
+                         L"install vorlix_test_killed_ready vorlix_test_killed_finish");
+  ASSERT_TRUE(installer.process);
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready.get(), testing::kChildTimeoutMs));
-  ASSERT_TRUE(TerminateProcess(dead.process.get(), 1));
-  ASSERT_TRUE(WaitForExit(dead.process.get(), testing::kChildTimeoutMs));
+  ASSERT_TRUE(TerminateProcess(installer.process.get(), 1));
+  ASSERT_TRUE(WaitForExit(installer.process.get(), testing::kChildTimeoutMs));
+}
+
+TEST_F(WheelService, ReplacesTheHookRecordOfAServiceThatDied) {
+  ChildProcess dead;
+  ASSERT_NO_FATAL_FAILURE(KillAnInstaller(dead));
   const hook::dll::SharedHookState* record = testing::SharedRecordOf(GetModuleHandleW(hook::exports::kLibraryFileName));
   ASSERT_NE(nullptr, record);
   ASSERT_EQ(dead.id, record->installerProcessId) << "the record outlives its installer";
@@ -198,16 +204,10 @@ TEST_F(WheelService, ReplacesTheHookRecordOfAServiceThatDied) {
 // A service killed while someone (the configuration program) held its quit event, perhaps already
 // signalled: the event lives on without a service, and must not keep a new one from running.
 TEST_F(WheelService, RunsWhenTheQuitEventOutlivedAServiceThatDied) {
-  UniqueEvent ready(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_killed_ready"));
-  UniqueEvent finish(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_killed_finish"));
   UniqueEvent heldQuitEvent(library_->GetQuitEventHandle(nullptr));
   ASSERT_TRUE(heldQuitEvent);
-  ChildProcess killed = StartChild(hook::PathBesideProgram(L"hook_peer.exe"),
-                                   L"install vorlix_test_killed_ready vorlix_test_killed_finish");
-  ASSERT_TRUE(killed.process);
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready.get(), testing::kChildTimeoutMs));
-  ASSERT_TRUE(TerminateProcess(killed.process.get(), 1));
-  ASSERT_TRUE(WaitForExit(killed.process.get(), testing::kChildTimeoutMs));
+  ChildProcess killed;
+  ASSERT_NO_FATAL_FAILURE(KillAnInstaller(killed));
   ASSERT_TRUE(SetEvent(heldQuitEvent.get())) << "a stop request that the dead service never saw";
 
   ChildProcess service = StartService();
