@@ -27,6 +27,11 @@ void WriteSwitch(HKEY key, const schema::Switch& setting, BOOL on) {
   SetDwordValue(key, Wide(setting.valueName), on ? 1 : 0);
 }
 
+// A service can end, or be started, without this page doing anything: killed, crashed, stopped by
+// an installer or started by hand. The page looks this often, so it shows the truth within a second.
+constexpr UINT_PTR kServiceWatchTimer = 1;
+constexpr UINT kServiceWatchIntervalMs = 500;
+
 }  // namespace
 
 const HelpIdPair COptionsPage::kHelpIds[] = {
@@ -48,6 +53,7 @@ const MessageMapEntry COptionsPage::kMessageMap[] = {
     OnCommand<&COptionsPage::OnAbout>(IDC_ABOUT),
     OnWmHelp<&COptionsPage::OnHelpInfo>(),
     OnSignal<&COptionsPage::OnSettingsReload>(WM_SETTINGS_RELOAD),
+    OnMessage<&COptionsPage::OnTimer>(WM_TIMER),
 };
 
 COptionsPage::COptionsPage() : CPropertyPage(IDD_OPTIONS) {}
@@ -75,6 +81,8 @@ BOOL COptionsPage::OnInitDialog() {
   LoadSettings();
   CPropertyPage::OnInitDialog();
   UpdateStatus();
+  // The timer ends with the page's window.
+  ::SetTimer(m_hWnd, kServiceWatchTimer, kServiceWatchIntervalMs, nullptr);
   if (opened != ERROR_SUCCESS) throw MfcGenericException(IDS_ERR_OPEN_KEY);
   return TRUE;
 }
@@ -107,6 +115,7 @@ BOOL COptionsPage::OnApply() {
 
 void COptionsPage::UpdateStatus() {
   const bool running = GetServiceController().IsRunning();
+  m_bShownRunning = running;
   m_wndStatus.SetWindowText(LoadResourceString(running ? IDS_STATUS_RUNNING : IDS_STATUS_NOT_RUNNING));
 
   // A disabled button keeps the focus and the keyboard loses its way: move it to the button that
@@ -161,5 +170,15 @@ LRESULT COptionsPage::OnSettingsReload() {
   UpdateData(FALSE);
   UpdateStatus();
   SetModified(FALSE);
+  return 0;
+}
+
+LRESULT COptionsPage::OnTimer(WPARAM timerId, LPARAM) {
+  if (timerId != kServiceWatchTimer) return 0;
+  // While Stop waits, its pump brings us here: the operation updates the page when it is done.
+  CServiceController& controller = GetServiceController();
+  if (controller.IsBusy()) return 0;
+  // Only a change is shown: UpdateStatus moves the focus off a button it disables.
+  if (controller.IsRunning() != m_bShownRunning) UpdateStatus();
   return 0;
 }

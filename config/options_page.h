@@ -36,6 +36,7 @@ class COptionsPage : public CPropertyPage {
   void OnAbout();
   BOOL OnHelpInfo(HELPINFO* helpInfo);
   LRESULT OnSettingsReload();
+  LRESULT OnTimer(WPARAM timerId, LPARAM);
 
   static const MessageMapEntry kMessageMap[];
   static const HelpIdPair kHelpIds[];
@@ -48,4 +49,6 @@ class COptionsPage : public CPropertyPage {
   BOOL m_bRequireWheelableWindow = FALSE;
   BOOL m_bRequireForegroundWindow = FALSE;
   BOOL m_bHorizontalWheel = FALSE;
+  // What the status line shows, so the watch timer redraws only on a change.
+  bool m_bShownRunning = false;
 };

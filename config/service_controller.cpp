@@ -13,6 +13,23 @@ namespace {
 namespace exports = vorlix::hook::exports;
 
 constexpr DWORD kStartupWaitMs = 5000;
+// Far beyond what a service takes to remove its hook and end, even on a loaded machine.
+constexpr DWORD kStopWaitMs = 10000;
+constexpr DWORD kRestoreWaitMs = 30000;
+
+bool IsSignalled(HANDLE object) { return ::WaitForSingleObject(object, 0) == WAIT_OBJECT_0; }
+
+// Marks an operation as under way for as long as it runs, exceptions included.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+  ~BusyScope() { m_flag = false; }
+
+ private:
+  bool& m_flag;
+};
 
 // Mirrors the framework's private idle-kick message, which must not run while Stop waits.
 constexpr UINT WM_KICKIDLE = 0x036A;
@@ -86,21 +103,33 @@ CServiceController& GetServiceController() {
 }
 
 void CServiceController::Refresh() {
-  if (!m_hQuitEvent && (m_hHookLib || LoadHookLibrary())) {
-    bool alreadyExisted = false;
-    m_hQuitEvent.reset(m_pfnGetQuitEventHandle(&alreadyExisted));
-    if (alreadyExisted) {
-      m_dwServicePid = m_pfnGetProcessID();
-    } else {
-      // This call created the event itself: no service runs, and the event must not outlive it.
-      m_hQuitEvent.reset();
-      m_dwServicePid = 0;
-    }
+  // Until the service's process is known, our own handle would keep the event alive after a
+  // service that died: look for the event afresh instead.
+  if (m_hQuitEvent && !m_hServiceProcess) ForgetService();
+  if (!m_hQuitEvent && (m_hHookLib || LoadHookLibrary())) OpenQuitEventIfServiceRuns();
+  if (m_hQuitEvent && (IsSignalled(m_hQuitEvent.get()) || (m_hServiceProcess && IsSignalled(m_hServiceProcess.get())))) {
+    ForgetService();
   }
-  if (m_hQuitEvent && ::WaitForSingleObject(m_hQuitEvent.get(), 0) == WAIT_OBJECT_0) {
-    m_hQuitEvent.reset();
-    m_dwServicePid = 0;
+}
+
+void CServiceController::OpenQuitEventIfServiceRuns() {
+  bool alreadyExisted = false;
+  m_hQuitEvent.reset(m_pfnGetQuitEventHandle(&alreadyExisted));
+  if (!alreadyExisted) {
+    // This call created the event itself: no service runs, and the event must not outlive it.
+    ForgetService();
+    return;
   }
+  // None while the service has not installed its hook yet; a later refresh asks again.
+  vorlix::hook::InstallerProcess service = vorlix::hook::OpenInstallerProcess(m_pfnGetProcessID, SYNCHRONIZE);
+  m_hServiceProcess = std::move(service.handle);
+  m_dwServicePid = service.id;
+}
+
+void CServiceController::ForgetService() {
+  m_hQuitEvent.reset();
+  m_hServiceProcess.reset();
+  m_dwServicePid = 0;
 }
 
 // A library without both exports cannot tell whether the service runs: it counts as not running
@@ -141,16 +170,17 @@ void CServiceController::Start() {
 void CServiceController::Stop() {
   Refresh();
   if (!m_hQuitEvent) return;
+  const BusyScope busy(m_bBusy);
   UnloadHookLibrary();
-  // Opened before the signal, so that the process cannot end and its id be reused in between.
-  const vorlix::win::UniqueProcess process(::OpenProcess(SYNCHRONIZE, FALSE, m_dwServicePid));
   ::SetEvent(m_hQuitEvent.get());
-  if (process) WaitForServiceEnd(process.get());
-  m_hQuitEvent.reset();
-  m_dwServicePid = 0;
+  if (m_hServiceProcess) WaitForServiceEnd(m_hServiceProcess.get());
+  ForgetService();
 }
 
+// A service that outlives the wait has been asked to stop all the same; the sheet must not hang
+// on it (nor on an installer that is not a service at all).
 void CServiceController::WaitForServiceEnd(HANDLE process) {
+  const ULONGLONG deadline = ::GetTickCount64() + kStopWaitMs;
   LONG idleCount = 0;
   for (;;) {
     while (PumpOneFiltered()) {
@@ -158,7 +188,10 @@ void CServiceController::WaitForServiceEnd(HANDLE process) {
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->OnIdle(idleCount++)) continue;
     idleCount = 0;
-    const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= deadline) break;
+    const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &process, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+                                                      MWMO_INPUTAVAILABLE);
     // Anything but new input ends the wait; a failed wait must not spin for ever.
     if (woken != WAIT_OBJECT_0 + 1) break;
   }
@@ -183,7 +216,8 @@ void CServiceController::RestoreDefaults() {
   {
     // Nothing is handled during this wait: the restore run is short and shows nothing.
     const ServiceProcess restore = RunCommand(IDS_RESTORE_COMMAND);
-    ::WaitForSingleObject(restore.process.get(), INFINITE);
+    // Bounded like Stop: a restore run that hangs must not take the sheet with it.
+    ::WaitForSingleObject(restore.process.get(), kRestoreWaitMs);
   }
   if (wasRunning) Start();
 }

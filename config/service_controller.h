@@ -15,17 +15,21 @@ class CServiceController {
   // Unloads the library and closes the quit event through their owners.
   ~CServiceController() = default;
 
-  // Brings m_hQuitEvent up to date: opened when the service has started, closed once it stops.
+  // Brings m_hQuitEvent up to date: opened when the service has started, closed once it stops,
+  // is asked to stop, or its process has ended (killed or crashed, it signals nothing).
   void Refresh();
   bool IsRunning();
   // Starts "vorlix_run.exe" unless the service runs; throws MfcGenericException when it can't.
   void Start();
-  // Signals a running service to quit and waits for its end, keeping the windows painted but
-  // dropping the user's input meanwhile.
+  // Signals a running service to quit and waits, for a bounded time, for its end, keeping the
+  // windows painted but dropping the user's input meanwhile.
   void Stop();
   // Stops a running service, has "vorlix_run.exe /restore" write the defaults, and starts the
   // service again if it ran.
   void RestoreDefaults();
+
+  // True while Stop waits: what its message pump dispatches must not look at the service then.
+  bool IsBusy() const { return m_bBusy; }
 
   // Handles one queued message of this thread, dropping input and commands; false when none was
   // queued.
@@ -36,6 +40,8 @@ class CServiceController {
 
   bool LoadHookLibrary();
   void UnloadHookLibrary();
+  void OpenQuitEventIfServiceRuns();
+  void ForgetService();
   void WaitForServiceEnd(HANDLE process);
 
   vorlix::win::UniqueModule m_hHookLib;
@@ -44,6 +50,10 @@ class CServiceController {
   vorlix::hook::exports::GetProcessIdFn m_pfnGetProcessID = nullptr;
   vorlix::win::UniqueEvent m_hQuitEvent;
   DWORD m_dwServicePid = 0;
+  // The service's process once known: its end is the service's end, and no later process that
+  // gets the same id is ever taken for it.
+  vorlix::win::UniqueProcess m_hServiceProcess;
+  bool m_bBusy = false;
 };
 
 // The program's one controller, created at first use and destroyed at exit.

@@ -50,9 +50,7 @@ UniqueProcess OpenServiceProcess() {
   const std::optional<HookLibrary> library =
       HookLibrary::Load(hook::PathBesideProgram(hook::exports::kLibraryFileName));
   if (!library) return UniqueProcess();
-  const DWORD processId = library->GetProcessID();
-  if (processId == 0) return UniqueProcess();
-  return UniqueProcess(OpenProcess(SYNCHRONIZE, FALSE, processId));
+  return hook::OpenInstallerProcess([&library] { return library->GetProcessID(); }, SYNCHRONIZE).handle;
 }
 
 bool WaitUntilQuitEventIsGone(DWORD timeoutMs) {

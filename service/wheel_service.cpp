@@ -12,9 +12,7 @@ namespace {
 
 using hook::HookLibrary;
 using win::UniqueEvent;
-using win::UniqueProcess;
 
-bool InstallHookRecoveringStale(const HookLibrary& library);
 bool WaitForQuitSignal(HANDLE quitEvent);
 
 }  // namespace
@@ -28,35 +26,17 @@ ExitCode RunWheelService() {
   bool alreadyExisted = false;
   UniqueEvent quitEvent(library->GetQuitEventHandle(&alreadyExisted));
   if (!quitEvent) return kExitNoQuitEvent;
-  if (alreadyExisted) return kExitAlreadyRunning;
-
-  if (!InstallHookRecoveringStale(*library)) return kExitInstallFailed;
+  // The library refuses the hook only to a running installer, so a quit event that outlived a dead
+  // service (another process still holds it) does not keep this one from running.
+  if (!library->InstallHook()) return alreadyExisted ? kExitAlreadyRunning : kExitInstallFailed;
+  // A stop request may be pending in that event, meant for the service that died.
+  if (alreadyExisted) ResetEvent(quitEvent.get());
   const bool signalled = WaitForQuitSignal(quitEvent.get());
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;
 }
 
 namespace {
-
-bool InstallerStillRuns(DWORD processId);
-
-// The shared state outlives a service that died without removing its hook, for as long as any
-// hooked program keeps the library loaded; its recorded hook would then refuse every new service.
-// Such a record is cleared once its installer is known to be gone.
-bool InstallHookRecoveringStale(const HookLibrary& library) {
-  if (library.InstallHook()) return true;
-  const DWORD installer = library.GetProcessID();
-  if (installer == 0 || InstallerStillRuns(installer)) return false;
-  library.RemoveHook();
-  return library.InstallHook();
-}
-
-bool InstallerStillRuns(DWORD processId) {
-  UniqueProcess process(OpenProcess(SYNCHRONIZE, FALSE, processId));
-  // A process we may not open still exists.
-  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-  return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
-}
 
 // The system calls the hook on this thread when it has to (for instance for this process's own
 // input), so the thread keeps taking its messages while it waits. False when the wait itself fails.

@@ -10,7 +10,9 @@ namespace vorlix::hook::dll {
 
 HHOOK SharedHookHandle();
 std::uint32_t SharedInstallerProcessId();
+// FILETIME ticks of the installer's start, told apart from a later process with the same id.
+std::uint64_t SharedInstallerCreationTime();
 void SetSharedHookHandle(HHOOK hook);
-void SetSharedInstallerProcessId(std::uint32_t processId);
+void SetSharedInstaller(std::uint32_t processId, std::uint64_t creationTime);
 
 }  // namespace vorlix::hook::dll

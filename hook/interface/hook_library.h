@@ -23,6 +23,24 @@ Fn ExportAddress(HMODULE library, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
 
+struct InstallerProcess {
+  win::UniqueProcess handle;
+  DWORD id = 0;
+};
+
+// The installer's process, opened by the id that `getProcessId` (the library's GetProcessID)
+// reports; empty when there is none or it cannot be opened. The library names only a running
+// installer, checked by creation time; asked again once our handle pins the id, its yes is about
+// this very process and not one that got the id in between.
+template <typename GetProcessIdFn>
+InstallerProcess OpenInstallerProcess(GetProcessIdFn getProcessId, DWORD access) {
+  const DWORD id = getProcessId();
+  if (id == 0) return {};
+  win::UniqueProcess process(OpenProcess(access, FALSE, id));
+  if (!process || getProcessId() != id) return {};
+  return {std::move(process), id};
+}
+
 class HookLibrary {
  public:
   // Empty when the file cannot be loaded or lacks one of the exports.

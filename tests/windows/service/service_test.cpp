@@ -12,6 +12,7 @@
 #include "../hook/child_process.h"
 #include "exit_codes.h"
 #include "hook_library.h"
+#include "../hook/shared_section.h"
 #include "unique_handle.h"
 
 namespace vorlix {
@@ -174,20 +175,47 @@ TEST_F(WheelService, FailingInstallEndsWithItsCodeAndReleasesTheEvent) {
   EXPECT_FALSE(QuitEventExists());
 }
 
-TEST_F(WheelService, ReplacesTheHookRecordOfAServiceThatDied) {
-  UniqueEvent ready(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_dead_ready"));
-  UniqueEvent finish(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_dead_finish"));
-  ChildProcess dead = StartChild(hook::PathBesideProgram(L"hook_peer.exe"),
-                                 L"install vorlix_test_dead_ready vorlix_test_dead_finish");
-  ASSERT_TRUE(dead.process);
+// A peer installs the hook and is killed: its record stays behind without a hook.
+void KillAnInstaller(ChildProcess& installer) {
+  UniqueEvent ready(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_killed_ready"));
+  UniqueEvent finish(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_killed_finish"));
+  installer = StartChild(hook::PathBesideProgram(L"hook_peer.exe"),
+                         L"install vorlix_test_killed_ready vorlix_test_killed_finish");
+  ASSERT_TRUE(installer.process);
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready.get(), testing::kChildTimeoutMs));
-  ASSERT_TRUE(TerminateProcess(dead.process.get(), 1));
-  ASSERT_TRUE(WaitForExit(dead.process.get(), testing::kChildTimeoutMs));
-  ASSERT_EQ(dead.id, library_->GetProcessID()) << "the record outlives its installer";
+  ASSERT_TRUE(TerminateProcess(installer.process.get(), 1));
+  ASSERT_TRUE(WaitForExit(installer.process.get(), testing::kChildTimeoutMs));
+}
+
+TEST_F(WheelService, ReplacesTheHookRecordOfAServiceThatDied) {
+  ChildProcess dead;
+  ASSERT_NO_FATAL_FAILURE(KillAnInstaller(dead));
+  const hook::dll::SharedHookState* record = testing::SharedRecordOf(GetModuleHandleW(hook::exports::kLibraryFileName));
+  ASSERT_NE(nullptr, record);
+  ASSERT_EQ(dead.id, record->installerProcessId) << "the record outlives its installer";
+  EXPECT_EQ(0u, library_->GetProcessID()) << "but names no process once its installer is gone";
 
   ChildProcess service = StartService();
   ASSERT_TRUE(service.process);
   EXPECT_EQ(service.id, library_->GetProcessID());
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(service));
+}
+
+// A service killed while someone (the configuration program) held its quit event, perhaps already
+// signalled: the event lives on without a service, and must not keep a new one from running.
+TEST_F(WheelService, RunsWhenTheQuitEventOutlivedAServiceThatDied) {
+  UniqueEvent heldQuitEvent(library_->GetQuitEventHandle(nullptr));
+  ASSERT_TRUE(heldQuitEvent);
+  ChildProcess killed;
+  ASSERT_NO_FATAL_FAILURE(KillAnInstaller(killed));
+  ASSERT_TRUE(SetEvent(heldQuitEvent.get())) << "a stop request that the dead service never saw";
+
+  ChildProcess service = StartService();
+  ASSERT_TRUE(service.process);
+  EXPECT_EQ(service.id, library_->GetProcessID());
+  EXPECT_EQ(DWORD{WAIT_TIMEOUT}, WaitForSingleObject(service.process.get(), 0)) << "it runs, not quits";
+  EXPECT_EQ(DWORD{WAIT_TIMEOUT}, WaitForSingleObject(heldQuitEvent.get(), 0)) << "the old request was cleared";
+  heldQuitEvent.reset();
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(service));
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "controller_test_access.h"
+#include "../../hook/child_process.h"
+#include "hook_library.h"
 #include "service_controller.h"
 #include "settings_schema.h"
 #include "test_app.h"
@@ -178,6 +180,39 @@ TEST_F(ServiceControllerTest, StopEndsTheServiceWhileDroppingInputAndPainting) {
   EXPECT_EQ(std::vector<LONG>(app.m_idleCounts.begin(), app.m_idleCounts.begin() + 3), (std::vector<LONG>{0, 1, 2}));
   EXPECT_FALSE(controller.IsRunning());
   EXPECT_TRUE(ServiceProcesses().empty());
+}
+
+// A process that installed the hook but does not answer the quit event (hung, or not a service at
+// all): Stop asks it, waits a bounded time, and gives the sheet back.
+TEST_F(ServiceControllerTest, StopGivesUpOnAnInstallerThatIgnoresTheQuitEvent) {
+  const vorlix::win::UniqueEvent quit(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+  const vorlix::win::UniqueEvent ready(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_ready"));
+  const vorlix::win::UniqueEvent finish(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_finish"));
+  vorlix::testing::ChildProcess deaf = vorlix::testing::StartChild(
+      vorlix::hook::PathBesideProgram(L"hook_peer.exe"), L"install vorlix_test_deaf_ready vorlix_test_deaf_finish");
+  ASSERT_TRUE(deaf.process);
+  struct FinishPeer {
+    HANDLE finish;
+    HANDLE process;
+    ~FinishPeer() {
+      ::SetEvent(finish);
+      vorlix::testing::WaitForExit(process, vorlix::testing::kChildTimeoutMs);
+    }
+  } finishPeer{finish.get(), deaf.process.get()};
+  ASSERT_EQ(::WaitForSingleObject(ready.get(), vorlix::testing::kChildTimeoutMs), WAIT_OBJECT_0);
+  CServiceController controller;
+  ASSERT_TRUE(controller.IsRunning());
+  ASSERT_EQ(Access::ServicePid(controller), deaf.id);
+
+  const ULONGLONG before = ::GetTickCount64();
+  controller.Stop();
+  const ULONGLONG waitedMs = ::GetTickCount64() - before;
+
+  // The peer would stay two minutes: returning well before says the wait has its own end.
+  EXPECT_LT(waitedMs, 30000u);
+  EXPECT_TRUE(HasEnded(quit.get())) << "the quit event was not signalled";
+  EXPECT_FALSE(HasEnded(deaf.process.get()));
+  EXPECT_FALSE(controller.IsRunning());
 }
 
 TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceRunningStopsRestoresAndStartsAgain) {

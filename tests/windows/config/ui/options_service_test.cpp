@@ -15,6 +15,7 @@
 #include "resource.h"
 #include "service_controller.h"
 #include "ui_test_support.h"
+#include "unique_handle.h"
 #include "../wheel_service_probe.h"
 #include "service_wait.h"
 
@@ -92,6 +93,65 @@ TEST_F(OptionsServiceTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTh
   EXPECT_TRUE(afterStart.stopEnabled);
   EXPECT_EQ(afterStart.focusId, IDC_STOP);
   EXPECT_NE(WaitForOneService(), 0u);
+}
+
+constexpr DWORD kNoticeWithinMs = 2000;
+
+// The service killed from outside while the sheet is open: no quit event is signalled and nobody
+// clicks, yet the page must see the end, start a fresh service and stop it again.
+TEST_F(OptionsServiceTest, AServiceKilledFromOutsideIsSeenAndReplacedByStart) {
+  GetServiceController().Start();
+  const DWORD killedId = WaitForOneService();
+  ASSERT_NE(killedId, 0u) << "the service did not come up";
+
+  ServiceFace afterKill{}, afterStart{}, afterStop{};
+  DWORD noticedAfterMs = 0;
+  DWORD newService = 0;
+  bool stopReturned = false;
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       const vorlix::win::UniqueProcess killed(
+                           ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killedId));
+                       ASSERT_TRUE(killed);
+                       ASSERT_TRUE(::TerminateProcess(killed.get(), 1));
+                       ASSERT_EQ(::WaitForSingleObject(killed.get(), 10000), WAIT_OBJECT_0);
+                       const DWORD killedAt = ::GetTickCount();
+                       // Bounded well beyond the promise, so a late notice is measured, not hung on.
+                       while (FaceOf(page).status != LoadText(IDS_STATUS_NOT_RUNNING) &&
+                              ::GetTickCount() - killedAt < 3 * kNoticeWithinMs) {
+                         PumpMessagesFor(50);
+                       }
+                       noticedAfterMs = ::GetTickCount() - killedAt;
+                       afterKill = FaceOf(page);
+                     },
+                     [&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       Press(page, IDC_START);
+                       newService = WaitForOneService();
+                       afterStart = FaceOf(page);
+                     },
+                     [&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       Press(page, IDC_STOP);
+                       stopReturned = true;
+                       afterStop = FaceOf(page);
+                     }});
+
+  EXPECT_EQ(afterKill.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_LE(noticedAfterMs, kNoticeWithinMs);
+  EXPECT_TRUE(afterKill.startEnabled);
+  EXPECT_FALSE(afterKill.stopEnabled);
+
+  EXPECT_NE(newService, 0u) << "Start did not start a new service";
+  EXPECT_NE(newService, killedId);
+  EXPECT_EQ(afterStart.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_TRUE(afterStart.stopEnabled);
+
+  EXPECT_TRUE(stopReturned);
+  EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_TRUE(ServiceProcesses().empty());
 }
 
 struct RestoreCase {

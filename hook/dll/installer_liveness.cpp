@@ -1,0 +1,28 @@
+#include "installer_liveness.h"
+
+#include "shared_state.h"
+#include "unique_handle.h"
+
+namespace vorlix::hook::dll {
+
+std::uint64_t ProcessCreationTime(HANDLE process) {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}
+
+bool RecordedInstallerRuns() {
+  const DWORD id = SharedInstallerProcessId();
+  if (id == 0) return false;
+  win::UniqueProcess process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
+  // Windows before Vista knows only the full query right.
+  if (!process) process.reset(OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, id));
+  // A process we may not look at exists; whether it is the installer cannot be told, so it is
+  // taken to be: wrongly refusing a hook is recoverable, wrongly replacing a live one is not.
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  if (WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) return false;
+  const std::uint64_t created = ProcessCreationTime(process.get());
+  return created == 0 || created == SharedInstallerCreationTime();
+}
+
+}  // namespace vorlix::hook::dll
