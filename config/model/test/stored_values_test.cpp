@@ -179,6 +179,53 @@ TEST(SaveToKey, RespellsARuleAndKeepsItsNewFlags) {
   EXPECT_EQ(DwordBytes(0x20001), key.Values()[0].data);
 }
 
+// The key, not the list's A-Z order, decides which stored value an entry writes to: the registry
+// folds letter case across Unicode, so a respelling there must neither be taken for a stray nor
+// leave the old spelling behind.
+TEST(SaveToKey, ARespellingTheKeyHoldsAsTheSameValueLeavesOneValueSpelledTheNewWay) {
+  const struct {
+    Text stored;
+    Text edited;
+  } cases[] = {
+      {u"\u00C9cran.exe", u"\u00E9cran.exe"},
+      {u"C:\\Users\\J\u00FCrgen\\a.exe", u"C:\\USERS\\J\u00DCRGEN\\a.exe"},
+      {u"edit", u"Edit"},
+  };
+  for (const auto& c : cases) {
+    MemoryRegistry key;
+    key.PutDword(c.stored, 0);
+    key.PutDword(u"other.exe", 0);
+    ProgramList list;
+    list.LoadFromKey(key);
+    const std::size_t index = list.LowerBound(c.stored);
+    ASSERT_NE(ChangeResult::Kind::duplicate, list.Change(index, c.edited).kind);
+
+    ASSERT_TRUE(list.SaveToKey(key).saved);
+
+    EXPECT_EQ(Sorted({c.edited, u"other.exe"}), key.SortedNames()) << ::testing::PrintToString(c.edited);
+  }
+}
+
+// Written through the system's native interface, a name can hold a NUL; through a C string it
+// would name the value of its leading text.
+TEST(SaveToKey, NamesWithANulInsideAreNeitherListedNorWrittenNorDeleted) {
+  const Text hiddenProgram(u"keep.exe\0hidden", 15);
+  const Text hiddenStray(u"gone.exe\0x", 10);
+  MemoryRegistry key;
+  key.PutDword(u"keep.exe", 0);
+  key.PutDword(hiddenProgram, 0);
+  key.PutDword(hiddenStray, 0);
+  key.PutDword(u"gone.exe", 0);
+  ProgramList list;
+  list.LoadFromKey(key);
+  ASSERT_EQ((std::vector<Text>{u"gone.exe", u"keep.exe"}), Texts(list));
+  list.Erase(0);
+
+  ASSERT_TRUE(list.SaveToKey(key).saved);
+
+  EXPECT_EQ(Sorted({u"keep.exe", hiddenProgram, hiddenStray}), key.SortedNames());
+}
+
 TEST(SaveToKey, AFailingWriteStopsThereAndDeletesNothing) {
   MemoryRegistry key;
   key.PutDword(u"a", 0x10000);
