@@ -7,6 +7,7 @@
 #include "memory_registry.h"
 #include "model_printers.h"
 #include "program_entry.h"
+#include "respelled_value_names.h"
 #include "window_class_rule.h"
 
 namespace vorlix::cfg::test {
@@ -183,15 +184,7 @@ TEST(SaveToKey, RespellsARuleAndKeepsItsNewFlags) {
 // folds letter case across Unicode, so a respelling there must neither be taken for a stray nor
 // leave the old spelling behind.
 TEST(SaveToKey, ARespellingTheKeyHoldsAsTheSameValueLeavesOneValueSpelledTheNewWay) {
-  const struct {
-    Text stored;
-    Text edited;
-  } cases[] = {
-      {u"\u00C9cran.exe", u"\u00E9cran.exe"},
-      {u"C:\\Users\\J\u00FCrgen\\a.exe", u"C:\\USERS\\J\u00DCRGEN\\a.exe"},
-      {u"edit", u"Edit"},
-  };
-  for (const auto& c : cases) {
+  for (const Respelling& c : kRespellings) {
     MemoryRegistry key;
     key.PutDword(c.stored, 0);
     key.PutDword(u"other.exe", 0);

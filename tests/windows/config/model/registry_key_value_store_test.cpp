@@ -13,6 +13,7 @@
 
 #include "counted_value_name.h"
 #include "program_entry.h"
+#include "respelled_value_names.h"
 #include "registry_key_value_store.h"
 #include "scratch_registry_key.h"
 #include "unique_handle.h"
@@ -200,16 +201,8 @@ TEST_F(ScratchKey, ARefusedWriteFailsTheSaveAndDeletesNothing) {
 // The registry folds letter case across Unicode: a respelling outside A-Z writes into the stored
 // value, which must then take the new spelling, not be deleted as a stray.
 TEST_F(ScratchKey, ARespelledEntryLeavesExactlyOneValueSpelledTheNewWay) {
-  const struct {
-    Text stored;
-    Text edited;
-  } cases[] = {
-      {u"\u00C9cran.exe", u"\u00E9cran.exe"},
-      {u"C:\\Users\\J\u00FCrgen\\a.exe", u"C:\\USERS\\J\u00DCRGEN\\a.exe"},
-      {u"edit", u"Edit"},
-  };
   RegistryKeyValueStore store(key_.get());
-  for (const auto& c : cases) {
+  for (const test::Respelling& c : test::kRespellings) {
     for (const Text& name : Names()) ::RegDeleteValueW(key_.get(), W(name));
     PutDword(c.stored, 0);
     ProgramList list;
