@@ -134,6 +134,10 @@ void CAddWndClass::OnCancel() {
 
 void CAddWndClass::BeginPick() {
   if (m_finder.m_bActive) return;
+  // Emptying the edit and hiding the lower controls disable them. A disabled control loses the focus
+  // to no window (Translate, just ticked, has it), and the pick's keys and later the dialog's would
+  // then reach nothing; the name edit stays enabled and receives the picked name anyway.
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_editClassName.m_hWnd), TRUE);
   m_strSavedName = m_editClassName.GetWindowText();
   m_editClassName.SetWindowText(L"");
   ::GetWindowRect(m_hWnd, &m_rcSaved);

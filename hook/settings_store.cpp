@@ -159,6 +159,9 @@ void ReadClassRules(platform::RegistryKey settingsKey) {
     if (status != platform::RegistryStatus::success) break;
     // A flag word of another type or size is no rule.
     if (type != platform::kRegDword || size != kDwordBytes) continue;
+    // A counted name with a NUL inside (written through the native interface) would match as its
+    // leading text, a class that no rule names.
+    if (TextLength(name) != nameChars) continue;
     std::uint32_t flags = 0;
     std::memcpy(&flags, data, sizeof flags);
     DistributeRule(name, flags);

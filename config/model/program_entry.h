@@ -11,12 +11,16 @@ namespace vorlix::cfg {
 
 using ProgramEntry = Text;
 
-// The part after the last backslash: the whole text when it has none. A view into entry.
+// The file name as the shell's PathStripPathW gives it: the part after the last backslash, slash or
+// drive colon that is followed by a character other than a separator; the whole text when there is none
+// ("C:/Tools/app.exe" and "C:app.exe" give "app.exe", "C:\Tools\" gives "Tools\"). A view into entry.
 TextView GetNamePart(const ProgramEntry& entry);
 TextView GetNamePart(const ProgramEntry&& entry) = delete;
 
-// The part before the last backslash; a root keeps its backslash ("C:\app.exe" gives "C:\",
-// "\app.exe" gives "\"), and a text without a backslash gives the empty text. A view into entry.
+// The folder as the shell's PathRemoveFileSpecW gives it: the part before the last backslash, where a
+// root keeps its backslash ("C:\app.exe" gives "C:\", "\app.exe" gives "\", "\\app.exe" gives
+// "\\") and a drive ends the folder ("C:app.exe" and "C:/Tools/app.exe" give "C:"); a text without
+// either gives the empty text. A view into entry.
 TextView GetPathPart(const ProgramEntry& entry);
 TextView GetPathPart(const ProgramEntry&& entry) = delete;
 

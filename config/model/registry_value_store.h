@@ -31,6 +31,10 @@ class RegistryValueStore {
   virtual bool SetDwordValue(const Char* name, std::uint32_t data) = 0;
   // As RegDeleteValueW; a failure changes nothing the caller could act on, so none is reported.
   virtual void DeleteValue(const Char* name) = 0;
+  // Below 0, 0 or above 0, as name a is ordered before, with or after b; 0 exactly when the key
+  // holds the two names as one value. The registry folds letter case across Unicode, not only A-Z,
+  // so only the store can tell which stored value a list entry writes to.
+  virtual int CompareValueNames(TextView a, TextView b) const = 0;
 
  protected:
   ~RegistryValueStore() = default;

@@ -8,7 +8,9 @@ namespace vorlix::cfg {
 namespace {
 
 std::vector<Text> ReadValueNames(RegistryValueStore& key);
-const ValueToWrite* FindNoCase(const std::vector<const ValueToWrite*>& sortedValues, const Text& name);
+bool HoldsNul(const Char* name, std::uint32_t nameChars);
+const ValueToWrite* FindSameValue(const RegistryValueStore& key, const std::vector<const ValueToWrite*>& sortedValues,
+                                  const Text& name);
 
 }  // namespace
 
@@ -24,6 +26,7 @@ std::vector<StoredValue> ReadDwordValues(RegistryValueStore& key) {
     if (outcome == EnumOutcome::noMoreValues) break;
     if (outcome != EnumOutcome::success) continue;
     if (type != kRegDword || dataSize != kDwordBytes) continue;
+    if (HoldsNul(name, nameChars)) continue;
     // Registry data is little-endian, as the words of every Windows processor are.
     const std::uint32_t word = std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 |
                                std::uint32_t{data[2]} << 16 | std::uint32_t{data[3]} << 24;
@@ -40,14 +43,14 @@ SaveResult WriteDwordValues(RegistryValueStore& key, const std::vector<ValueToWr
   std::vector<const ValueToWrite*> sortedValues;
   sortedValues.reserve(values.size());
   for (const ValueToWrite& value : values) sortedValues.push_back(&value);
-  std::sort(sortedValues.begin(), sortedValues.end(), [](const ValueToWrite* a, const ValueToWrite* b) {
-    return CompareNoCaseAtoZ(a->name, b->name) < 0;
+  std::sort(sortedValues.begin(), sortedValues.end(), [&key](const ValueToWrite* a, const ValueToWrite* b) {
+    return key.CompareValueNames(a->name, b->name) < 0;
   });
 
   std::vector<std::pair<Text, const ValueToWrite*>> respellings;
   std::vector<Text> strays;
   for (Text& stored : ReadValueNames(key)) {
-    const ValueToWrite* held = FindNoCase(sortedValues, stored);
+    const ValueToWrite* held = FindSameValue(key, sortedValues, stored);
     if (held == nullptr) {
       strays.push_back(std::move(stored));
     } else if (stored != held->name) {
@@ -78,17 +81,26 @@ std::vector<Text> ReadValueNames(RegistryValueStore& key) {
     const EnumOutcome outcome = key.EnumValue(index, name, nameChars, nullptr, nullptr, nullptr);
     if (outcome == EnumOutcome::noMoreValues) break;
     if (outcome != EnumOutcome::success) continue;
+    if (HoldsNul(name, nameChars)) continue;
     names.emplace_back(name, nameChars);
   }
   return names;
 }
 
-const ValueToWrite* FindNoCase(const std::vector<const ValueToWrite*>& sortedValues, const Text& name) {
+// The native registry interface stores counted names, so a name can hold a NUL. Such a value can
+// be neither written nor deleted through a C string: that would reach the value named by the text
+// before the NUL, another program's or class's entry. It is left alone, as if it could not be read.
+bool HoldsNul(const Char* name, std::uint32_t nameChars) {
+  return std::find(name, name + nameChars, u'\0') != name + nameChars;
+}
+
+const ValueToWrite* FindSameValue(const RegistryValueStore& key, const std::vector<const ValueToWrite*>& sortedValues,
+                                  const Text& name) {
   const auto found = std::lower_bound(sortedValues.begin(), sortedValues.end(), name,
-                                      [](const ValueToWrite* value, const Text& wanted) {
-                                        return CompareNoCaseAtoZ(value->name, wanted) < 0;
+                                      [&key](const ValueToWrite* value, const Text& wanted) {
+                                        return key.CompareValueNames(value->name, wanted) < 0;
                                       });
-  if (found == sortedValues.end() || !EqualNoCaseAtoZ((*found)->name, name)) return nullptr;
+  if (found == sortedValues.end() || key.CompareValueNames((*found)->name, name) != 0) return nullptr;
   return *found;
 }
 

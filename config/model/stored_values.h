@@ -21,7 +21,8 @@ struct StoredValue {
 };
 
 // The subkey's REG_DWORD values of four bytes, in the order of enumeration. Values of another
-// type or size and names that do not fit the buffer are passed over; the reading goes on after them.
+// type or size, names that do not fit the buffer and names with a NUL inside are passed over; the
+// reading goes on after them.
 std::vector<StoredValue> ReadDwordValues(RegistryValueStore& key);
 
 // One entry as it is to be written.
@@ -40,9 +41,10 @@ struct SaveResult {
 // Makes the subkey hold exactly the given values (as REG_DWORD, spelled as given) and the names too
 // long to read. Every value is written first, in the given order; the first failing write ends the
 // save with nothing deleted, so no value is lost. Only then are the remaining names read, all of them
-// before anything is deleted (deleting shifts the indexes of the values after it): a name that
-// differs from its entry only in the letter case of A-Z is deleted and written again, since writing
-// through another spelling keeps the stored one; a name that no entry holds is deleted.
+// before anything is deleted (deleting shifts the indexes of the values after it): a name that the
+// key holds as the same value as an entry (key.CompareValueNames) but spells otherwise is deleted and
+// written again, since writing through another spelling keeps the stored one; a name that no entry
+// holds is deleted. Names with a NUL inside are neither read nor written nor deleted.
 SaveResult WriteDwordValues(RegistryValueStore& key, const std::vector<ValueToWrite>& values);
 
 }  // namespace vorlix::cfg

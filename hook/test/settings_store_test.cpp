@@ -209,6 +209,17 @@ TEST_F(SettingsStoreTest, OddValuesAreSkippedAndTheRulesAfterThemStillLoad) {
   EXPECT_EQ((std::vector<std::u16string>{u"First", longest, u"Last"}), Entries(AlwaysClasses));
 }
 
+// Written through the native interface, a rule's name can hold a NUL; it names no class.
+TEST_F(SettingsStoreTest, RuleNamesWithANulInsideAreSkipped) {
+  const std::u16string rules = SimulatedDesktop::SettingsPath(kSpecialWndClassesSubkey);
+  desk.AddRule(u"First", SWC_ALWAYS);
+  desk.SetDword(rules, std::u16string(u"Edit\0Hidden", 11), SWC_ALWAYS | SWC_FOCUS);
+  desk.AddRule(u"Last", SWC_ALWAYS);
+  LoadSettingsOnce();
+  EXPECT_EQ((std::vector<std::u16string>{u"First", u"Last"}), Entries(AlwaysClasses));
+  EXPECT_EQ(0u, FocusClasses.count);
+}
+
 TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess) {
   desk.AddRule(u"Pane", SWC_ALWAYS);
   LoadSettingsOnce();

@@ -1,6 +1,10 @@
 #include "memory_registry.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <stdexcept>
+
+#include <locale.h>
 
 namespace vorlix::cfg::test {
 
@@ -11,7 +15,7 @@ std::vector<std::uint8_t> DwordBytes(std::uint32_t data) {
 
 void MemoryRegistry::Put(const Text& name, std::uint32_t type, std::vector<std::uint8_t> data) {
   for (Value& value : values_) {
-    if (EqualNoCaseAtoZ(value.name, name)) {
+    if (SameName(value.name, name)) {
       value.type = type;
       value.data = std::move(data);
       return;
@@ -31,7 +35,7 @@ std::vector<Text> MemoryRegistry::SortedNames() const {
 
 const MemoryRegistry::Value* MemoryRegistry::Find(TextView name) const {
   for (const Value& value : values_) {
-    if (EqualNoCaseAtoZ(value.name, name)) return &value;
+    if (SameName(value.name, name)) return &value;
   }
   return nullptr;
 }
@@ -67,13 +71,25 @@ bool MemoryRegistry::SetDwordValue(const Char* name, std::uint32_t data) {
 
 void MemoryRegistry::DeleteValue(const Char* name) {
   log_.push_back({Operation::Kind::remove, name});
-  std::erase_if(values_, [name](const Value& value) { return EqualNoCaseAtoZ(value.name, name); });
+  std::erase_if(values_, [name](const Value& value) { return SameName(value.name, name); });
 }
 
+int MemoryRegistry::CompareValueNames(TextView a, TextView b) const {
+  const Text x = Folded(a);
+  const Text y = Folded(b);
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Each unit upper-cased on its own, as the system's ordinal case-insensitive comparison does; the C
+// library's Unicode locale supplies the case table.
 Text MemoryRegistry::Folded(TextView name) {
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (unicode == locale_t{}) throw std::runtime_error("the C.UTF-8 locale is missing");
   Text folded(name);
   for (Char& c : folded) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c + (u'a' - u'A'));
+    const auto upper = towupper_l(static_cast<wint_t>(c), unicode);
+    // A unit whose upper case lies outside the basic plane keeps its spelling, as in the system's table.
+    if (upper <= 0xFFFF) c = static_cast<Char>(upper);
   }
   return folded;
 }

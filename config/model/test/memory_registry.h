@@ -1,7 +1,9 @@
 // An in-memory registry key for the list model's tests: values of any type and size, names
-// compared without regard to letter case as the registry compares them (A-Z is enough here), and
-// values enumerated in the order they were first written, which is not the lists' order. It records
-// every operation and can be told to refuse the writes of chosen names.
+// compared without regard to letter case as the registry compares them (each UTF-16 unit upper-cased
+// across Unicode, so "\u00C9cran" and "\u00E9cran" are one value), and values enumerated in the order
+// they were first written, which is not the lists' order. Names are counted, so a name may hold a
+// NUL, as through the system's native interface; the C-string operations stop at the NUL, as the
+// Win32 ones do. It records every operation and can be told to refuse the writes of chosen names.
 #pragma once
 
 #include <cstdint>
@@ -47,9 +49,11 @@ class MemoryRegistry final : public RegistryValueStore {
                         std::uint8_t* data, std::uint32_t* dataSize) override;
   bool SetDwordValue(const Char* name, std::uint32_t data) override;
   void DeleteValue(const Char* name) override;
+  int CompareValueNames(TextView a, TextView b) const override;
 
  private:
   static Text Folded(TextView name);
+  static bool SameName(TextView a, TextView b) { return Folded(a) == Folded(b); }
 
   std::vector<Value> values_;
   std::set<Text> refused_;

@@ -8,7 +8,7 @@
 namespace vorlix::cfg::test {
 namespace {
 
-TEST(ProgramEntry, NameAndPathPartsSplitAtTheLastBackslash) {
+TEST(ProgramEntry, NameAndPathPartsSplitAsTheShellSplitsThem) {
   const struct {
     Text entry;
     Text name;
@@ -22,6 +22,21 @@ TEST(ProgramEntry, NameAndPathPartsSplitAtTheLastBackslash) {
       {u"C:\\Program Files\\A B\\x y.exe", u"x y.exe", u"C:\\Program Files\\A B"},
       {u"   ", u"   ", u""},
       {u"", u"", u""},
+      // The shell's name ends at a slash or drive colon too; its folder knows only the backslash.
+      {u"C:/Tools/app.exe", u"app.exe", u"C:"},
+      {u"Tools/app.exe", u"app.exe", u""},
+      {u"C:app.exe", u"app.exe", u"C:"},
+      {u"\\Tools:x\\app.exe", u"app.exe", u"\\Tools:x"},
+      {u"a:b:c", u"c", u"a:b:"},
+      // A trailing backslash stays with the name; a root that is all there is stays whole.
+      {u"C:\\Tools\\", u"Tools\\", u"C:\\Tools"},
+      {u"\\\\server\\share\\", u"share\\", u"\\\\server\\share"},
+      {u"C:\\Tools\\\\app.exe", u"app.exe", u"C:\\Tools\\"},
+      {u"\\\\app.exe", u"app.exe", u"\\\\"},
+      {u"C:", u"C:", u"C:"},
+      {u"C:\\", u"C:\\", u"C:\\"},
+      {u"\\", u"\\", u"\\"},
+      {u"\\\\", u"\\\\", u"\\\\"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.name, GetNamePart(c.entry)) << "case " << &c - cases;
@@ -44,6 +59,9 @@ TEST(ProgramEntryLess, OrdersByFileNameThenByFolderIgnoringTheCaseOfAtoZ) {
       {u"C:\\_\\app.exe", u"C:\\A\\app.exe", true, false},  // as _wcsicmp: '_' before the folded 'a'
       {u"C:\\\u00C9\\app.exe", u"C:\\\u00E9\\app.exe", true, false},  // É and é are not folded
       {u"   ", u"a.exe", true, false},
+      {u"C:a.exe", u"b.exe", true, false},  // the name after the drive decides
+      // The shell's folder of both is "C:": one program as far as the list can tell.
+      {u"C:/Tools/app.exe", u"C:/Other/App.exe", false, false},
   };
   const ProgramEntryLess less;
   for (const auto& c : cases) {

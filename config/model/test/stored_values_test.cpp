@@ -7,6 +7,7 @@
 #include "memory_registry.h"
 #include "model_printers.h"
 #include "program_entry.h"
+#include "respelled_value_names.h"
 #include "window_class_rule.h"
 
 namespace vorlix::cfg::test {
@@ -177,6 +178,45 @@ TEST(SaveToKey, RespellsARuleAndKeepsItsNewFlags) {
   ASSERT_EQ(1u, key.Values().size());
   EXPECT_EQ(u"Edit", key.Values()[0].name);
   EXPECT_EQ(DwordBytes(0x20001), key.Values()[0].data);
+}
+
+// The key, not the list's A-Z order, decides which stored value an entry writes to: the registry
+// folds letter case across Unicode, so a respelling there must neither be taken for a stray nor
+// leave the old spelling behind.
+TEST(SaveToKey, ARespellingTheKeyHoldsAsTheSameValueLeavesOneValueSpelledTheNewWay) {
+  for (const Respelling& c : kRespellings) {
+    MemoryRegistry key;
+    key.PutDword(c.stored, 0);
+    key.PutDword(u"other.exe", 0);
+    ProgramList list;
+    list.LoadFromKey(key);
+    const std::size_t index = list.LowerBound(c.stored);
+    ASSERT_NE(ChangeResult::Kind::duplicate, list.Change(index, c.edited).kind);
+
+    ASSERT_TRUE(list.SaveToKey(key).saved);
+
+    EXPECT_EQ(Sorted({c.edited, u"other.exe"}), key.SortedNames()) << ::testing::PrintToString(c.edited);
+  }
+}
+
+// Written through the system's native interface, a name can hold a NUL; through a C string it
+// would name the value of its leading text.
+TEST(SaveToKey, NamesWithANulInsideAreNeitherListedNorWrittenNorDeleted) {
+  const Text hiddenProgram(u"keep.exe\0hidden", 15);
+  const Text hiddenStray(u"gone.exe\0x", 10);
+  MemoryRegistry key;
+  key.PutDword(u"keep.exe", 0);
+  key.PutDword(hiddenProgram, 0);
+  key.PutDword(hiddenStray, 0);
+  key.PutDword(u"gone.exe", 0);
+  ProgramList list;
+  list.LoadFromKey(key);
+  ASSERT_EQ((std::vector<Text>{u"gone.exe", u"keep.exe"}), Texts(list));
+  list.Erase(0);
+
+  ASSERT_TRUE(list.SaveToKey(key).saved);
+
+  EXPECT_EQ(Sorted({u"keep.exe", hiddenProgram, hiddenStray}), key.SortedNames());
 }
 
 TEST(SaveToKey, AFailingWriteStopsThereAndDeletesNothing) {

@@ -53,4 +53,11 @@ bool RegistryKeyValueStore::SetDwordValue(const Char* name, std::uint32_t data) 
 
 void RegistryKeyValueStore::DeleteValue(const Char* name) { RegDeleteValueW(key_, win::Wide(name)); }
 
+int RegistryKeyValueStore::CompareValueNames(TextView a, TextView b) const {
+  // The registry matches value names by the system's ordinal upper case, as this comparison does.
+  const int result = CompareStringOrdinal(win::Wide(a.data()), static_cast<int>(a.size()), win::Wide(b.data()),
+                                          static_cast<int>(b.size()), TRUE);
+  return result - CSTR_EQUAL;
+}
+
 }  // namespace vorlix::cfg

@@ -16,6 +16,7 @@ class RegistryKeyValueStore final : public RegistryValueStore {
                         std::uint8_t* data, std::uint32_t* dataSize) override;
   bool SetDwordValue(const Char* name, std::uint32_t data) override;
   void DeleteValue(const Char* name) override;
+  int CompareValueNames(TextView a, TextView b) const override;
 
  private:
   HKEY key_;  // borrowed

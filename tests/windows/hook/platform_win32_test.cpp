@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "counted_value_name.h"
 #include "focus_transfer.h"
 #include "library_entry.h"
 #include "platform.h"
@@ -77,6 +78,24 @@ TEST_F(ScratchKey, EnumerationReportsOversizedNamesAndDataAsMoreDataAndGoesOn) {
   EXPECT_EQ(u"First", names[0]);
   EXPECT_EQ(std::u16string(schema::kRuleNameBufferChars - 1, u'L'), names[1]);
   EXPECT_EQ(u"Last", names[2]);
+}
+
+// A name written through the native interface may hold a NUL: the enumeration reports its full
+// length, which is how the settings load tells it from the name of its leading text.
+TEST_F(ScratchKey, EnumerationReportsANameWithANulInsideAtItsFullLength) {
+  const std::u16string hidden(u"Edit\0Hidden", 11);
+  ASSERT_EQ(0, vorlix::test::SetDwordUnderCountedName(key_.get(), hidden, 0x10000));
+  const platform::RegistryKey key = platform::OpenCurrentUserKey(reinterpret_cast<const char16_t*>(kScratchKey));
+  ASSERT_NE(nullptr, key);
+  char16_t name[schema::kRuleNameBufferChars];
+  std::uint8_t data[4] = {};
+  std::uint32_t nameChars = schema::kRuleNameBufferChars;
+  std::uint32_t type = 0;
+  std::uint32_t size = sizeof data;
+  const RegistryStatus status = platform::EnumValue(key, 0, name, nameChars, type, data, size);
+  platform::CloseKey(key);
+  ASSERT_EQ(RegistryStatus::success, status);
+  EXPECT_EQ(hidden, std::u16string(name, nameChars));
 }
 
 TEST_F(ScratchKey, QueryReportsTypeAndSizeAndExistenceIgnoresCase) {

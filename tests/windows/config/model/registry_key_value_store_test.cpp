@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "counted_value_name.h"
 #include "program_entry.h"
+#include "respelled_value_names.h"
 #include "registry_key_value_store.h"
 #include "scratch_registry_key.h"
 #include "unique_handle.h"
@@ -196,10 +198,55 @@ TEST_F(ScratchKey, ARefusedWriteFailsTheSaveAndDeletesNothing) {
   EXPECT_EQ((std::vector<Text>{u"stray", u"text"}), Names());
 }
 
+// The registry folds letter case across Unicode: a respelling outside A-Z writes into the stored
+// value, which must then take the new spelling, not be deleted as a stray.
+TEST_F(ScratchKey, ARespelledEntryLeavesExactlyOneValueSpelledTheNewWay) {
+  RegistryKeyValueStore store(key_.get());
+  for (const test::Respelling& c : test::kRespellings) {
+    for (const Text& name : Names()) ::RegDeleteValueW(key_.get(), W(name));
+    PutDword(c.stored, 0);
+    ProgramList list;
+    list.LoadFromKey(store);
+    ASSERT_EQ(1u, list.Count());
+    ASSERT_NE(ChangeResult::Kind::duplicate, list.Change(0, c.edited).kind);
+
+    ASSERT_TRUE(list.SaveToKey(store).saved);
+
+    EXPECT_EQ(std::vector<Text>{c.edited}, Names()) << std::wstring(W(c.edited));
+  }
+}
+
+// Only the system's native interface writes a value name with a NUL inside; through a C string such
+// a name would reach the value named by its leading text.
+TEST_F(ScratchKey, NamesWithANulInsideAreNeitherListedNorWrittenNorDeleted) {
+  const auto putNative = [&](const Text& name) {
+    ASSERT_EQ(0, vorlix::test::SetDwordUnderCountedName(key_.get(), name, 0));
+  };
+  const Text hiddenProgram(u"keep.exe\0hidden", 15);
+  const Text hiddenStray(u"gone.exe\0x", 10);
+  PutDword(u"keep.exe", 0);
+  putNative(hiddenProgram);
+  putNative(hiddenStray);
+  PutDword(u"gone.exe", 0);
+  ASSERT_EQ(Sorted({u"gone.exe", hiddenStray, u"keep.exe", hiddenProgram}), Names());
+
+  RegistryKeyValueStore store(key_.get());
+  ProgramList list;
+  list.LoadFromKey(store);
+  ASSERT_EQ((std::vector<Text>{u"gone.exe", u"keep.exe"}), std::vector<Text>(list.begin(), list.end()));
+  list.Erase(0);
+  ASSERT_TRUE(list.SaveToKey(store).saved);
+
+  EXPECT_EQ(Sorted({hiddenStray, u"keep.exe", hiddenProgram}), Names());
+}
+
 TEST(ProgramEntryParts, AgreeWithTheShellsPathFunctions) {
   for (const Text& entry : {Text(u"C:\\Tools\\app.exe"), Text(u"app.exe"), Text(u"C:\\app.exe"), Text(u"\\app.exe"),
                             Text(u"\\\\server\\share\\app.exe"), Text(u"C:\\Program Files\\A B\\x y.exe"),
-                            Text(u"   ")}) {
+                            Text(u"   "), Text(u"C:/Tools/app.exe"), Text(u"C:app.exe"), Text(u"C:\\Tools\\"),
+                            Text(u"\\\\app.exe"), Text(u"Tools/app.exe"), Text(u"C:"), Text(u"C:\\"), Text(u"\\"),
+                            Text(u"\\\\"), Text(u"C:\\Tools\\\\app.exe"), Text(u"C:\\Tools:x\\app.exe"),
+                            Text(u"\\\\server\\share\\"), Text(u"a:b:c"), Text(u"")}) {
     wchar_t name[MAX_PATH];
     wchar_t path[MAX_PATH];
     lstrcpynW(name, W(entry), MAX_PATH);

@@ -450,6 +450,89 @@ TEST_F(WindowFinderTest, EscapeAndALostCaptureCancelThePick) {
   }
 }
 
+// A real key press, queued by the system to the window with the focus, as the keyboard's would be.
+void PressKey(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, input, sizeof input[0]);
+}
+void HoldKey(WORD key, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  ::SendInput(1, &input, sizeof input);
+}
+
+// Ticking Translate gives it the focus, and the pick then disables it: the pick's keys and, after
+// the pick, the dialog's own keys must still arrive. Each way through a pick: Escape before any
+// window was pointed at, a release over the dialog itself (which picks nothing), and Shift over a
+// foreign window, then Escape.
+TEST_F(WindowFinderTest, RealKeysStillArriveWhenAPickStartsFromTheTranslateBox) {
+  struct Case {
+    const char* name;
+    std::vector<ModalStep> pick;  // after the press on the finder icon, until the pick has ended
+    std::wstring shifted;         // the name shown while Shift was held, if it was
+    std::wstring afterEnd;
+  };
+  std::wstring shifted;
+  const Case cases[] = {
+      {"escape at once", {[](HWND) { PressKey(VK_ESCAPE); }}, L"", L"Old"},
+      {"release over the dialog",
+       {[](HWND window) { MoveTo(window, CenterOf(::GetDlgItem(window, IDC_CLASSNAME))); },
+        [](HWND window) { Release(window); }},
+       L"",
+       L""},
+      {"shift, then escape",
+       {[](HWND window) { MoveTo(window, g_fixture->Inside("edit")); }, [](HWND) { HoldKey(VK_SHIFT, true); },
+        [&shifted](HWND window) {
+          shifted = NameShown(window);
+          HoldKey(VK_SHIFT, false);
+          PressKey(VK_ESCAPE);
+        }},
+       L"<wheel_fixture.exe>\\Edit",
+       L"Old"},
+  };
+  for (const Case& c : cases) {
+    CAddWndClass dialog(IDS_TITLE_EDIT, L"Old", 0x10000);
+    bool translateFocused = false, pickingAfterEnd = true;
+    std::wstring afterEnd;
+    shifted.clear();
+    std::vector<ModalStep> steps{[](HWND window) {
+                                   Park(window);
+                                   ::SetForegroundWindow(window);
+                                   ::SendMessageW(::GetDlgItem(window, IDC_TRANSLATE), BM_CLICK, 0, 0);
+                                 },
+                                 [&](HWND window) {
+                                   translateFocused = ::GetFocus() == ::GetDlgItem(window, IDC_TRANSLATE) &&
+                                                      ::IsDlgButtonChecked(window, IDC_TRANSLATE) == BST_CHECKED;
+                                   PressFinder(window);
+                                 }};
+    steps.insert(steps.end(), c.pick.begin(), c.pick.end());
+    steps.push_back([&](HWND window) {
+      afterEnd = NameShown(window);
+      pickingAfterEnd = dialog.m_finder.m_bActive;
+      PressKey(VK_ESCAPE);  // now the dialog's own Cancel
+    });
+    bool stillOpen = false;  // Escape did not reach the dialog: end the pick and the dialog here
+    steps.push_back([&](HWND window) {
+      stillOpen = true;
+      ::SendMessageW(window, WM_CANCELMODE, 0, 0);
+      ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    const INT_PTR result = RunModalWithSteps([&] { return dialog.DoModal(); }, steps);
+    EXPECT_TRUE(translateFocused) << c.name;
+    EXPECT_EQ(shifted, c.shifted) << c.name;
+    EXPECT_EQ(afterEnd, c.afterEnd) << c.name;
+    EXPECT_FALSE(pickingAfterEnd) << c.name;
+    EXPECT_FALSE(stillOpen) << c.name;
+    EXPECT_EQ(result, IDCANCEL) << c.name;
+    inverted.clear();
+  }
+}
+
 // Counts what reaches the class-name edit, below the dialog's own handling.
 std::map<UINT, int> g_received;
 WNDPROC g_editProc = nullptr;
