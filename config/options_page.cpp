@@ -8,6 +8,7 @@
 #include "registry_dword.h"
 #include "resource.h"
 #include "service_controller.h"
+#include "service_halves.h"
 #include "settings_key.h"
 #include "settings_reload.h"
 #include "settings_schema.h"
@@ -34,6 +35,7 @@ const HelpIdPair COptionsPage::kHelpIds[] = {
     {IDC_REQUIRE_WHEELABLE, 0x806B03FB},
     {IDC_TRANSFER_FOCUS, 0x806B03F9},
     {IDC_HORIZONTAL_WHEEL, 0x806B03FA},
+    {IDC_STATUS, 0x806B03F5},
     {0, 0},
 };
 
@@ -107,7 +109,9 @@ BOOL COptionsPage::OnApply() {
 
 void COptionsPage::UpdateStatus() {
   const bool running = GetServiceController().IsRunning();
-  m_wndStatus.SetWindowText(LoadResourceString(running ? IDS_STATUS_RUNNING : IDS_STATUS_NOT_RUNNING));
+  m_wndStatus.SetWindowText(LoadResourceString(!running                ? IDS_STATUS_NOT_RUNNING
+                                               : OnlyThe64BitHalfRuns() ? IDS_STATUS_RUNNING_64_ONLY
+                                                                        : IDS_STATUS_RUNNING));
 
   // A disabled button keeps the focus and the keyboard loses its way: move it to the button that
   // stays enabled first.
