@@ -8,6 +8,7 @@
 #include "registry_dword.h"
 #include "resource.h"
 #include "service_controller.h"
+#include "service_halves.h"
 #include "settings_key.h"
 #include "settings_reload.h"
 #include "settings_schema.h"
@@ -39,6 +40,7 @@ const HelpIdPair COptionsPage::kHelpIds[] = {
     {IDC_REQUIRE_WHEELABLE, 0x806B03FB},
     {IDC_TRANSFER_FOCUS, 0x806B03F9},
     {IDC_HORIZONTAL_WHEEL, 0x806B03FA},
+    {IDC_STATUS, 0x806B03F5},
     {0, 0},
 };
 
@@ -114,9 +116,10 @@ BOOL COptionsPage::OnApply() {
 }
 
 void COptionsPage::UpdateStatus() {
-  const bool running = GetServiceController().IsRunning();
-  m_bShownRunning = running;
-  m_wndStatus.SetWindowText(LoadResourceString(running ? IDS_STATUS_RUNNING : IDS_STATUS_NOT_RUNNING));
+  const UINT status = ServiceStatusId();
+  const bool running = status != IDS_STATUS_NOT_RUNNING;
+  m_nShownStatus = status;
+  m_wndStatus.SetWindowText(LoadResourceString(status));
 
   // A disabled button keeps the focus and the keyboard loses its way: move it to the button that
   // stays enabled first.
@@ -179,6 +182,11 @@ LRESULT COptionsPage::OnTimer(WPARAM timerId, LPARAM) {
   CServiceController& controller = GetServiceController();
   if (controller.IsBusy()) return 0;
   // Only a change is shown: UpdateStatus moves the focus off a button it disables.
-  if (controller.IsRunning() != m_bShownRunning) UpdateStatus();
+  if (ServiceStatusId() != m_nShownStatus) UpdateStatus();
   return 0;
+}
+
+UINT COptionsPage::ServiceStatusId() {
+  if (!GetServiceController().IsRunning()) return IDS_STATUS_NOT_RUNNING;
+  return OnlyThe64BitHalfRuns() ? IDS_STATUS_RUNNING_64_ONLY : IDS_STATUS_RUNNING;
 }

@@ -37,6 +37,7 @@ class COptionsPage : public CPropertyPage {
   BOOL OnHelpInfo(HELPINFO* helpInfo);
   LRESULT OnSettingsReload();
   LRESULT OnTimer(WPARAM timerId, LPARAM);
+  static UINT ServiceStatusId();
 
   static const MessageMapEntry kMessageMap[];
   static const HelpIdPair kHelpIds[];
@@ -49,6 +50,6 @@ class COptionsPage : public CPropertyPage {
   BOOL m_bRequireWheelableWindow = FALSE;
   BOOL m_bRequireForegroundWindow = FALSE;
   BOOL m_bHorizontalWheel = FALSE;
-  // What the status line shows, so the watch timer redraws only on a change.
-  bool m_bShownRunning = false;
+  // The status text shown, so the watch timer redraws only on a change.
+  UINT m_nShownStatus = 0;
 };

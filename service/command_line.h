@@ -1,12 +1,17 @@
-// The two command lines the configuration program starts the service with, and the one the
-// installer and scripts stop it with.
+// The command lines the configuration program starts the service with, the one the installer and
+// scripts stop it with, and the one a 64-bit service starts its 32-bit companion with.
 #pragma once
 
 namespace vorlix::service {
 
-enum class Mode { kRunService, kRestoreDefaults, kStopService, kInvalid };
+enum class Mode { kRunService, kRunCompanion, kRestoreDefaults, kStopService, kInvalid };
+
+struct Command {
+  Mode mode = Mode::kInvalid;
+  unsigned long parentProcessId = 0;  // kRunCompanion only: the service whose end ends the companion
+};
 
 // tail: the command line after the program name, as wWinMain receives it.
-Mode ParseCommandLine(const wchar_t* tail);
+Command ParseCommandLine(const wchar_t* tail);
 
 }  // namespace vorlix::service

@@ -11,9 +11,12 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
   vorlix::win::RestrictLibrarySearchToSystem();
   using namespace vorlix::service;
-  switch (ParseCommandLine(commandLineTail)) {
+  const Command command = ParseCommandLine(commandLineTail);
+  switch (command.mode) {
     case Mode::kRunService:
       return RunWheelService();
+    case Mode::kRunCompanion:
+      return RunCompanionService(command.parentProcessId);
     case Mode::kRestoreDefaults:
       return RestoreDefaultSettings() ? kExitOk : kExitRestoreFailed;
     case Mode::kStopService:

@@ -27,6 +27,7 @@ POPUP_IDS = {
     0x806B03FC: "Options: foreground window",
     0x806B03FB: "Options: wheelable window",
     0x806B03FA: "Options: horizontal wheel",
+    0x806B03F5: "Options: status line",
     0x808303F2: "Exclude Programs: program list",
     0x800903EC: "Window Class Rules: rule list",
     0x808403FC: "Add/Edit program: program name",

@@ -89,4 +89,9 @@ inline std::wstring PathBesideProgram(const wchar_t* fileName) {
   return path + fileName;
 }
 
+// The 32-bit service that a 64-bit installation carries beside its programs, in kCompanionFolder.
+inline std::wstring CompanionServicePath() {
+  return PathBesideProgram((std::wstring(exports::kCompanionFolder) + L"\\vorlix_run.exe").c_str());
+}
+
 }  // namespace vorlix::hook

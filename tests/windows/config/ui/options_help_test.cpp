@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"stop_button", HELPINFO_WINDOW, IDC_STOP, std::nullopt},
                       HelpCase{"restore_button", HELPINFO_WINDOW, IDC_RESTORE_DEFAULTS, std::nullopt},
                       HelpCase{"about_button", HELPINFO_WINDOW, IDC_ABOUT, std::nullopt},
-                      HelpCase{"status_line", HELPINFO_WINDOW, IDC_STATUS, std::nullopt},
+                      HelpCase{"status_line", HELPINFO_WINDOW, IDC_STATUS, 0x806B03F5u},
                       HelpCase{"menu_item", HELPINFO_MENUITEM, IDC_REQUIRE_WHEELABLE, std::nullopt}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 

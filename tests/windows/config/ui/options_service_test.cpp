@@ -14,6 +14,7 @@
 #include "options_registry.h"
 #include "resource.h"
 #include "service_controller.h"
+#include "settings_reload.h"
 #include "ui_test_support.h"
 #include "unique_handle.h"
 #include "../wheel_service_probe.h"
@@ -152,6 +153,89 @@ TEST_F(OptionsServiceTest, AServiceKilledFromOutsideIsSeenAndReplacedByStart) {
   EXPECT_TRUE(stopReturned);
   EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
   EXPECT_TRUE(ServiceProcesses().empty());
+}
+
+// A 64-bit installation's x86 folder beside this program, holding the companion's stand-ins (the
+// same service and library built in the 32-bit half's role); removed again at the end. Only this
+// test has it: every other test's service runs alone.
+class CompanionFolder {
+ public:
+  CompanionFolder() : folder_(vorlix::hook::PathBesideProgram(vorlix::hook::exports::kCompanionFolder)) {
+    ::CreateDirectoryW(folder_.c_str(), nullptr);
+    for (const wchar_t* file : kFiles) {
+      const std::wstring from = vorlix::hook::PathBesideProgram(L"stand_in\\") + file;
+      complete_ = ::CopyFileW(from.c_str(), (folder_ + L"\\" + file).c_str(), FALSE) && complete_;
+    }
+  }
+  ~CompanionFolder() {
+    for (const wchar_t* file : kFiles) ::DeleteFileW((folder_ + L"\\" + file).c_str());
+    ::RemoveDirectoryW(folder_.c_str());
+  }
+  bool complete() const { return complete_; }
+
+ private:
+  static constexpr const wchar_t* kFiles[] = {L"vorlix_run.exe", L"vorlix_hook.dll"};
+  std::wstring folder_;
+  bool complete_ = true;
+};
+
+bool CompanionRuns() {
+  return static_cast<bool>(
+      vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, vorlix::hook::exports::kCompanionQuitEventName)));
+}
+
+// The service process that is not the one whose hook the library beside us records.
+DWORD CompanionProcess() {
+  const DWORD service = wheel_service_probe::HookedServiceProcess();
+  for (DWORD id : ServiceProcesses()) {
+    if (id != service) return id;
+  }
+  return 0;
+}
+
+TEST_F(OptionsServiceTest, StartAndStopCoverTheCompanionAndTheStatusSaysWhenItIsMissing) {
+  CompanionFolder companionFolder;
+  ASSERT_TRUE(companionFolder.complete());
+  GetServiceController().Start();
+  ASSERT_TRUE(CompanionRuns()) << "Start returned before the companion was up";
+
+  ServiceFace atStart{}, afterStop{}, afterStart{}, afterKill{};
+  size_t processesAfterStop = 1, processesAfterStart = 0;
+  bool companionAfterStart = false, killed = false;
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       atStart = FaceOf(page);
+                       Press(page, IDC_STOP);
+                       afterStop = FaceOf(page);
+                       processesAfterStop = ServiceProcesses().size();
+                       Press(page, IDC_START);
+                       afterStart = FaceOf(page);
+                       processesAfterStart = ServiceProcesses().size();
+                       companionAfterStart = CompanionRuns();
+                     },
+                     [&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       const vorlix::win::UniqueProcess companion(
+                           ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, CompanionProcess()));
+                       killed = companion && ::TerminateProcess(companion.get(), 1) &&
+                                ::WaitForSingleObject(companion.get(), 30000) == WAIT_OBJECT_0;
+                       ::SendMessageW(page, WM_SETTINGS_RELOAD, 0, 0);
+                       afterKill = FaceOf(page);
+                     }});
+
+  EXPECT_EQ(atStart.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_EQ(processesAfterStop, 0u) << "Stop left a half running";
+  EXPECT_EQ(afterStart.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_EQ(processesAfterStart, 2u);
+  EXPECT_TRUE(companionAfterStart);
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(afterKill.status, LoadText(IDS_STATUS_RUNNING_64_ONLY));
+  EXPECT_FALSE(afterKill.startEnabled) << "the 64-bit half still runs";
+  EXPECT_TRUE(afterKill.stopEnabled);
+  EXPECT_EQ(wheel_service_probe::ServiceProcesses().size(), 1u);
 }
 
 struct RestoreCase {
