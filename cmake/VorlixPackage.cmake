@@ -14,8 +14,13 @@ endif()
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(_package_arch win64)
+  # The 64-bit packages also carry the 32-bit service and hook library, for 32-bit programs: they
+  # come from the win32 preset's build, which is built first. Empty packs without them.
+  set(VORLIX_COMPANION_BUILD ${VORLIX_ROOT}/build/win32 CACHE PATH
+      "A built win32 preset whose service and hook library the 64-bit packages carry in x86")
 else()
   set(_package_arch win32)
+  set(VORLIX_COMPANION_BUILD "")
 endif()
 set(_package_dir ${CMAKE_BINARY_DIR}/package)
 set(_package_name Vorlix-${PROJECT_VERSION}-${_package_arch})
@@ -30,10 +35,16 @@ foreach(target IN LISTS _package_targets)
   list(APPEND _package_files $<TARGET_FILE:${target}>)
 endforeach()
 
+set(_companion_files)
+if(VORLIX_COMPANION_BUILD)
+  set(_companion_files ${VORLIX_COMPANION_BUILD}/service/vorlix_run.exe ${VORLIX_COMPANION_BUILD}/hook/dll/vorlix_hook.dll)
+endif()
+
 add_custom_command(
   OUTPUT ${VORLIX_PACKAGE_ZIP} ${VORLIX_PACKAGE_SETUP}
   COMMAND ${_package_tools}/make-packages ${CMAKE_BINARY_DIR} ${_package_arch} ${PROJECT_VERSION} ${_package_dir}
-  DEPENDS ${_package_targets} ${_package_files}
+          ${VORLIX_COMPANION_BUILD}
+  DEPENDS ${_package_targets} ${_package_files} ${_companion_files}
           ${CMAKE_BINARY_DIR}/config/help/vorlix_cfg.chm
           ${_package_tools}/make-packages ${_package_tools}/vorlix.nsi ${_package_tools}/README-Windows.txt
           ${_package_tools}/FolderCheck.nsh ${_package_tools}/SetAside.nsh

@@ -44,6 +44,10 @@
   ${If} $R8 == ""
     DeleteRegValue HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}"
   ${Else}
-    WriteRegStr HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}" '"$SYSDIR\cmd.exe" /d /c del /f /q$R8 & rd "$INSTDIR"'
+    !ifdef COMPANION_FOLDER
+      WriteRegStr HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}" '"$SYSDIR\cmd.exe" /d /c del /f /q$R8 & rd "$INSTDIR\${COMPANION_FOLDER}" & rd "$INSTDIR"'
+    !else
+      WriteRegStr HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}" '"$SYSDIR\cmd.exe" /d /c del /f /q$R8 & rd "$INSTDIR"'
+    !endif
   ${EndIf}
 !macroend

@@ -87,7 +87,8 @@ FunctionEnd
 
 !macro InstallShippedFile NAME
   !insertmacro SetAsideIfInUse "$INSTDIR\${NAME}"
-  File "${SOURCE_DIR}/${NAME}"
+  ; /oname keeps a file of the companion folder in that folder.
+  File "/oname=${NAME}" "${SOURCE_DIR}/${NAME}"
 !macroend
 
 !macro RemoveShippedFile NAME
@@ -112,6 +113,9 @@ Section "Vorlix" SecProgram
   ${EndIf}
 
   !insertmacro DeleteSetAside
+  !ifdef COMPANION_FOLDER
+    CreateDirectory "$INSTDIR\${COMPANION_FOLDER}"
+  !endif
   !insertmacro ForEachShippedFile InstallShippedFile
   !insertmacro DeleteSetAsideLater
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -162,6 +166,9 @@ Section "un.Vorlix" UnSecProgram
   Delete "$INSTDIR\uninstall.exe"
   !insertmacro DeleteSetAside
   !insertmacro DeleteSetAsideLater
+  !ifdef COMPANION_FOLDER
+    RMDir "$INSTDIR\${COMPANION_FOLDER}"
+  !endif
   RMDir "$INSTDIR"
 
   Delete "${MENU_FOLDER}\Vorlix Configuration.lnk"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE
+# run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE STAND_IN_RUN STAND_IN_HOOK
 # The 64-bit packages under Wine, as a user meets them:
 #   0. folders outside the user's profile given with /D=: refused with status 3, nothing installed;
 #   1. the installer, silent (/S): files, Start-menu links, Run value and Uninstall entry (as the
@@ -10,12 +10,15 @@
 #      updated, each held library set aside under a name of its own and left to the next log-on;
 #   3. the silent uninstall once the holders ended: service ended; files, set-aside copies, links,
 #      Run value, RunOnce value and Uninstall entry gone; the user's settings kept;
-#   4. the zip unpacked: its service started from there, then stopped with "vorlix_run.exe /stop".
+#   4. the zip unpacked: its service started from there, then stopped with "vorlix_run.exe /stop";
+#   5. the zip's x86 folder, its 32-bit files replaced by 64-bit stand-ins in the companion's role
+#      (no 32-bit program runs here): the service starts its companion, the companion's end leaves
+#      the service serving, and "/stop" ends both.
 # Needs WINEPREFIX with a running wineserver (scripts/wine-session) and unzip.
 set -uo pipefail
 
-setup=${1:?usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE}
-zip=${2:?} probe=${3:?} holder=${4:?}
+setup=${1:?usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE STAND_IN_RUN STAND_IN_HOOK}
+zip=${2:?} probe=${3:?} holder=${4:?} stand_in_run=${5:?} stand_in_hook=${6:?}
 for need in wine winepath unzip python3; do
   command -v "$need" >/dev/null || { echo "package: $need is not installed"; exit 1; }
 done
@@ -31,7 +34,7 @@ readonly exit_folder_refused=3
 readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix'
 readonly settings_key='HKCU\Software\Ostrel\Vorlix'
 readonly shipped=(vorlix_hook.dll vorlix_run.exe vorlix_cfg.exe vorlix_cfg.chm PKRverChk.exe pkrcheck.exe
-                  README.txt LICENSE.txt)
+                  README.txt LICENSE.txt x86/vorlix_hook.dll x86/vorlix_run.exe)
 readonly links=("Vorlix Configuration.lnk" "PKRverChk File Check.lnk")
 
 failures=0
@@ -261,6 +264,45 @@ wine "$unzipped/vorlix_run.exe" /stop
 status=$?
 [ $status -eq 17 ] || fail "zip: /stop with no service ended with status $status, not 17 (not running)"
 echo "package: the zip checked (service from $unzipped_win, stopped with /stop)"
+
+# --- 5. The companion, with the stand-ins in x86
+cp "$stand_in_run" "$unzipped/x86/vorlix_run.exe"
+cp "$stand_in_hook" "$unzipped/x86/vorlix_hook.dll"
+wine "$unzipped/vorlix_run.exe" &
+service_job=$!
+expect_service_from "$unzipped_win"
+service_of_64=$running_pid
+expect_service_from "$unzipped_win\\x86"
+companion_pid=$running_pid
+if [ -n "$companion_pid" ]; then
+  wine taskkill /f /pid "$(printf '%d' "$companion_pid")" >/dev/null 2>&1
+  deadline=$((SECONDS + service_wait_s))
+  while [ $SECONDS -lt $deadline ] && [ "$(probe "$unzipped_win\\x86\\vorlix_hook.dll" | sed -n 's/^pid //p')" != 0 ]; do
+    sleep 0.5
+  done
+  [ "$(probe "$unzipped_win\\x86\\vorlix_hook.dll" | sed -n 's/^pid //p')" = 0 ] ||
+    fail "companion: still recorded as running after it was killed"
+  [ "$(probe "$unzipped_win\\vorlix_hook.dll" | sed -n 's/^pid //p')" = "$service_of_64" ] ||
+    fail "companion: the 64-bit service did not go on serving after its companion was killed"
+fi
+wine "$unzipped/vorlix_run.exe" /stop
+status=$?
+[ $status -eq 0 ] || fail "companion: vorlix_run.exe /stop ended with status $status, not 0 (stopped)"
+expect_no_service "companion: after /stop"
+wait "$service_job"
+# Started once more, then /stop ends both halves.
+wine "$unzipped/vorlix_run.exe" &
+service_job=$!
+expect_service_from "$unzipped_win"
+expect_service_from "$unzipped_win\\x86"
+wine "$unzipped/vorlix_run.exe" /stop
+status=$?
+[ $status -eq 0 ] || fail "companion: /stop of both halves ended with status $status, not 0 (stopped)"
+expect_no_service "companion: after /stop of both"
+[ "$(probe "$unzipped_win\\x86\\vorlix_hook.dll" | sed -n 's/^pid //p')" = 0 ] ||
+  fail "companion: still running after /stop"
+wait "$service_job"
+echo "package: the companion checked (started by the service, killed without it, stopped with /stop)"
 
 if [ $failures -ne 0 ]; then
   echo "package: $failures failure(s)"
