@@ -106,6 +106,8 @@ release_holders() {
 
 # probe [LIBRARY]: quit_event_probe's report; its status says whether a service runs.
 probe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# recorded_pid LIBRARY: the service process that library records as running; 0 for none.
+recorded_pid() { probe "$1" | sed -n 's/^pid //p'; }
 
 # service_pid LIBRARY_WINDOWS_PATH: the id of the running service that installed the hook through
 # that library, once there is one (the installer starts the service without waiting for it).
@@ -253,13 +255,18 @@ unzipped_win=$(win_path "$unzipped")
 wine "$unzipped/vorlix_run.exe" &
 service_job=$!
 expect_service_from "$unzipped_win"
-wine "$unzipped/vorlix_run.exe" /stop
-status=$?
-[ $status -eq 0 ] || fail "zip: vorlix_run.exe /stop ended with status $status, not 0 (stopped)"
-expect_no_service "zip: after /stop"
-wait "$service_job"
-status=$?
-[ $status -eq 0 ] || fail "zip: the service ended with status $status"
+# stop_zip_service LABEL: "/stop" from the zip's folder ends its service, which ends cleanly.
+stop_zip_service() {
+  local status
+  wine "$unzipped/vorlix_run.exe" /stop
+  status=$?
+  [ $status -eq 0 ] || fail "$1: vorlix_run.exe /stop ended with status $status, not 0 (stopped)"
+  expect_no_service "$1: after /stop"
+  wait "$service_job"
+  status=$?
+  [ $status -eq 0 ] || fail "$1: the service ended with status $status"
+}
+stop_zip_service zip
 wine "$unzipped/vorlix_run.exe" /stop
 status=$?
 [ $status -eq 17 ] || fail "zip: /stop with no service ended with status $status, not 17 (not running)"
@@ -277,31 +284,23 @@ companion_pid=$running_pid
 if [ -n "$companion_pid" ]; then
   wine taskkill /f /pid "$(printf '%d' "$companion_pid")" >/dev/null 2>&1
   deadline=$((SECONDS + service_wait_s))
-  while [ $SECONDS -lt $deadline ] && [ "$(probe "$unzipped_win\\x86\\vorlix_hook.dll" | sed -n 's/^pid //p')" != 0 ]; do
+  while [ $SECONDS -lt $deadline ] && [ "$(recorded_pid "$unzipped_win\\x86\\vorlix_hook.dll")" != 0 ]; do
     sleep 0.5
   done
-  [ "$(probe "$unzipped_win\\x86\\vorlix_hook.dll" | sed -n 's/^pid //p')" = 0 ] ||
+  [ "$(recorded_pid "$unzipped_win\\x86\\vorlix_hook.dll")" = 0 ] ||
     fail "companion: still recorded as running after it was killed"
-  [ "$(probe "$unzipped_win\\vorlix_hook.dll" | sed -n 's/^pid //p')" = "$service_of_64" ] ||
+  [ "$(recorded_pid "$unzipped_win\\vorlix_hook.dll")" = "$service_of_64" ] ||
     fail "companion: the 64-bit service did not go on serving after its companion was killed"
 fi
-wine "$unzipped/vorlix_run.exe" /stop
-status=$?
-[ $status -eq 0 ] || fail "companion: vorlix_run.exe /stop ended with status $status, not 0 (stopped)"
-expect_no_service "companion: after /stop"
-wait "$service_job"
+stop_zip_service "companion killed"
 # Started once more, then /stop ends both halves.
 wine "$unzipped/vorlix_run.exe" &
 service_job=$!
 expect_service_from "$unzipped_win"
 expect_service_from "$unzipped_win\\x86"
-wine "$unzipped/vorlix_run.exe" /stop
-status=$?
-[ $status -eq 0 ] || fail "companion: /stop of both halves ended with status $status, not 0 (stopped)"
-expect_no_service "companion: after /stop of both"
-[ "$(probe "$unzipped_win\\x86\\vorlix_hook.dll" | sed -n 's/^pid //p')" = 0 ] ||
-  fail "companion: still running after /stop"
-wait "$service_job"
+stop_zip_service "both halves"
+[ "$(recorded_pid "$unzipped_win\\x86\\vorlix_hook.dll")" = 0 ] ||
+  fail "both halves: the companion still runs after /stop"
 echo "package: the companion checked (started by the service, killed without it, stopped with /stop)"
 
 if [ $failures -ne 0 ]; then
