@@ -47,6 +47,30 @@ bool LoadInside(HANDLE process, const wchar_t* name) {
   return thread && ::WaitForSingleObject(thread.get(), kLoadMs) == WAIT_OBJECT_0;
 }
 
+// The program's window shows only after its entry point has restricted the search. WaitForInputIdle
+// is no such mark under Wine: it can return before the program has run a line of its own.
+bool WaitForVisibleWindowOf(DWORD processId, DWORD timeoutMs) {
+  struct Search {
+    DWORD processId;
+    bool found;
+  } search{processId, false};
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  do {
+    ::EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(context);
+          DWORD owner = 0;
+          ::GetWindowThreadProcessId(window, &owner);
+          if (owner == s->processId && ::IsWindowVisible(window)) s->found = true;
+          return !s->found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found) return true;
+    ::Sleep(50);
+  } while (::GetTickCount64() < deadline);
+  return false;
+}
+
 class ProgramLibrarySearchTest : public testing::TestWithParam<const wchar_t*> {};
 
 TEST_P(ProgramLibrarySearchTest, ALibraryBesideTheRunningProgramIsNotFoundByName) {
@@ -59,12 +83,14 @@ TEST_P(ProgramLibrarySearchTest, ALibraryBesideTheRunningProgramIsNotFoundByName
                                ProgramFolder().c_str(), &startup, &started));
   const UniqueKernelHandle process(started.hProcess);
   const UniqueKernelHandle mainThread(started.hThread);
-  EXPECT_EQ(0u, ::WaitForInputIdle(process.get(), kStartMs));
-
-  EXPECT_TRUE(LoadInside(process.get(), kProbe));
-  EXPECT_FALSE(HasModule(process.get(), kProbe)) << "the program searched its own folder";
-  EXPECT_TRUE(LoadInside(process.get(), (ProgramFolder() + kProbe).c_str()));
-  EXPECT_TRUE(HasModule(process.get(), kProbe)) << "the probe itself must load by full path";
+  const bool shown = WaitForVisibleWindowOf(started.dwProcessId, kStartMs);
+  EXPECT_TRUE(shown) << "the program showed no window";
+  if (shown) {
+    EXPECT_TRUE(LoadInside(process.get(), kProbe));
+    EXPECT_FALSE(HasModule(process.get(), kProbe)) << "the program searched its own folder";
+    EXPECT_TRUE(LoadInside(process.get(), (ProgramFolder() + kProbe).c_str()));
+    EXPECT_TRUE(HasModule(process.get(), kProbe)) << "the probe itself must load by full path";
+  }
 
   ::TerminateProcess(process.get(), 0);
   ::WaitForSingleObject(process.get(), kStartMs);
