@@ -217,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t focusChangesBefore = desk.FocusChanges().size();
     const std::uint64_t failedPostsBefore = desk.failedPosts;
     const Window groupInFront = desk.OwnerGroupOf(desk.foreground);
+    const std::size_t foregroundChangesBefore = desk.ForegroundChanges().size();
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
     Check(result == 0 || result == 1);
     Check(desk.LocksLeft());
@@ -224,9 +225,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(desk.openKeys == 0);
     Check(desk.crossThreadSends == 0);
     Check(desk.loaderLockCallsUnderLock == 0);
-    // The wheel never takes the foreground out of the owner group in front, and a turn whose post
-    // failed moves no focus.
-    Check(desk.OwnerGroupOf(desk.foreground) == groupInFront);
+    // The wheel never takes the foreground out of the owner group in front (every window it
+    // activates is of that group), and a turn whose post failed moves no focus.
+    const std::vector<Window> foregroundChanges = desk.ForegroundChanges();
+    for (std::size_t change = foregroundChangesBefore; change < foregroundChanges.size(); ++change) {
+      Check(desk.OwnerGroupOf(foregroundChanges[change]) == groupInFront);
+    }
     if (desk.failedPosts != failedPostsBefore && desk.Posts().size() == postsBefore) {
       Check(desk.FocusChanges().size() == focusChangesBefore);
     }
