@@ -78,7 +78,8 @@ class WheelDecisionTableTest : public HookTest {
     w.secondPane = Child(w.second, u"SecondPane", kWsVScroll);
     w.secondText = Child(w.secondPane, u"SecondText");
     w.viewer = Of(kViewerProcess, kViewerThread, {.className = u"ViewerFrame"});
-    w.viewerPane = Of(kViewerProcess, kViewerThread, {.className = u"ViewerPane", .parent = w.viewer, .style = kWsVScroll});
+    w.viewerPane =
+        Of(kViewerProcess, kViewerThread, {.className = u"ViewerPane", .parent = w.viewer, .style = kWsVScroll});
     w.viewerText = Of(kViewerProcess, kViewerThread, {.className = u"ViewerText", .parent = w.viewerPane});
     w.viewerEdit = Of(kViewerProcess, kViewerThread, {.className = u"Edit", .parent = w.viewer});
     w.winUiWindow = TopLevel(u"WinUIDesktopWin32WindowClass");
@@ -88,8 +89,8 @@ class WheelDecisionTableTest : public HookTest {
     w.storeContent = Of(kStoreAppProcess, kStoreAppThread,
                         {.className = u"Windows.UI.Core.CoreWindow", .parent = w.storeFrame, .style = kWsVScroll});
     w.elevated = Of(kElevatedProcess, kElevatedThread, {.className = u"ElevatedFrame"});
-    w.elevatedPane =
-        Of(kElevatedProcess, kElevatedThread, {.className = u"ElevatedPane", .parent = w.elevated, .style = kWsVScroll});
+    w.elevatedPane = Of(kElevatedProcess, kElevatedThread,
+                        {.className = u"ElevatedPane", .parent = w.elevated, .style = kWsVScroll});
     w.elevatedText = Of(kElevatedProcess, kElevatedThread, {.className = u"ElevatedText", .parent = w.elevatedPane});
     desk.appContainers = {kStoreAppProcess};
     desk.integrities = {{kElevatedProcess, Integrity::high}};
@@ -181,8 +182,8 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
                        (transferFocus ? ", focus transfer on" : ", focus transfer off"));
           std::vector<const Row*> matching;
           for (const Row& row : rows) {
-            if ((row.routings & Bit(routing)) && row.place == place && (row.requireForeground & Bit(requireForeground)) &&
-                (row.transferFocus & Bit(transferFocus))) {
+            if ((row.routings & Bit(routing)) && row.place == place &&
+                (row.requireForeground & Bit(requireForeground)) && (row.transferFocus & Bit(transferFocus))) {
               matching.push_back(&row);
             }
           }
