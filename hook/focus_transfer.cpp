@@ -1,6 +1,7 @@
 #include "focus_transfer.h"
 
 #include "class_list.h"
+#include "hook_procedure.h"
 #include "scoped_lock.h"
 #include "settings_store.h"
 
@@ -39,10 +40,11 @@ void MoveFocusTo(platform::Window t, platform::Window focusNow) {
   if (focusNow == t) return;
   // SetFocus and WM_NEXTDLGCTL only work within the thread's own input state.
   if (!BelongsToCallingThread(t)) return;
-  // Both would activate t's top-level window. With the wheel routed by the pointer the hook also
-  // runs for turns over background windows: taking the foreground (or flashing the taskbar) from the
-  // program the user works in is not what a turn of the wheel asks for.
-  if (platform::RootOf(t) != platform::ForegroundWindow()) return;
+  // Both activate t's top-level window. Within the owner group in front (a palette or a dialog owned
+  // by the window the user works in, and that window again) that is the user's own work. With the
+  // wheel routed by the pointer the hook also runs for turns over background windows: taking the
+  // foreground (or flashing the taskbar) for them is not what a turn of the wheel asks for.
+  if (TopAndMdiChild(t).top != TopAndMdiChild(platform::ForegroundWindow()).top) return;
   for (platform::Window a = platform::ParentOf(t);; a = platform::ParentOf(a)) {
     if (a == platform::kNoWindow) {
       platform::SetFocusTo(t);

@@ -30,8 +30,10 @@ constexpr KeyBit kKeyBits[] = {
 
 enum class Ancestry { plain, inAutoSuggest, inModernHost };
 
-LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& target, LResult next);
+LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found, LResult next);
 LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
+bool SystemDeliversToTheSite(const platform::MouseRecord& record, const WheelTarget& found);
+LResult AfterFailedPost(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
 platform::ThreadInput ReadThreadInput();
 bool IsCandidate(WindowClass& w);
 Ancestry AncestryOf(platform::Window candidate);
@@ -52,9 +54,10 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   platform::MouseRecord record = platform::ReadMouseRecord(lParam);
   record.horizontal = horizontal;
   WheelTarget found = FindWheelTarget(record.pt);
-  // Modern windows scroll only from the system's own delivery: a post would be lost on them.
-  if (found.leftToSystem) return next;
-  if (found.target != platform::kNoWindow) return RedirectToTarget(record, found.targetClass, next);
+  // Modern windows scroll only from the system's own delivery: a post would be lost on them. Where
+  // the system delivers the turn elsewhere (the focus of another window), the turn has no target.
+  if (found.leftToSystem && SystemDeliversToTheSite(record, found)) return next;
+  if (found.target != platform::kNoWindow) return RedirectToTarget(record, found, next);
   return HandleNoTarget(record, found, next);
 }
 
@@ -114,7 +117,8 @@ std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]) {
 
 namespace {
 
-LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& targetClass, LResult next) {
+LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found, LResult next) {
+  WindowClass& targetClass = found.targetClass;
   const platform::Window target = targetClass.window();
   const platform::ThreadInput input = ReadThreadInput();
   // A window that holds the capture (a drag, a menu) gets the wheel as the system meant it.
@@ -124,7 +128,7 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& targe
     case Translation::handled:
       return kDiscard;
     case Translation::postFailed:
-      return next;
+      return AfterFailedPost(record, found, next);
     case Translation::notWanted:
       break;
   }
@@ -138,11 +142,10 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WindowClass& targe
   const auto x = static_cast<std::uint16_t>(record.pt.x);
   const auto y = static_cast<std::uint16_t>(record.pt.y);
   const std::uint32_t message = record.horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel;
-  // A window of an elevated program, a full queue or a window gone meanwhile takes no post: the turn
-  // then goes on to the message window rather than nowhere.
+  // A window of an elevated program, a full queue or a window gone meanwhile takes no post.
   if (!platform::PostMessageTo(target, message, LowHigh(KeyStateBits(keys), delta),
                                static_cast<LParam>(LowHigh(x, y)))) {
-    return next;
+    return AfterFailedPost(record, found, next);
   }
   // Only now that the turn is on its way: a failed post must leave the focus where it was. The post
   // is handled later on the target's thread, which is this one whenever the focus moves.
@@ -158,6 +161,20 @@ LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& f
   }
   if (TranslateToScroll(record, record.window) == Translation::handled) return kDiscard;
   return next;
+}
+
+// Under pointer routing, and under hybrid routing over a Store app, the message window is the window
+// under the cursor; under focus routing it is the focus, which lies in the same top-level window only
+// when the user points at the window they work in.
+bool SystemDeliversToTheSite(const platform::MouseRecord& record, const WheelTarget& found) {
+  return platform::RootOf(record.window) == platform::RootOf(found.underCursor);
+}
+
+// The original message reaches the window the user points at only when the system is delivering it
+// there; anywhere else (the focus window, under focus routing) it would scroll what the user is not
+// pointing at, so the turn is discarded.
+LResult AfterFailedPost(const platform::MouseRecord& record, const WheelTarget& found, LResult next) {
+  return record.window == found.underCursor ? next : kDiscard;
 }
 
 // The capture and the focus in one query where the system answers it, else one call each.

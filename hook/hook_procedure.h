@@ -13,7 +13,8 @@ struct WheelTarget {
   platform::Window target = platform::kNoWindow;
   platform::Window underCursor = platform::kNoWindow;
   bool blocked = false;  // the candidate lay inside an auto-suggest drop-down
-  // The cursor is over a modern input site (or inside its host): the turn is the system's to deliver.
+  // The cursor is over a modern input site (or inside its host): no post reaches it, so the turn is
+  // the system's to deliver, where the system delivers it into the site's top-level window.
   bool leftToSystem = false;
   WindowClass targetClass{platform::kNoWindow};  // the target's class name, once read
 };

@@ -124,8 +124,8 @@ Window AnyWindow(FuzzedDataProvider& in, const std::vector<Window>& windows) {
 
 void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<Window>& windows) {
   desk.underCursor = AnyWindow(in, windows);
-  desk.focus = AnyWindow(in, windows);
-  desk.capture = in.ConsumeIntegralInRange<int>(0, 3) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
+  desk.Input().focus = AnyWindow(in, windows);
+  desk.Capture(in.ConsumeIntegralInRange<int>(0, 3) == 0 ? AnyWindow(in, windows) : platform::kNoWindow);
   for (std::uint8_t& key : desk.keys) key = in.ConsumeBool() ? 0x80 : 0;
   desk.keyboardStateFails = in.ConsumeIntegralInRange<int>(0, 15) == 0;
   switch (in.ConsumeIntegralInRange<int>(0, 4)) {
@@ -153,9 +153,12 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
     default:
       desk.wheelChars = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
   }
-  // Windows 10 and 11: a foreground window anywhere, the calling thread's input not readable in one
-  // query, posts refused by a full queue, a window gone meanwhile or a higher integrity level.
+  // Windows 10 and 11: a foreground window anywhere, this process or another one the last to take
+  // input, the calling thread's input not readable in one query, posts refused by a full queue, a
+  // window gone meanwhile or a higher integrity level (refused, or taken and dropped).
   desk.foreground = AnyWindow(in, windows);
+  desk.lastInputProcess = in.ConsumeBool() ? desk.processId : kOtherProcess;
+  desk.blockedPostsSucceed = in.ConsumeBool();
   desk.threadInputFails = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   desk.fullQueues.clear();
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(desk.threadId);
@@ -213,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t postsBefore = desk.Posts().size();
     const std::size_t focusChangesBefore = desk.FocusChanges().size();
     const std::uint64_t failedPostsBefore = desk.failedPosts;
+    const Window groupInFront = desk.OwnerGroupOf(desk.foreground);
+    const std::size_t foregroundChangesBefore = desk.ForegroundChanges().size();
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
     Check(result == 0 || result == 1);
     Check(desk.LocksLeft());
@@ -220,8 +225,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(desk.openKeys == 0);
     Check(desk.crossThreadSends == 0);
     Check(desk.loaderLockCallsUnderLock == 0);
-    // The wheel never activates a window, and a turn whose post failed moves no focus.
-    Check(desk.Activations().empty());
+    // The wheel never takes the foreground out of the owner group in front (every window it
+    // activates is of that group), and a turn whose post failed moves no focus.
+    const std::vector<Window> foregroundChanges = desk.ForegroundChanges();
+    for (std::size_t change = foregroundChangesBefore; change < foregroundChanges.size(); ++change) {
+      Check(desk.OwnerGroupOf(foregroundChanges[change]) == groupInFront);
+    }
     if (desk.failedPosts != failedPostsBefore && desk.Posts().size() == postsBefore) {
       Check(desk.FocusChanges().size() == focusChangesBefore);
     }

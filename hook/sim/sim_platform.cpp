@@ -136,20 +136,20 @@ bool WindowRect(Window w, Rect& rect) {
   return true;
 }
 
-Window CaptureWindow() { return Counted(Op::captureWindow).capture; }
+Window CaptureWindow() { return Counted(Op::captureWindow).Input().capture; }
 
-Window FocusWindow() { return Counted(Op::focusWindow).focus; }
+Window FocusWindow() { return Counted(Op::focusWindow).Focus(); }
 
 bool ReadThreadInput(ThreadInput& input) {
-  const SimulatedDesktop& desk = Counted(Op::readThreadInput);
+  SimulatedDesktop& desk = Counted(Op::readThreadInput);
   if (desk.threadInputFails) return false;
-  input = {desk.capture, desk.focus};
+  input = {desk.Input().capture, desk.Focus()};
   return true;
 }
 
 Window ForegroundWindow() { return Counted(Op::foregroundWindow).foreground; }
 
-void SetFocusTo(Window w) { Counted(Op::setFocusTo).ChangeFocus(w); }
+void SetFocusTo(Window w) { Counted(Op::setFocusTo).SetFocusFromCallingThread(w); }
 
 std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).threadId; }
 
@@ -181,9 +181,17 @@ bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
     desk.Destroy(w);
   }
   const WindowState* target = desk.Find(w);
-  // Access denied to a higher integrity level, a full queue, a handle no longer valid.
-  if (target == nullptr || desk.IntegrityOf(target->processId) > desk.IntegrityOf(desk.processId) ||
-      desk.QueueIsFull(target->threadId)) {
+  // A handle no longer valid, a full queue.
+  if (target == nullptr || desk.QueueIsFull(target->threadId)) {
+    ++desk.failedPosts;
+    return false;
+  }
+  // A higher integrity level: access denied, or success with the message dropped.
+  if (desk.IntegrityOf(target->processId) > desk.IntegrityOf(desk.processId)) {
+    if (desk.blockedPostsSucceed) {
+      ++desk.droppedPosts;
+      return true;
+    }
     ++desk.failedPosts;
     return false;
   }

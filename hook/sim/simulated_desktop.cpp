@@ -63,10 +63,6 @@ Window SimulatedDesktop::Create(const NewWindow& window) {
   windows_.push_back(std::move(state));
   const Window w = HandleOf(windows_.size() - 1);
   if (desktop_ != kNoWindow) State(window.parent != kNoWindow ? window.parent : desktop_).children.push_back(w);
-  const WindowState& created = windows_.back();
-  if (desktop_ != kNoWindow && window.parent == kNoWindow && window.visible && created.processId == processId) {
-    foreground = w;
-  }
   return w;
 }
 
@@ -79,8 +75,11 @@ void SimulatedDesktop::Destroy(Window w) {
   std::vector<Window>& siblings = State(parent != kNoWindow ? parent : desktop_).children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
   State(w).destroyed = true;
-  if (focus == w) focus = kNoWindow;
-  if (capture == w) capture = kNoWindow;
+  for (auto& [thread, input] : threads_) {
+    for (Window* held : {&input.active, &input.focus, &input.capture}) {
+      if (*held == w) *held = kNoWindow;
+    }
+  }
   if (foreground == w) foreground = kNoWindow;
 }
 
@@ -136,21 +135,37 @@ SimulatedDesktop::Delivery SimulatedDesktop::TurnWheel(std::int16_t delta, Point
   delivery.messageWindow = RoutedWindow();
   const WindowState* receiver = Find(delivery.messageWindow);
   if (receiver == nullptr) return delivery;
-  // A normal user's hook library is never loaded into an elevated process.
-  if (IntegrityOf(receiver->processId) > serviceIntegrity) return delivery;
-  if (receiver->processId != processId) {
+  lastInputProcess = receiver->processId;
+  std::uint32_t process = receiver->processId;
+  std::uint32_t thread = receiver->threadId;
+  if (TakesHookLibrary(process)) {
+    delivery.hookRan = true;
+  } else {
+    // A turn delivered here presumes the service running: its process is the installer unless a
+    // test named another.
+    if (installerProcessId == 0) installerProcessId = serviceProcessId;
+    process = installerProcessId;
+    thread = serviceThreadId;
+    delivery.ranOnInstaller = true;
+  }
+  if (process != processId) {
     DetachProcess();
-    processId = receiver->processId;
+    processId = process;
     AttachProcess(processId);
   }
-  threadId = receiver->threadId;
-  delivery.hookRan = true;
+  threadId = thread;
   delivery.result = Wheel(delivery.messageWindow, delta, pt);
   return delivery;
 }
 
 Window SimulatedDesktop::RoutedWindow() {
-  const Window focused = focus != kNoWindow ? focus : foreground;
+  // The focus window of the foreground thread; a thread whose active window has no focus inside it
+  // takes keyboard input at the active window itself.
+  Window focused = kNoWindow;
+  if (const WindowState* front = Find(foreground)) {
+    focused = FocusOf(front->threadId);
+    if (focused == kNoWindow) focused = foreground;
+  }
   switch (routing) {
     case WheelRouting::focus:
       return focused;
@@ -173,6 +188,85 @@ Integrity SimulatedDesktop::IntegrityOf(std::uint32_t process) const {
     if (id == process) return level;
   }
   return Integrity::medium;
+}
+
+bool SimulatedDesktop::TakesHookLibrary(std::uint32_t process) const {
+  if (IntegrityOf(process) > serviceIntegrity) return false;
+  return std::find(appContainers.begin(), appContainers.end(), process) == appContainers.end();
+}
+
+ThreadInput& SimulatedDesktop::Input(std::uint32_t thread) {
+  for (auto& [id, input] : threads_) {
+    if (id == thread) return input;
+  }
+  threads_.emplace_back(thread, ThreadInput{});
+  return threads_.back().second;
+}
+
+void SimulatedDesktop::Click(Window w) {
+  const WindowState* state = Find(w);
+  if (state == nullptr) return;
+  lastInputProcess = state->processId;
+  const Window top = Root(w);
+  MoveForegroundTo(top);
+  ThreadInput& input = Input(state->threadId);
+  input.active = top;
+  input.focus = w;
+}
+
+void SimulatedDesktop::Capture(Window w) {
+  const WindowState* state = Find(w);
+  Input(state != nullptr ? state->threadId : threadId).capture = w;
+}
+
+Window SimulatedDesktop::OwnerGroupOf(Window w) {
+  for (const WindowState* state = Find(w); state != nullptr; state = Find(w)) {
+    const Window up = state->parent != kNoWindow ? state->parent : state->owner;
+    if (Find(up) == nullptr) break;
+    w = up;
+  }
+  return w;
+}
+
+bool SimulatedDesktop::SetFocusFromCallingThread(Window w) {
+  const WindowState* state = Find(w);
+  // SetFocus: fails for an invalid or disabled window and for one not attached to the calling
+  // thread's queue.
+  if (state == nullptr || !state->enabled || state->threadId != threadId) return false;
+  Input().focus = w;
+  log.push_back({LoggedMessage::Kind::focus, w});
+  // "It also activates either the window that receives the focus or the parent": its top-level
+  // window becomes the thread's active window.
+  Activate(threadId, Root(w));
+  return true;
+}
+
+void SimulatedDesktop::Activate(std::uint32_t thread, Window top) {
+  ThreadInput& input = Input(thread);
+  if (top == kNoWindow || input.active == top) return;
+  input.active = top;
+  log.push_back({LoggedMessage::Kind::activation, top});
+  // The activation reaches the foreground only as SetForegroundWindow's rules allow: when there is
+  // no foreground window, when the thread is already the foreground one, or when its process
+  // received the last input event. Otherwise Windows flashes the taskbar button and the foreground
+  // stays.
+  const WindowState* front = Find(foreground);
+  const bool allowed = front == nullptr || front->threadId == thread || State(top).processId == lastInputProcess;
+  if (!allowed || foreground == top) return;
+  MoveForegroundTo(top);
+  log.push_back({LoggedMessage::Kind::foreground, top});
+}
+
+// A thread that leaves the foreground is deactivated: it keeps no active window and no focus.
+void SimulatedDesktop::MoveForegroundTo(Window top) {
+  const WindowState* front = Find(foreground);
+  const WindowState* next = Find(top);
+  if (front != nullptr && (next == nullptr || front->threadId != next->threadId)) {
+    ThreadInput& previous = Input(front->threadId);
+    previous.active = kNoWindow;
+    previous.focus = kNoWindow;
+  }
+  foreground = top;
 }
 
 bool SimulatedDesktop::QueueIsFull(std::uint32_t thread) const {
@@ -262,6 +356,14 @@ std::vector<Window> SimulatedDesktop::Activations() const {
   return activated;
 }
 
+std::vector<Window> SimulatedDesktop::ForegroundChanges() const {
+  std::vector<Window> changes;
+  for (const LoggedMessage& m : log) {
+    if (m.kind == LoggedMessage::Kind::foreground) changes.push_back(m.window);
+  }
+  return changes;
+}
+
 std::uint64_t SimulatedDesktop::CallsExcept(Op op) const {
   std::uint64_t total = 0;
   for (std::size_t i = 0; i < kOpCount; ++i) {
@@ -310,18 +412,6 @@ LResult SimulatedDesktop::Deliver(Window w, std::uint32_t message, WParam wParam
   return reinterpret_cast<Procedure>(state->procedure)(w, message, wParam, lParam);
 }
 
-void SimulatedDesktop::ChangeFocus(Window w) {
-  focus = w;
-  log.push_back({LoggedMessage::Kind::focus, w});
-  // SetFocus activates the top-level window of the window it focuses; from a background thread that
-  // takes the foreground from the program the user works in.
-  const Window root = Root(w);
-  if (root != kNoWindow && root != foreground) {
-    foreground = root;
-    log.push_back({LoggedMessage::Kind::activation, root});
-  }
-}
-
 platform::RegistryKey SimulatedDesktop::OpenKey(const std::u16string& path) {
   const RegistryKeyState* key = FindKey(path);
   if (key == nullptr || !key->readable) return nullptr;
@@ -363,7 +453,7 @@ LResult DialogProc(Window, std::uint32_t message, WParam wParam, LParam lParam) 
   const auto control = reinterpret_cast<Window>(wParam);
   const LResult code = desk.Deliver(control, platform::kWmGetDlgCode, 0, 0);
   if (code & platform::kDlgcHasSetSel) desk.Deliver(control, kEmSetSel, 0, -1);
-  desk.ChangeFocus(control);
+  desk.SetFocusFromCallingThread(control);
   return 0;
 }
 

@@ -1,7 +1,9 @@
 // A desktop in memory for the hook logic's native tests, fuzzing and benchmarks: it implements the
-// platform layer with a window tree, the calling thread's input state, a registry with typed values,
-// the process's locks and its allocator, records every post, send and focus change, and counts
-// calls per operation. One desktop is current at a time; creating one makes it current.
+// platform layer with a window tree, each thread's input state, a registry with typed values, the
+// process's locks and its allocator, records every post, send, focus change and activation, and
+// counts calls per operation. One desktop is current at a time; creating one makes it current.
+// The Windows rules it keeps, each with the documentation page or observation it rests on, are
+// listed in WINDOWS_RULES.md beside it.
 #pragma once
 
 #include <array>
@@ -91,7 +93,8 @@ struct WindowState {
 };
 
 struct LoggedMessage {
-  enum class Kind { post, send, focus, activation };
+  // activation: a thread's active window changed; foreground: the desktop's foreground window did.
+  enum class Kind { post, send, focus, activation, foreground };
   Kind kind = Kind::post;
   Window window = kNoWindow;
   std::uint32_t message = 0;
@@ -104,6 +107,13 @@ struct HookRecord {
   Point pt{};
   Window window = kNoWindow;
   std::uint32_t mouseData = 0;  // wheel delta in the high word
+};
+
+// One thread's input state, as GetGUIThreadInfo reports it: every thread has its own.
+struct ThreadInput {
+  Window active = kNoWindow;  // a top-level window
+  Window focus = kNoWindow;
+  Window capture = kNoWindow;
 };
 
 struct RegistryValue {
@@ -149,18 +159,28 @@ class SimulatedDesktop {
   std::uint32_t installerProcessId = 0;
   std::u16string modulePath = u"C:\\Program Files\\Sample\\sample.exe";
   Window underCursor = kNoWindow;
-  Window focus = kNoWindow;
-  Window capture = kNoWindow;
   bool threadInputFails = false;  // GetGUIThreadInfo fails; GetCapture and GetFocus still answer
-  // The top-level window the user works in. A visible top-level window created in the current process
-  // becomes it, as a program's window does when it is shown; focusing a window of another top-level
-  // window activates that one.
+  // The active window of the foreground thread: the top-level window the user works in. Only
+  // activation changes it (Click, or a SetFocus that the foreground rules allow): creating or
+  // showing a window does not.
   Window foreground = kNoWindow;
+  // The process that received the last input event: SetForegroundWindow's rules let it take the
+  // foreground. Click and TurnWheel set it.
+  std::uint32_t lastInputProcess = 0;
   WheelRouting routing = WheelRouting::pointer;  // Windows 10 and 11's default
   // Integrity of each process by id; unlisted processes run at medium, like a normal user's programs.
   std::vector<std::pair<std::uint32_t, Integrity>> integrities;
   // The wheel service's: the library is loaded into no process above it.
   Integrity serviceIntegrity = Integrity::medium;
+  // Processes that run in an app container (Store apps): no hook library is loaded into them.
+  std::vector<std::uint32_t> appContainers;
+  // The wheel service's process and its hook-installing thread, where the hook procedure runs for a
+  // process that takes no hook library.
+  std::uint32_t serviceProcessId = 900;
+  std::uint32_t serviceThreadId = 901;
+  // A post to a window of a higher integrity level: false fails with access denied (the
+  // PostMessage reference), true reports success and drops the message (the description of UIPI).
+  bool blockedPostsSucceed = false;
   // Threads whose queue holds kQueueLimit messages: posts to their windows fail. (Other queues are
   // taken empty between turns.)
   std::vector<std::uint32_t> fullQueues;
@@ -183,17 +203,35 @@ class SimulatedDesktop {
   LResult HWheel(Window messageWindow, std::int16_t delta, Point pt = {10, 20});
 
   // A wheel turn as the system delivers it under `routing`: to the window the routing picks, on
-  // that window's thread. The library runs there (and is attached to that process anew when it is
-  // another one) unless the process is above the service's integrity.
+  // that window's thread, whose process thereby received the last input event. The library runs
+  // there (and is attached to that process anew when it is another one); a process that takes no
+  // hook library (above the service's integrity, or in an app container) has the hook procedure run
+  // on the service's installing thread instead, where the library stays inactive.
   struct Delivery {
     Window messageWindow = kNoWindow;
-    bool hookRan = false;
+    bool hookRan = false;          // in the receiving process
+    bool ranOnInstaller = false;   // on the service's thread, for a process without the library
     LResult result = 0;  // 0: the message window gets the turn
   };
   Delivery TurnWheel(std::int16_t delta, Point pt = {10, 20});
   Window RoutedWindow();
   Integrity IntegrityOf(std::uint32_t process) const;
+  bool TakesHookLibrary(std::uint32_t process) const;
   bool QueueIsFull(std::uint32_t thread) const;
+
+  // ---- Input state per thread
+  ThreadInput& Input(std::uint32_t thread);  // created empty on first use
+  ThreadInput& Input() { return Input(threadId); }  // the calling thread's
+  Window FocusOf(std::uint32_t thread) { return Input(thread).focus; }
+  Window Focus() { return Input().focus; }  // the calling thread's
+  // The user clicks w: its top-level window becomes the foreground and its thread's active window,
+  // w that thread's focus, and w's process the one that received the last input event. The thread
+  // that was in the foreground before loses its activation and its focus.
+  void Click(Window w);
+  // SetCapture on w's own thread (none: the calling thread releases its capture).
+  void Capture(Window w);
+  // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
+  Window OwnerGroupOf(Window w);
 
   // ---- Registry (paths under HKEY_CURRENT_USER)
   RegistryKeyState& CreateKey(const std::u16string& path);
@@ -214,7 +252,9 @@ class SimulatedDesktop {
   std::vector<LoggedMessage> Sends() const;
   std::vector<Window> FocusChanges() const;
   std::vector<Window> Activations() const;  // top-level windows activated by a focus change
+  std::vector<Window> ForegroundChanges() const;
   std::uint64_t failedPosts = 0;
+  std::uint64_t droppedPosts = 0;  // reported as queued, never delivered
   std::array<std::uint64_t, kOpCount> calls{};
   std::uint64_t Calls(Op op) const { return calls[static_cast<std::size_t>(op)]; }
   std::uint64_t CallsExcept(Op op) const;
@@ -239,7 +279,8 @@ class SimulatedDesktop {
   // ---- Used by the platform layer
   void Count(Op op) { ++calls[static_cast<std::size_t>(op)]; }
   LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
-  void ChangeFocus(Window w);
+  // SetFocus from the calling thread, by the rules in WINDOWS_RULES.md; false when it fails.
+  bool SetFocusFromCallingThread(Window w);
   platform::RegistryKey OpenKey(const std::u16string& path);
   RegistryKeyState* KeyOf(platform::RegistryKey key);
   void CloseKeyHandle(platform::RegistryKey key);
@@ -250,6 +291,10 @@ class SimulatedDesktop {
   Window desktop_ = kNoWindow;
   std::vector<RegistryKeyState> keys_;
   std::vector<int> keyHandles_;  // handle number - 1 -> key index, or -1 once closed
+  std::vector<std::pair<std::uint32_t, ThreadInput>> threads_;
+
+  void Activate(std::uint32_t thread, Window top);
+  void MoveForegroundTo(Window top);
 };
 
 // Simulated window procedures of standard classes.

@@ -37,7 +37,7 @@ class FocusTransferTest : public HookTest {
     desk.State(edit).selectionStart = 2;
     desk.State(edit).selectionEnd = 5;
     button = Child(dialog, u"Button");
-    desk.focus = button;
+    desk.Click(button);
     LoadSettingsOnce();
   }
 
@@ -73,7 +73,7 @@ TEST_F(FocusTransferTest, WantsFocusFollowsTheSwitchAndTheClassRules) {
 TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelection) {
   const platform::Procedure ownProcedure = desk.State(edit).procedure;
   MoveFocusTo(edit);
-  EXPECT_EQ(edit, desk.focus);
+  EXPECT_EQ(edit, desk.Focus());
   EXPECT_EQ(2, desk.State(edit).selectionStart);
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
@@ -96,7 +96,7 @@ TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
 
 TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll) {
   for (bool tableFull : {true, false}) {
-    desk.focus = button;
+    desk.Click(button);
     desk.State(edit).selectionStart = 2;
     desk.State(edit).selectionEnd = 5;
     desk.refuseProcedureChange = !tableFull;
@@ -108,7 +108,7 @@ TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll
       }
     }
     MoveFocusTo(edit);
-    EXPECT_EQ(edit, desk.focus) << tableFull;
+    EXPECT_EQ(edit, desk.Focus()) << tableFull;
     EXPECT_EQ(0, desk.State(edit).selectionStart) << tableFull;
     EXPECT_EQ(-1, desk.State(edit).selectionEnd) << tableFull;
     for (Window w : others) RemoveSelMask(w);
@@ -116,7 +116,7 @@ TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll
 }
 
 TEST_F(FocusTransferTest, TargetThatHasTheFocusAlreadyGetsNoMessage) {
-  desk.focus = edit;
+  desk.Click(edit);
   MoveFocusTo(edit);
   EXPECT_TRUE(desk.log.empty());
 }
@@ -125,7 +125,7 @@ TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheR
   const Window top = desk.Create({.className = u"Frame", .threadId = 77});
   const Window list = desk.Create({.className = u"List", .parent = top, .style = kWsVScroll, .threadId = 77});
   desk.underCursor = list;
-  desk.focus = kNoWindow;
+  desk.Input().focus = kNoWindow;
   desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
   EXPECT_EQ(1, desk.Wheel(edit, 120));
@@ -138,12 +138,13 @@ TEST_F(FocusTransferTest, TargetInsideAnAutoSuggestDropdownDoesNotTakeTheFocus) 
   const Window list = Child(Child(dropdown, u"Host"), u"List", kWsVScroll);
   MoveFocusTo(list);
   EXPECT_TRUE(desk.log.empty());
-  EXPECT_EQ(button, desk.focus);
+  EXPECT_EQ(button, desk.Focus());
 }
 
 TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
   const Window frame = TopLevel(u"Frame");
   const Window pane = Child(Child(frame, u"Host"), u"Pane", kWsVScroll);
+  desk.Click(frame);
   MoveFocusTo(pane);
   EXPECT_EQ(1u, desk.Calls(Op::setFocusTo));
   EXPECT_EQ(std::vector<Window>{pane}, desk.FocusChanges());
@@ -153,7 +154,7 @@ TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
 TEST_F(FocusTransferTest, RollOverTheDialogsEditMovesTheFocusWithoutSelectingAll) {
   desk.underCursor = edit;
   EXPECT_EQ(1, desk.Wheel(button, -120));
-  EXPECT_EQ(edit, desk.focus);
+  EXPECT_EQ(edit, desk.Focus());
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
   const auto posts = desk.Posts();
   ASSERT_EQ(1u, posts.size());
@@ -180,7 +181,7 @@ TEST_F(FocusTransferTest, SelMaskAllowsOneSlotPerWindowAndRestoresTheSavedProced
 TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAndPinsTheLibrary) {
   desk.State(dialog).procedure = reinterpret_cast<platform::Procedure>(&SubclassingDialogProc);
   MoveFocusTo(edit);
-  EXPECT_EQ(edit, desk.focus);
+  EXPECT_EQ(edit, desk.Focus());
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
   // Putting the saved procedure back would cut the newcomer out of the chain.
   EXPECT_EQ(reinterpret_cast<platform::Procedure>(&ForeignSubclassProc), desk.State(edit).procedure);
@@ -203,6 +204,7 @@ TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMove
                                      .style = kWsVScroll | platform::kEsMultiline, .procedure = &sim::EditProc});
   desk.State(field).selectionStart = 2;
   desk.State(field).selectionEnd = 5;
+  desk.Click(foreignDialog);
   MoveFocusTo(field);
   EXPECT_EQ(0u, desk.crossThreadSends);
   EXPECT_EQ(std::vector<Window>{field}, desk.FocusChanges());

@@ -27,7 +27,7 @@ class HookProcedureTest : public HookTest {
     pane = Child(frame, u"Pane", kWsVScroll);
     inner = Child(pane, u"Label");
     focusEdit = Child(frame, u"Edit");
-    desk.focus = focusEdit;
+    desk.Click(focusEdit);
   }
 
   // A turn of the vertical or the horizontal wheel.
@@ -120,7 +120,7 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
   for (const bool horizontal : {false, true}) {
     RestartProcess();
     desk.ResetObservations();
-    desk.focus = focusEdit;
+    desk.Click(focusEdit);
     desk.underCursor = inner;
     desk.keys[0x10] = 0x80;  // VK_SHIFT
     EXPECT_EQ(1, Turn(horizontal, focusEdit, -240, {300, 400}));
@@ -129,7 +129,7 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
     EXPECT_EQ(horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel, post.message);
     EXPECT_EQ(WParam{0xFF100004}, post.wParam);  // delta -240 in the high word, MK_SHIFT
     EXPECT_EQ(LParam{(400 << 16) | 300}, post.lParam);
-    EXPECT_EQ(pane, desk.focus);
+    EXPECT_EQ(pane, desk.Focus());
     EXPECT_TRUE(desk.LocksLeft());
   }
 }
@@ -154,17 +154,17 @@ TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
   desk.underCursor = inner;
   EXPECT_EQ(0, desk.Wheel(pane, 120));
   EXPECT_TRUE(desk.log.empty());
-  EXPECT_EQ(focusEdit, desk.focus);
+  EXPECT_EQ(focusEdit, desk.Focus());
 }
 
 TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTargetDoesNot) {
   for (const bool horizontal : {false, true}) {
     desk.ResetObservations();
     desk.underCursor = inner;
-    desk.capture = focusEdit;
+    desk.Capture(focusEdit);
     EXPECT_EQ(0, Turn(horizontal, focusEdit, 120));
     EXPECT_TRUE(desk.Posts().empty());
-    desk.capture = pane;
+    desk.Capture(pane);
     EXPECT_EQ(1, Turn(horizontal, focusEdit, 120));
     EXPECT_EQ(pane, OnlyPost().window);
   }
@@ -237,7 +237,7 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
     for (const auto& c : cases) {
       RestartProcess();
       desk.ResetObservations();
-      desk.focus = c.messageWindow;
+      desk.Click(c.messageWindow);
       desk.underCursor = c.target;
       EXPECT_EQ(1, Turn(horizontal, c.messageWindow, 120)) << c.what << horizontal;
       EXPECT_EQ(c.posted ? 1u : 0u, desk.Posts().size()) << c.what << horizontal;

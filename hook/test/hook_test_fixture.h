@@ -19,6 +19,18 @@ using platform::Window;
 using platform::kNoWindow;
 using sim::NewWindow;
 
+inline const char* RoutingName(sim::WheelRouting routing) {
+  switch (routing) {
+    case sim::WheelRouting::focus:
+      return "focus";
+    case sim::WheelRouting::hybrid:
+      return "hybrid";
+    case sim::WheelRouting::pointer:
+      break;
+  }
+  return "pointer";
+}
+
 class HookTest : public ::testing::Test {
  protected:
   HookTest() { AttachProcess(desk.processId); }

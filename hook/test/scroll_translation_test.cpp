@@ -357,11 +357,12 @@ TEST_F(ScrollTranslationTest, FocusMovesAfterTheCommandsWhenTheRuleSaysFocus) {
   desk.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
   RestartProcess();
   LoadSettingsOnce();
+  desk.Click(frame);
   EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
   ASSERT_EQ(4u, desk.log.size());
   EXPECT_EQ(3u, desk.Posts().size());
   EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[3].kind);
-  EXPECT_EQ(grid, desk.focus);
+  EXPECT_EQ(grid, desk.Focus());
 }
 
 }  // namespace

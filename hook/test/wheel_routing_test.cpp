@@ -22,18 +22,6 @@ constexpr std::uint32_t kViewerProcess = 3000;
 constexpr std::uint32_t kViewerThread = 3001;
 constexpr Point kOverText{10, 20};
 
-const char* Name(WheelRouting routing) {
-  switch (routing) {
-    case WheelRouting::focus:
-      return "focus";
-    case WheelRouting::hybrid:
-      return "hybrid";
-    case WheelRouting::pointer:
-      break;
-  }
-  return "pointer";
-}
-
 // Two programs side by side: the editor (this process, created first, so the foreground window)
 // with a scrollable pane and the focus in an edit box, and a viewer of another process whose
 // scrollable pane holds the text the cursor is over.
@@ -52,7 +40,7 @@ class WheelRoutingTest : public HookTest {
                               .threadId = kViewerThread});
     viewerEdit = desk.Create(
         {.className = u"Edit", .parent = viewer, .processId = kViewerProcess, .threadId = kViewerThread});
-    desk.focus = editorEdit;
+    desk.Click(editorEdit);
   }
 
   // A window created with the default ids belongs to the process and thread current at its creation.
@@ -69,19 +57,19 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
     for (const WheelRouting routing : kRoutings) {
       for (const Integrity viewerIntegrity : integrities) {
         for (const bool viewerInFront : {false, true}) {
-          SCOPED_TRACE(std::string(Name(routing)) + " integrity " +
+          SCOPED_TRACE(std::string(RoutingName(routing)) + " integrity " +
                        std::to_string(static_cast<int>(viewerIntegrity)) +
                        (viewerInFront ? " viewer in front" : " editor in front") +
                        (requireForeground ? " foreground rule" : ""));
           RestartProcess();
           desk.routing = routing;
           desk.integrities = {{kViewerProcess, viewerIntegrity}};
-          desk.foreground = viewerInFront ? viewer : editor;
-          desk.focus = viewerInFront ? viewerEdit : editorEdit;
+          const Window focused = viewerInFront ? viewerEdit : editorEdit;
+          desk.Click(focused);
           desk.underCursor = viewerText;
           desk.ResetObservations();
           // Neither viewer nor editor is a Store app: only pointer routing follows the cursor.
-          const Window routedTo = routing == WheelRouting::pointer ? viewerText : desk.focus;
+          const Window routedTo = routing == WheelRouting::pointer ? viewerText : focused;
 
           const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
 
@@ -91,10 +79,12 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
           // The library is absent from the elevated viewer.
           EXPECT_EQ(!(elevated && hookInViewer), delivery.hookRan);
           // In the editor, the foreground rule cancels a turn over the viewer; without it the editor
-          // posts the turn, which an elevated viewer refuses: then it goes on where the system sent it.
+          // posts the turn, which an elevated viewer refuses: the message window (the editor's focus)
+          // is not under the cursor, so the turn is discarded rather than scrolling the editor.
           const bool cancelled = delivery.hookRan && !hookInViewer && requireForeground;
           const bool posted = delivery.hookRan && !cancelled && !elevated;
-          EXPECT_EQ(cancelled || posted ? 1 : 0, delivery.result);
+          const bool refused = delivery.hookRan && !cancelled && elevated;
+          EXPECT_EQ(cancelled || posted || refused ? 1 : 0, delivery.result);
           ASSERT_EQ(posted ? 1u : 0u, desk.Posts().size());
           if (posted) {
             EXPECT_EQ(viewerPane, desk.Posts().front().window);
@@ -141,10 +131,9 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
   };
   for (const WheelRouting routing : kRoutings) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(Name(routing)) + ": " + c.what);
+      SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
       desk.routing = routing;
-      desk.foreground = editor;
-      desk.focus = editorEdit;
+      desk.Click(editorEdit);
       desk.underCursor = c.underCursor;
       desk.ResetObservations();
       const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
@@ -170,7 +159,7 @@ TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
                                   .threadId = kViewerThread});
   const Window content = desk.Create(
       {.className = u"Windows.UI.Core.CoreWindow", .parent = app, .processId = kViewerProcess, .threadId = kViewerThread});
-  desk.foreground = editor;
+  desk.Click(editorEdit);
   const struct {
     WheelRouting routing;
     Window underCursor;
@@ -182,13 +171,15 @@ TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
   for (const auto& c : cases) {
     desk.routing = c.routing;
     desk.underCursor = c.underCursor;
-    EXPECT_EQ(c.routedTo, desk.RoutedWindow()) << Name(c.routing);
+    EXPECT_EQ(c.routedTo, desk.RoutedWindow()) << RoutingName(c.routing);
   }
 }
 
-// A turn whose post does not go through goes on as if the hook had not been there: the next hook's
-// result, no focus moved, and no part of the turn kept for the next one.
-TEST_F(WheelRoutingTest, FailedPostLosesNoTurnAndChangesNothing) {
+// A turn whose post does not go through changes nothing: no focus moved, and no part of the turn
+// kept for the next one. It goes on as if the hook had not been there (the next hook's result) only
+// where the system delivers it under the cursor; under focus and hybrid routing the message window
+// is the editor's focus, which the user is not pointing at, and the turn is discarded.
+TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
   enum class Failure { fullQueue, destroyedMeanwhile, elevatedTarget };
   // Off, so that the editor may post to a window of another process at all.
   desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
@@ -196,7 +187,7 @@ TEST_F(WheelRoutingTest, FailedPostLosesNoTurnAndChangesNothing) {
   for (const bool translated : {false, true}) {
     for (const WheelRouting routing : kRoutings) {
       for (const Failure failure : failures) {
-        SCOPED_TRACE(std::string(Name(routing)) + (translated ? " translated" : " redirected") + " failure " +
+        SCOPED_TRACE(std::string(RoutingName(routing)) + (translated ? " translated" : " redirected") + " failure " +
                      std::to_string(static_cast<int>(failure)));
         // The target is the editor's own pane, or a pane of the same thread in another process
         // (which is how an elevated window can share the editor's input, through a hosted control).
@@ -208,8 +199,7 @@ TEST_F(WheelRoutingTest, FailedPostLosesNoTurnAndChangesNothing) {
         RestartProcess();
         desk.routing = routing;
         desk.integrities = {{kViewerProcess, Integrity::high}};
-        desk.foreground = editor;
-        desk.focus = editorEdit;
+        desk.Click(editorEdit);
         desk.underCursor = text;
         desk.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.threadId}
                                                         : std::vector<std::uint32_t>{};
@@ -221,11 +211,11 @@ TEST_F(WheelRoutingTest, FailedPostLosesNoTurnAndChangesNothing) {
         const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(60, kOverText);
 
         EXPECT_TRUE(delivery.hookRan);
-        EXPECT_EQ(0, delivery.result);
+        EXPECT_EQ(routing == WheelRouting::pointer ? 0 : 1, delivery.result);
         EXPECT_TRUE(desk.Posts().empty());
         EXPECT_EQ(failedBefore + 1, desk.failedPosts);
         EXPECT_TRUE(desk.FocusChanges().empty());
-        EXPECT_EQ(editorEdit, desk.focus);
+        EXPECT_EQ(editorEdit, desk.Focus());
         EXPECT_TRUE(desk.LocksLeft());
 
         if (translated && !elevated && failure != Failure::destroyedMeanwhile) {
@@ -242,30 +232,41 @@ TEST_F(WheelRoutingTest, FailedPostLosesNoTurnAndChangesNothing) {
   }
 }
 
-TEST_F(WheelRoutingTest, FocusNeverMovesIntoAWindowThatIsNotInFront) {
-  // A palette of the editor's own thread, beside its main window: its pane takes the turn, but
-  // focusing it would activate the palette.
+// The focus follows the wheel within the owner group in front: into a palette owned by the editor
+// when the editor is in front, and inside the palette when it is. With another program in front, or
+// none, the palette's pane takes the turn and the focus stays where it is.
+TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
   const Window palette = desk.Create({.className = u"Palette", .owner = editor});
   const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
   const Window paletteText = Child(palettePane, u"PaletteText");
   const struct {
-    Window foreground;
+    const char* what;
+    Window clicked;  // none: nothing is in front
     Window focusAfter;
-  } cases[] = {{editor, editorEdit}, {palette, palettePane}, {viewer, editorEdit}, {kNoWindow, editorEdit}};
+    Window foregroundAfter;
+  } cases[] = {
+      {"editor in front", editorEdit, palettePane, palette},
+      {"palette in front", palette, palettePane, palette},
+      {"viewer in front", viewerEdit, kNoWindow, viewer},
+      {"nothing in front", kNoWindow, editorEdit, kNoWindow},
+  };
   for (const WheelRouting routing : kRoutings) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(Name(routing));
+      SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
       desk.routing = routing;
-      desk.foreground = c.foreground;
-      desk.focus = editorEdit;
+      desk.Click(editorEdit);
+      if (c.clicked != kNoWindow) {
+        desk.Click(c.clicked);
+      } else {
+        desk.foreground = kNoWindow;
+      }
       desk.underCursor = paletteText;
       desk.ResetObservations();
       EXPECT_EQ(1, desk.Wheel(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
       ASSERT_EQ(1u, desk.Posts().size());
       EXPECT_EQ(palettePane, desk.Posts().front().window);
-      EXPECT_EQ(c.focusAfter, desk.focus);
-      EXPECT_EQ(c.foreground, desk.foreground);
-      EXPECT_TRUE(desk.Activations().empty());
+      EXPECT_EQ(c.focusAfter, desk.Focus());
+      EXPECT_EQ(c.foregroundAfter, desk.foreground);
     }
   }
 }
@@ -289,20 +290,20 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
       for (const WheelRouting routing : kRoutings) {
         desk.routing = routing;
         desk.underCursor = underCursor;
-        desk.focus = editorEdit;
+        desk.Click(editorEdit);
         desk.ResetObservations();
         const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(120, kOverText);
         EXPECT_TRUE(delivery.hookRan);
-        EXPECT_EQ(0, delivery.result) << std::string(modern.begin(), modern.end()) << " " << Name(routing);
+        EXPECT_EQ(0, delivery.result) << std::string(modern.begin(), modern.end()) << " " << RoutingName(routing);
         EXPECT_TRUE(desk.Posts().empty());
         EXPECT_TRUE(desk.FocusChanges().empty());
-        EXPECT_EQ(editorEdit, desk.focus);
+        EXPECT_EQ(editorEdit, desk.Focus());
       }
     }
     // With the focus in the site and no target under the cursor, its rule does not translate either.
     desk.routing = WheelRouting::focus;
     desk.underCursor = editorEdit;
-    desk.focus = site;
+    desk.Click(site);
     desk.ResetObservations();
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result);
     EXPECT_TRUE(desk.Posts().empty());
@@ -316,15 +317,14 @@ TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
   const Window pane = Child(frame, u"HostPane", kWsVScroll);
   const Window island = Child(pane, u"Windows.UI.Input.InputSite.WindowClass");
   const Window edit = Child(frame, u"Edit");
-  desk.focus = edit;
   for (const WheelRouting routing : kRoutings) {
     desk.routing = routing;
     desk.underCursor = island;
-    desk.focus = edit;
+    desk.Click(edit);
     desk.ResetObservations();
-    EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result) << Name(routing);
-    EXPECT_TRUE(desk.Posts().empty()) << Name(routing);
-    EXPECT_EQ(edit, desk.focus);
+    EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result) << RoutingName(routing);
+    EXPECT_TRUE(desk.Posts().empty()) << RoutingName(routing);
+    EXPECT_EQ(edit, desk.Focus());
   }
   // The plain pane beside the island is still redirected: only the modern list is loaded.
   desk.routing = WheelRouting::focus;
@@ -339,14 +339,13 @@ TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
     for (const bool captured : {false, true}) {
       SCOPED_TRACE(std::string(queryFails ? "query fails" : "query answers") + (captured ? ", captured" : ""));
       desk.threadInputFails = queryFails;
-      desk.capture = captured ? editorEdit : kNoWindow;
-      desk.focus = editorEdit;
-      desk.foreground = editor;
+      desk.Capture(captured ? editorEdit : kNoWindow);
+      desk.Click(editorEdit);
       desk.underCursor = editorText;
       desk.ResetObservations();
       EXPECT_EQ(captured ? 0 : 1, desk.Wheel(editorEdit, 120, kOverText));
       EXPECT_EQ(captured ? kNoWindow : editorPane, desk.Posts().empty() ? kNoWindow : desk.Posts().front().window);
-      EXPECT_EQ(captured ? editorEdit : editorPane, desk.focus);
+      EXPECT_EQ(captured ? editorEdit : editorPane, desk.Focus());
       EXPECT_EQ(1u, desk.Calls(Op::readThreadInput));
       // Only when the one query fails are the two single calls made.
       EXPECT_EQ(queryFails ? 1u : 0u, desk.Calls(Op::captureWindow));

@@ -206,6 +206,24 @@ check_dialog() {  # TransferFocus on, inside a dialog: focus by the dialog's rul
   fi
 }
 
+# A turn over the palette (an owned pop-up beside the main window) and then one over the main
+# window's pane: each goes to the scrollable pane under the cursor, and the focus follows into the
+# palette and back into its owner.
+check_palette() {
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel palette_pane -120$'
+    expect 0 '^wheel palette_inner '
+    expect 1 '^wheel pane -120$'
+    expect 0 '^wheel inner '
+    expect 1 '^focus palette_pane$'
+    expect 1 '^focus pane$'
+  else
+    expect 1 '^wheel palette_inner -120$'
+    expect 1 '^wheel inner -120$'
+    expect 0 '^focus '
+  fi
+}
+
 check_tilt_ancestor() {  # a tilt over a child without scroll bars inside a scrollable pane
   if [ "$1" = hook ]; then
     expect 1 '^hwheel pane 120$'
@@ -262,6 +280,7 @@ cases=(
   "focus_on       1 0 0 1 edit_child     5     1"
   "focus_off      0 0 0 1 edit_child     5     1"
   "dialog         1 0 0 1 dlg_edit_child 5     1"
+  "palette        1 0 0 1 palette_inner+inner 5 1"
   "tilt_ancestor  1 0 0 1 inner          7     1"
   "tilt_off       1 0 0 0 inner          7     1"
   "tilt_translate 1 0 0 1 translate_h    6     2"

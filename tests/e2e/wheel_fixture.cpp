@@ -1,5 +1,6 @@
 // The end-to-end wheel fixture: a window of panes, plain children, multi-line edits and a dialog,
-// every one named, that logs each wheel and scroll message it receives and each focus change.
+// and a palette (a captioned pop-up owned by it, shown without activation), every one named, that
+// logs each wheel and scroll message it receives and each focus change.
 //   wheel_fixture.exe LOGFILE    driven by the end-to-end test: ends at the sentinel, or by itself
 //   wheel_fixture.exe            to watch by hand: logs to wheel_fixture.log, stays until closed
 // Each window also shows its name and how many wheel and scroll messages it has received.
@@ -39,6 +40,7 @@ constexpr const wchar_t* kNeverClass = L"VorlixFixtureNever";
 constexpr const wchar_t* kTranslateClass = L"VorlixFixtureTranslate";
 constexpr const wchar_t* kPlainClass = L"VorlixFixturePlain";
 constexpr const wchar_t* kSentinelClass = L"VorlixFixtureSentinel";
+constexpr const wchar_t* kPaletteClass = L"VorlixFixturePalette";
 // Registered under a modern input site's name: the hook must leave a turn over it to the system.
 constexpr const wchar_t* kModernSiteClass = L"Windows.UI.Input.InputSite.WindowClass";
 
@@ -227,6 +229,7 @@ bool BuildWindows() {
   RegisterFixtureClass(kPlainClass, &PlainProc, grey);
   RegisterFixtureClass(kModernSiteClass, &PlainProc, grey);
   RegisterFixtureClass(kSentinelClass, &SentinelProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RegisterFixtureClass(kPaletteClass, &PlainProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 
   mainWindow = CreateWindowExW(0, kMainClass, L"Vorlix wheel fixture", WS_OVERLAPPEDWINDOW, 20, 20, 900, 720, nullptr,
                                nullptr, instance, nullptr);
@@ -262,8 +265,19 @@ bool BuildWindows() {
   SetWindowPos(dialog, nullptr, 10, 410, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
 
+  // A tool palette beside the main window: a top-level window of its own, owned by the main window,
+  // so the focus may follow the wheel into it and back.
+  HWND palette = CreateWindowExW(0, kPaletteClass, L"Wheel fixture palette", WS_POPUP | WS_CAPTION, 940, 20, 300, 280,
+                                 mainWindow, nullptr, instance, nullptr);
+  if (!palette) return false;
+  windowNames[palette] = "palette";
+  HWND palettePane = CreateNamed("palette_pane", kPaneClass, WS_VSCROLL, 10, 10, 270, 220, palette);
+  CreateNamed("palette_inner", kPlainClass, 0, 20, 70, 200, 110, palettePane);
+
   ShowWindow(mainWindow, SW_SHOW);
   UpdateWindow(mainWindow);
+  ShowWindow(palette, SW_SHOWNOACTIVATE);
+  UpdateWindow(palette);
   SetForegroundWindow(mainWindow);
   for (const auto& [window, name] : windowNames) {
     if (name == "home") SetFocus(window);
