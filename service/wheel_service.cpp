@@ -54,6 +54,10 @@ ExitCode Serve(const Parent* parent) {
   bool alreadyExisted = false;
   const UniqueEvent quitEvent = CreateQuitEvent(*library, parent, &alreadyExisted);
   if (!quitEvent) return kExitNoQuitEvent;
+  // The thread's message queue exists before the hook does, so that nothing sent to the thread
+  // once it is hooked is refused.
+  MSG none;
+  PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
   if (!library->InstallHook()) return kExitInstallFailed;
   // The event outlived a service that died (someone else, such as the configuration program, still
   // holds it), and a stop request left in it was meant for that one. A running service of the

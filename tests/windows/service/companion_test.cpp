@@ -298,7 +298,8 @@ TEST_F(CompanionService, TakesItsMessagesWhileTheCompanionComesUp) {
   ASSERT_TRUE(Eventually([&] { return !ChildrenOf(service_.id).empty(); })) << "the companion was started";
 
   // WM_QUIT is a message the service answers visibly: it removes its hook.
-  ASSERT_TRUE(PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0));
+  ASSERT_TRUE(PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0))
+      << "the service's thread has no message queue";
   const ULONGLONG posted = GetTickCount64();
   while (library_->GetProcessID() != 0 && GetTickCount64() - posted <= kAnswerWithinMs) Sleep(5);
   const ULONGLONG answeredAfter = GetTickCount64() - posted;

@@ -257,7 +257,9 @@ TEST_F(WheelService, OfTwoServicesStartedTogetherExactlyOneHooks) {
     EXPECT_EQ(std::optional<DWORD>(service::kExitAlreadyRunning), WaitForExit(loser.child.process.get(), 0));
     EXPECT_EQ(std::nullopt, WaitForExit(winner.child.process.get(), 0));
     EXPECT_TRUE(Eventually([&] { return winner.library->GetProcessID() == winner.child.id; }));
-    if (loser.library != winner.library) EXPECT_EQ(0u, loser.library->GetProcessID());
+    if (loser.library != winner.library) {
+      EXPECT_EQ(0u, loser.library->GetProcessID());
+    }
 
     EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(winner.child));
     for (const Started& started : services) EndIfRunning(started.child);
