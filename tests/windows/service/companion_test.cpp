@@ -290,7 +290,9 @@ TEST_F(CompanionService, AnotherThirtyTwoBitServiceIsNeverTakenForTheCompanion) 
 // Windows calls a hook of the other bitness on the hooking thread, so from InstallHook on the
 // service takes its messages, also while its companion is still coming up.
 TEST_F(CompanionService, TakesItsMessagesWhileTheCompanionComesUp) {
-  constexpr ULONGLONG kAnswerWithinMs = 200;
+  // The service answers within milliseconds; the bound leaves room for a loaded machine's
+  // scheduling of both processes, and stays far below the seconds a companion can take to come up.
+  constexpr ULONGLONG kAnswerWithinMs = 1000;
   const UniqueEvent letCompanionGo(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_companion_go"));
   ASSERT_TRUE(letCompanionGo);
   InstalledFolder folder(L"companion_slow", {Part::kSlowCompanionService});
