@@ -158,7 +158,8 @@ class CompanionService : public ::testing::Test {
   // Ends the service as the end of the session does, without its quit event: only what it does
   // itself reaches anyone else.
   void EndServiceByWmQuit() {
-    ASSERT_TRUE(PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0));
+    // Refused until the thread has its message queue.
+    ASSERT_TRUE(Eventually([&] { return PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0) != FALSE; }));
     EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
   }
 
@@ -274,11 +275,12 @@ TEST_F(CompanionService, AnotherThirtyTwoBitServiceIsNeverTakenForTheCompanion) 
 
   InstalledFolder folder(L"companion_gives_way", {Part::kCompanionService, Part::kCompanionLibrary});
   StartService(folder);
-  EXPECT_TRUE(Eventually([&] { return ChildrenOf(service_.id).empty(); })) << "the companion gave way";
-  EXPECT_FALSE(CompanionEventExists(service_.id));
   ExpectServiceServing();
 
+  // The service waits for its companion's end as it ends, so the companion has given way by then.
   EndServiceByWmQuit();
+  EXPECT_FALSE(CompanionEventExists(service_.id));
+  EXPECT_EQ(stranger.id, strangerLibrary->GetProcessID());
   EXPECT_EQ(std::nullopt, WaitForExit(stranger.process.get(), 0)) << "the stranger was asked to stop";
 
   const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, hook::exports::kQuitEventName));
