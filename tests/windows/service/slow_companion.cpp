@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <optional>
 #include <string>
 
+#include "../hook/child_process.h"
 #include "module_file_name.h"
 #include "unique_handle.h"
 
@@ -32,18 +34,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR tail, int) {
 
   std::wstring program = vorlix::win::ModuleFileName();
   program = program.substr(0, program.find_last_of(L'\\') + 1) + L"later\\vorlix_run.exe";
-  std::wstring commandLine = L"\"" + program + L"\" " + tail;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info)) {
-    return kExitCannotRun;
-  }
-  CloseHandle(info.hThread);
-  const UniqueProcess companion(info.hProcess);
-  WaitForSingleObject(companion.get(), INFINITE);
-  DWORD code = kExitCannotRun;
-  GetExitCodeProcess(companion.get(), &code);
-  return static_cast<int>(code);
+  const vorlix::testing::ChildProcess companion = vorlix::testing::StartChild(program, tail);
+  if (!companion.process) return kExitCannotRun;
+  const std::optional<DWORD> code = vorlix::testing::WaitForExit(companion.process.get(), INFINITE);
+  return static_cast<int>(code.value_or(kExitCannotRun));
 }
