@@ -187,6 +187,7 @@ LRESULT COptionsPage::OnTimer(WPARAM timerId, LPARAM) {
 }
 
 UINT COptionsPage::ServiceStatusId() {
-  if (!GetServiceController().IsRunning()) return IDS_STATUS_NOT_RUNNING;
-  return OnlyThe64BitHalfRuns() ? IDS_STATUS_RUNNING_64_ONLY : IDS_STATUS_RUNNING;
+  CServiceController& controller = GetServiceController();
+  if (!controller.IsRunning()) return IDS_STATUS_NOT_RUNNING;
+  return OnlyThe64BitHalfRuns(controller.ServiceProcessId()) ? IDS_STATUS_RUNNING_64_ONLY : IDS_STATUS_RUNNING;
 }

@@ -1,10 +1,12 @@
 #include "service_controller.h"
 
 #include <array>
+#include <string>
 
 #include "hook_library.h"
 #include "mfc_generic_exception.h"
 #include "resource.h"
+#include "service_halves.h"
 #include "string_resource.h"
 #include "win_app.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 namespace exports = vorlix::hook::exports;
 
+constexpr const wchar_t* kServiceFileName = L"vorlix_run.exe";
 constexpr DWORD kStartupWaitMs = 5000;
 // Far beyond what a service takes to remove its hook and end, even on a loaded machine.
 constexpr DWORD kStopWaitMs = 10000;
@@ -37,21 +40,26 @@ constexpr UINT WM_KICKIDLE = 0x036A;
 struct ServiceProcess {
   vorlix::win::UniqueProcess process;
   vorlix::win::UniqueKernelHandle thread;
+  DWORD id = 0;
 };
 
-// Runs a command line from the string table; the bare program name makes CreateProcessW look in
-// this program's folder first. Throws error 125 when the process cannot be created.
+// Runs a command line from the string table. The program is named by its full path beside this
+// one, as the hook library is loaded: with that file missing (half-way through an update, say),
+// CreateProcessW would otherwise go on to the current folder and the search path. Throws error
+// 125 when the process cannot be created.
 ServiceProcess RunCommand(UINT commandId) {
+  const std::wstring program = vorlix::hook::PathBesideProgram(kServiceFileName);
   // CreateProcessW may write into the command line, so it gets a copy of its own.
   std::array<wchar_t, MAX_PATH> commandLine{};
   ::lstrcpynW(commandLine.data(), LoadResourceString(commandId).c_str(), static_cast<int>(commandLine.size()));
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info)) {
     throw MfcGenericException(IDS_ERR_RUN_SERVICE);
   }
-  return {vorlix::win::UniqueProcess(info.hProcess), vorlix::win::UniqueKernelHandle(info.hThread)};
+  return {vorlix::win::UniqueProcess(info.hProcess), vorlix::win::UniqueKernelHandle(info.hThread), info.dwProcessId};
 }
 
 // Input and commands that would act on the sheet while the service is still going down.
@@ -162,9 +170,14 @@ bool CServiceController::IsRunning() {
 void CServiceController::Start() {
   Refresh();
   if (m_hQuitEvent) return;
+  const ULONGLONG started = ::GetTickCount64();
   const ServiceProcess service = RunCommand(IDS_SERVICE_COMMAND);
   // Whatever the outcome: a service that is slow to come up still counts as started.
   ::WaitForInputIdle(service.process.get(), kStartupWaitMs);
+  const ULONGLONG waited = ::GetTickCount64() - started;
+  if (waited < kStartupWaitMs) {
+    AwaitCompanionOf(service.process.get(), service.id, static_cast<DWORD>(kStartupWaitMs - waited));
+  }
 }
 
 void CServiceController::Stop() {

@@ -28,6 +28,9 @@ class CServiceController {
   // service again if it ran.
   void RestoreDefaults();
 
+  // The running service's process id; 0 while none runs or it has not installed its hook yet.
+  DWORD ServiceProcessId() const { return m_dwServicePid; }
+
   // True while Stop waits: what its message pump dispatches must not look at the service then.
   bool IsBusy() const { return m_bBusy; }
 

@@ -1,7 +1,5 @@
 #include "service_halves.h"
 
-#include <windows.h>
-
 #include "hook_library.h"
 #include "unique_handle.h"
 
@@ -9,15 +7,32 @@ namespace {
 
 namespace exports = vorlix::hook::exports;
 
+constexpr DWORD kPollIntervalMs = 50;
+
 bool CompanionIsInstalled() {
-  return ::GetFileAttributesW(vorlix::hook::CompanionServicePath().c_str()) != INVALID_FILE_ATTRIBUTES;
+  return exports::kIs64BitRole &&
+         ::GetFileAttributesW(vorlix::hook::CompanionServicePath().c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The companion keeps its quit event open exactly as long as it runs.
-bool CompanionRuns() {
-  return static_cast<bool>(vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, exports::kCompanionQuitEventName)));
+// The companion keeps its quit event, named for the service that started it, open exactly as long
+// as it runs; no other holder of any name counts.
+bool CompanionRuns(DWORD serviceProcessId) {
+  return static_cast<bool>(vorlix::win::UniqueEvent(
+      ::OpenEventW(SYNCHRONIZE, FALSE, vorlix::hook::CompanionQuitEventName(serviceProcessId).c_str())));
 }
 
 }  // namespace
 
-bool OnlyThe64BitHalfRuns() { return exports::kIs64BitRole && CompanionIsInstalled() && !CompanionRuns(); }
+bool OnlyThe64BitHalfRuns(DWORD serviceProcessId) {
+  return serviceProcessId != 0 && CompanionIsInstalled() && !CompanionRuns(serviceProcessId);
+}
+
+// The service takes its messages from the moment it hooks, so waiting for it to be idle does not
+// wait for its companion: that is watched here, by the companion's own event.
+void AwaitCompanionOf(HANDLE service, DWORD serviceProcessId, DWORD timeoutMs) {
+  if (!CompanionIsInstalled()) return;
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  while (!CompanionRuns(serviceProcessId) && ::WaitForSingleObject(service, kPollIntervalMs) == WAIT_TIMEOUT &&
+         ::GetTickCount64() < deadline) {
+  }
+}

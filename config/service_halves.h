@@ -1,9 +1,15 @@
 // The two halves of a 64-bit installation: the 64-bit service and, from x86\, the 32-bit one it
 // runs as its companion. The service starts and stops its companion itself, so Start, Stop, Apply's
 // restart and Restore defaults reach both through the one service they drive; what is left here is
-// telling the user when the 32-bit half is missing.
+// telling the user when the 32-bit half is missing, and letting Start return with both up.
 #pragma once
 
-// True when this installation carries a 32-bit half and it does not run. Meaningful only while
-// the 64-bit service runs.
-bool OnlyThe64BitHalfRuns();
+#include <windows.h>
+
+// True when this installation carries a 32-bit half and the service with this process id runs
+// without its companion. Meaningful only while that service runs; false while its id is unknown.
+bool OnlyThe64BitHalfRuns(DWORD serviceProcessId);
+
+// Waits, at most timeoutMs, until the service just started has its companion up, or has ended. At
+// once when this installation has no 32-bit half.
+void AwaitCompanionOf(HANDLE service, DWORD serviceProcessId, DWORD timeoutMs);

@@ -16,26 +16,8 @@ using win::UniqueProcess;
 // starts the next service, so it is bounded like every other stop.
 constexpr DWORD kStopWaitMs = 15000;
 constexpr DWORD kPollIntervalMs = 50;
-// What the configuration program grants the service to come up.
-constexpr DWORD kStartUpWaitMs = 5000;
 
-void SignalCompanionQuitEvent() {
-  const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, hook::exports::kCompanionQuitEventName));
-  if (quit) SetEvent(quit.get());
-}
-
-bool CompanionQuitEventExists() {
-  return static_cast<bool>(UniqueEvent(OpenEventW(SYNCHRONIZE, FALSE, hook::exports::kCompanionQuitEventName)));
-}
-
-// Whoever waits for this service to be idle then finds both halves up, not one. Polled: Wine's
-// WaitForInputIdle returns before a freshly started companion has created its event.
-void AwaitQuitEventOrEnd(HANDLE companion) {
-  const ULONGLONG deadline = GetTickCount64() + kStartUpWaitMs;
-  while (!CompanionQuitEventExists() && WaitForSingleObject(companion, kPollIntervalMs) == WAIT_TIMEOUT &&
-         GetTickCount64() < deadline) {
-  }
-}
+bool Runs(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
 
 }  // namespace
 
@@ -51,19 +33,20 @@ Companion Companion::StartIfPresent() {
     return Companion();
   }
   CloseHandle(started.hThread);
-  UniqueProcess companion(started.hProcess);
-  AwaitQuitEventOrEnd(companion.get());
-  return Companion(std::move(companion));
+  return Companion(UniqueProcess(started.hProcess));
 }
 
 Companion::~Companion() {
   if (!process_) return;
+  const std::wstring quitEventName = hook::CompanionQuitEventName(GetCurrentProcessId());
   // Signalled again on every round: a companion that is still starting creates its event only
   // after our first try.
   const ULONGLONG deadline = GetTickCount64() + kStopWaitMs;
-  do {
-    SignalCompanionQuitEvent();
-  } while (WaitForSingleObject(process_.get(), kPollIntervalMs) == WAIT_TIMEOUT && GetTickCount64() < deadline);
+  while (Runs(process_.get()) && GetTickCount64() < deadline) {
+    const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, quitEventName.c_str()));
+    if (quit) SetEvent(quit.get());
+    WaitForSingleObject(process_.get(), kPollIntervalMs);
+  }
 }
 
 }  // namespace vorlix::service

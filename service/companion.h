@@ -8,8 +8,8 @@ namespace vorlix::service {
 
 class Companion {
  public:
-  // Starts "<kCompanionFolder>\vorlix_run.exe /companion <our id>". Empty when that program is
-  // absent or does not start; the caller serves its own bitness either way.
+  // Starts "<kCompanionFolder>\vorlix_run.exe /companion <our id>" and returns at once. Empty when
+  // that program is absent or does not start; the caller serves its own bitness either way.
   static Companion StartIfPresent();
 
   Companion() = default;
@@ -22,6 +22,8 @@ class Companion {
  private:
   explicit Companion(win::UniqueProcess process) : process_(std::move(process)) {}
 
+  // The process this service started: only it is ever asked to stop, and only while it runs. One
+  // that ended at once (another 32-bit service runs, its library is missing) is no companion.
   win::UniqueProcess process_;
 };
 

@@ -10,7 +10,7 @@ enum ExitCode : int {
   kExitBadCommandLine = 10,      // neither no argument, "/restore", "/stop" nor "/companion <pid>"
   kExitLibraryUnavailable = 11,  // vorlix_hook.dll missing beside the program, or lacking an export
   kExitNoQuitEvent = 12,         // the quit event could not be created (/stop: opened or signalled)
-  kExitAlreadyRunning = 13,      // another wheel service owns the quit event; nothing was installed
+  kExitAlreadyRunning = 13,      // a service of this bitness runs in this session; nothing was touched
   kExitInstallFailed = 14,       // the hook could not be installed
   kExitWaitFailed = 15,          // waiting for the quit event failed; the hook was removed
   kExitRestoreFailed = 16,       // the settings could not be written

@@ -19,25 +19,23 @@ using win::UniqueProcess;
 constexpr DWORD kStopWaitMs = 15000;
 constexpr DWORD kPollIntervalMs = 50;
 
-ExitCode StopServiceOfOneBitness(const wchar_t* quitEventName, bool ourLibraryKnowsIt);
+ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKnowsIt);
 ExitCode Combined(ExitCode ours, ExitCode others);
 UniqueProcess OpenServiceProcess();
 bool WaitUntilQuitEventIsGone(const wchar_t* quitEventName, DWORD timeoutMs);
 
 }  // namespace
 
-// Both bitnesses: ours, and the other one's, which is our companion (ending with us anyway) or the
-// service of an earlier 64-bit release, which used the name the 32-bit half keeps.
+// The service by the quit event every service the user starts creates, whatever its bitness (a
+// 64-bit one stops its companion itself), and one of an earlier 64-bit release by the name it used.
 ExitCode StopRunningService() {
-  const ExitCode ours = StopServiceOfOneBitness(hook::exports::kQuitEventName, true);
-  const wchar_t* otherName =
-      hook::exports::kIs64BitRole ? hook::exports::kQuitEventName32 : hook::exports::kQuitEventName64;
-  return Combined(ours, StopServiceOfOneBitness(otherName, false));
+  const ExitCode ours = StopServiceByQuitEvent(hook::exports::kQuitEventName, true);
+  return Combined(ours, StopServiceByQuitEvent(hook::exports::kLegacyQuitEventName64, false));
 }
 
 namespace {
 
-ExitCode StopServiceOfOneBitness(const wchar_t* quitEventName, bool ourLibraryKnowsIt) {
+ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKnowsIt) {
   UniqueEvent quitEvent(OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, quitEventName));
   if (!quitEvent) return GetLastError() == ERROR_FILE_NOT_FOUND ? kExitNotRunning : kExitNoQuitEvent;
 
@@ -49,7 +47,7 @@ ExitCode StopServiceOfOneBitness(const wchar_t* quitEventName, bool ourLibraryKn
   }
 
   // The process is unknown when the service uses another copy of the library (the other bitness,
-  // another folder) or has not installed its hook yet. It closes its event handle as it ends, so
+  // another folder, an earlier release) or has not installed its hook yet. It closes its event handle as it ends, so
   // the event's end, once our own handle is closed, marks the service's.
   quitEvent.reset();
   return WaitUntilQuitEventIsGone(quitEventName, kStopWaitMs) ? kExitOk : kExitStopTimedOut;

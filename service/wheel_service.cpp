@@ -6,6 +6,7 @@
 
 #include "companion.h"
 #include "hook_library.h"
+#include "service_lock.h"
 #include "unique_handle.h"
 
 namespace vorlix::service {
@@ -15,44 +16,75 @@ using hook::HookLibrary;
 using win::UniqueEvent;
 using win::UniqueProcess;
 
+struct Parent {
+  HANDLE process;
+  DWORD id;
+};
+
+ExitCode Serve(const Parent* parent);
+UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted);
 bool WaitForQuitSignal(HANDLE quitEvent, HANDLE parentProcess);
 
 }  // namespace
 
-ExitCode RunWheelService(HANDLE parentProcess) {
-  const std::optional<HookLibrary> library =
-      HookLibrary::Load(hook::PathBesideProgram(hook::exports::kLibraryFileName));
-  if (!library) return kExitLibraryUnavailable;
-
-  // Declared after the library, so the event is closed before the library is unloaded.
-  bool alreadyExisted = false;
-  UniqueEvent quitEvent(library->GetQuitEventHandle(&alreadyExisted));
-  if (!quitEvent) return kExitNoQuitEvent;
-  // The library refuses the hook only to a running installer, so a quit event that outlived a dead
-  // service (another process still holds it) does not keep this one from running.
-  if (!library->InstallHook()) return alreadyExisted ? kExitAlreadyRunning : kExitInstallFailed;
-  // A stop request may be pending in that event, meant for the service that died.
-  if (alreadyExisted) ResetEvent(quitEvent.get());
-  // Only a 64-bit service started by the user has a companion; the companion itself has a parent.
-  const Companion companion =
-      hook::exports::kIs64BitRole && parentProcess == nullptr ? Companion::StartIfPresent() : Companion();
-  const bool signalled = WaitForQuitSignal(quitEvent.get(), parentProcess);
-  library->RemoveHook();
-  return signalled ? kExitOk : kExitWaitFailed;
-}
+ExitCode RunWheelService() { return Serve(nullptr); }
 
 ExitCode RunCompanionService(unsigned long parentProcessId) {
   // Opened while the parent waits for us, so the id still names the service that started us.
-  const UniqueProcess parent(OpenProcess(SYNCHRONIZE, FALSE, parentProcessId));
-  if (!parent) return kExitNoParent;
-  return RunWheelService(parent.get());
+  const UniqueProcess parentProcess(OpenProcess(SYNCHRONIZE, FALSE, parentProcessId));
+  if (!parentProcess) return kExitNoParent;
+  const Parent parent{parentProcess.get(), parentProcessId};
+  return Serve(&parent);
 }
 
 namespace {
 
-// The system calls the hook on this thread when it has to (for instance for this process's own
-// input), so the thread keeps taking its messages while it waits. A companion also stops when its
-// parent ends, however that ends. False when the wait itself fails.
+// parent: null for the service the user starts; for a companion, the service whose end ends it too.
+ExitCode Serve(const Parent* parent) {
+  const std::optional<HookLibrary> library =
+      HookLibrary::Load(hook::PathBesideProgram(hook::exports::kLibraryFileName));
+  if (!library) return kExitLibraryUnavailable;
+
+  // Taken before the quit event is touched: a stop request in that event may be meant for the
+  // service that holds the lock, and a newcomer must leave it alone.
+  const ServiceLock lock;
+  if (!lock.held()) return kExitAlreadyRunning;
+
+  // Declared after the library and the lock: the event is closed first, then the lock is released.
+  bool alreadyExisted = false;
+  const UniqueEvent quitEvent = CreateQuitEvent(*library, parent, &alreadyExisted);
+  if (!quitEvent) return kExitNoQuitEvent;
+  // The thread's message queue exists before the hook does, so that nothing sent to the thread
+  // once it is hooked is refused.
+  MSG none;
+  PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
+  if (!library->InstallHook()) return kExitInstallFailed;
+  // The event outlived a service that died (someone else, such as the configuration program, still
+  // holds it), and a stop request left in it was meant for that one. A running service of the
+  // other bitness shares the name, though, and a request for it is not ours to clear.
+  if (alreadyExisted && !OtherBitnessServiceRuns()) ResetEvent(quitEvent.get());
+  // Only a 64-bit service started by the user has a companion. It is not waited for here: from
+  // InstallHook on, this thread takes its messages (see WaitForQuitSignal).
+  const Companion companion =
+      hook::exports::kIs64BitRole && parent == nullptr ? Companion::StartIfPresent() : Companion();
+  const bool signalled = WaitForQuitSignal(quitEvent.get(), parent != nullptr ? parent->process : nullptr);
+  library->RemoveHook();
+  return signalled ? kExitOk : kExitWaitFailed;
+}
+
+// The user's service creates the event everyone stops Vorlix by; a companion one of its own, named
+// for its parent, so that no other holder of a name is ever taken for it.
+UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted) {
+  if (parent == nullptr) return UniqueEvent(library.GetQuitEventHandle(alreadyExisted));
+  UniqueEvent event(CreateEventW(nullptr, TRUE, FALSE, hook::CompanionQuitEventName(parent->id).c_str()));
+  *alreadyExisted = event && GetLastError() == ERROR_ALREADY_EXISTS;
+  return event;
+}
+
+// Windows calls a hook of the other bitness (and one for processes that take no hook library) on
+// the installing thread, so from InstallHook on this thread waits only here, taking its messages:
+// while it does not, mouse input stalls in those programs. A companion also stops when its parent
+// ends, however that ends. False when the wait itself fails.
 bool WaitForQuitSignal(HANDLE quitEvent, HANDLE parentProcess) {
   const HANDLE stopSignals[] = {quitEvent, parentProcess};
   const DWORD signalCount = parentProcess != nullptr ? 2 : 1;

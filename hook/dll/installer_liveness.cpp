@@ -17,9 +17,9 @@ bool RecordedInstallerRuns() {
   win::UniqueProcess process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
   // Windows before Vista knows only the full query right.
   if (!process) process.reset(OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, id));
-  // A process we may not look at exists; whether it is the installer cannot be told, so it is
-  // taken to be: wrongly refusing a hook is recoverable, wrongly replacing a live one is not.
-  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  // A wheel service of this user can always be opened by this user: a process that cannot be
+  // (another account's, a system process) has only been given the id of one that died.
+  if (!process) return false;
   if (WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) return false;
   const std::uint64_t created = ProcessCreationTime(process.get());
   return created == 0 || created == SharedInstallerCreationTime();

@@ -23,26 +23,35 @@ inline constexpr const char* kRemoveHookName = "?RemoveHook@Vorlix@@YA_NXZ";
 inline constexpr const char* kGetQuitEventHandleName = "?GetQuitEventHandle@Vorlix@@YAPAXPA_N@Z";
 inline constexpr const char* kGetProcessIdName = "?GetProcessID@Vorlix@@YAKXZ";
 
-// Each bitness's library and service have their own quit event, so that a 64-bit service and its
-// 32-bit companion never refuse each other. The 32-bit half keeps the name every earlier release
-// used: a 32-bit-only installation behaves, and is stopped by older scripts, exactly as before. A
-// 64-bit service of an earlier release still holds that name; "/stop" signals both names, so an
-// upgrade stops it too.
-inline constexpr const wchar_t* kQuitEventName32 = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* kQuitEventName64 = L"Vorlix_ev_quit64_2df4926f-e61a-11d3-b29c-00e0291d2688";
+// The quit event of the wheel service the user starts, of either bitness: the configuration
+// program, the installers, scripts and other tools find the service by this name and stop it by
+// signalling it.
+inline constexpr const wchar_t* kQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
+// What a 64-bit service of an earlier release created instead; "/stop" signals it too, so an
+// upgrade stops such a service.
+inline constexpr const wchar_t* kLegacyQuitEventName64 = L"Vorlix_ev_quit64_2df4926f-e61a-11d3-b29c-00e0291d2688";
 
 // A test build that stands in for the other bitness (VORLIX_OTHER_BITNESS_STAND_IN) takes that
-// bitness's names, so the companion protocol runs where only 64-bit code can.
+// bitness's role, so the companion protocol runs where only 64-bit code can.
 #if defined(_WIN64) != defined(VORLIX_OTHER_BITNESS_STAND_IN)
 inline constexpr bool kIs64BitRole = true;
 #else
 inline constexpr bool kIs64BitRole = false;
 #endif
 
-// Exists while this bitness's wheel service runs; signalling it asks that service to stop.
-inline constexpr const wchar_t* kQuitEventName = kIs64BitRole ? kQuitEventName64 : kQuitEventName32;
-// The companion's: the 32-bit service that a 64-bit one starts from kCompanionFolder.
-inline constexpr const wchar_t* kCompanionQuitEventName = kQuitEventName32;
+// One wheel service per bitness and session, whichever folder it runs from: each service holds its
+// bitness's mutex for its whole life. A hook library serves the programs of its own bitness only,
+// so a 64-bit service and a 32-bit one do not exclude each other.
+inline constexpr const wchar_t* kServiceMutexName64 = L"Vorlix_mtx_service64_2df4926f-e61a-11d3-b29c-00e0291d2688";
+inline constexpr const wchar_t* kServiceMutexName32 = L"Vorlix_mtx_service32_2df4926f-e61a-11d3-b29c-00e0291d2688";
+inline constexpr const wchar_t* kServiceMutexName = kIs64BitRole ? kServiceMutexName64 : kServiceMutexName32;
+inline constexpr const wchar_t* kOtherServiceMutexName = kIs64BitRole ? kServiceMutexName32 : kServiceMutexName64;
+
+// The companion: the 32-bit service that a 64-bit one starts from kCompanionFolder. Its quit event
+// is its own, named for the service that started it (this prefix and that service's process id in
+// decimal), so nothing else is ever taken for it.
+inline constexpr const wchar_t* kCompanionQuitEventPrefix =
+    L"Vorlix_ev_companion_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 inline constexpr const wchar_t* kCompanionFolder = L"x86";
 
 using InstallHookFn = bool (*)();

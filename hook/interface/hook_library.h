@@ -94,4 +94,9 @@ inline std::wstring CompanionServicePath() {
   return PathBesideProgram((std::wstring(exports::kCompanionFolder) + L"\\vorlix_run.exe").c_str());
 }
 
+// The quit event of the companion that the service with this process id started.
+inline std::wstring CompanionQuitEventName(DWORD serviceProcessId) {
+  return exports::kCompanionQuitEventPrefix + std::to_wstring(serviceProcessId);
+}
+
 }  // namespace vorlix::hook

@@ -14,6 +14,7 @@ namespace vorlix::testing {
 struct ChildProcess {
   win::UniqueProcess process;
   DWORD id = 0;
+  DWORD threadId = 0;  // its first thread, the one a program takes its messages on
 };
 
 // program: full path; arguments: the command tail. An empty process handle when it cannot start.
@@ -31,6 +32,7 @@ inline ChildProcess StartChild(const std::wstring& program, const std::wstring& 
   CloseHandle(info.hThread);
   child.process.reset(info.hProcess);
   child.id = info.dwProcessId;
+  child.threadId = info.dwThreadId;
   return child;
 }
 
@@ -53,6 +55,18 @@ inline std::optional<DWORD> RunChild(const std::wstring& program, const std::wst
   std::optional<DWORD> code = WaitForExit(child.process.get(), kChildTimeoutMs);
   if (!code) TerminateProcess(child.process.get(), 1);
   return code;
+}
+
+// Polls `condition` until it holds or the child time-out has passed.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  constexpr DWORD kPollIntervalMs = 50;
+  const ULONGLONG deadline = GetTickCount64() + kChildTimeoutMs;
+  while (!condition()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(kPollIntervalMs);
+  }
+  return true;
 }
 
 }  // namespace vorlix::testing

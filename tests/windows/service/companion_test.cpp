@@ -1,7 +1,7 @@
 // A 64-bit wheel service and its companion: started with it from x86\, ended with it, by its own
 // quit event, and a companion that fails to start or dies leaves the service serving. 32-bit code
 // cannot run here, so x86\ holds the 64-bit stand-in: the same sources in the companion's role,
-// with the 32-bit half's quit event name and a library file, so a shared section, of its own.
+// with the 32-bit half's mutex and a library file, so a shared section, of its own.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -21,6 +21,7 @@ namespace {
 
 using hook::HookLibrary;
 using testing::ChildProcess;
+using testing::Eventually;
 using testing::RunChild;
 using testing::StartChild;
 using testing::WaitForExit;
@@ -30,21 +31,12 @@ using win::UniqueProcess;
 
 constexpr const wchar_t* kService = L"vorlix_run.exe";
 constexpr const wchar_t* kLibrary = L"vorlix_hook.dll";
-constexpr DWORD kPollIntervalMs = 50;
+// Spelled out rather than taken from the library's header: tools outside this code stop Vorlix by
+// exactly this name.
+constexpr const wchar_t* kDocumentedQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-11d3-b29c-00e0291d2688";
 
 bool EventExists(const wchar_t* name) {
   return static_cast<bool>(UniqueEvent(OpenEventW(SYNCHRONIZE, FALSE, name)));
-}
-
-// Polls `condition` until it holds or the child time-out has passed.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const ULONGLONG deadline = GetTickCount64() + testing::kChildTimeoutMs;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(kPollIntervalMs);
-  }
-  return true;
 }
 
 // The ids of the running processes that `parentId` started.
@@ -60,7 +52,11 @@ std::vector<DWORD> ChildrenOf(DWORD parentId) {
   return children;
 }
 
-enum class Part { kCompanionService, kCompanionLibrary };
+bool QuitEventExists() { return EventExists(hook::exports::kQuitEventName); }
+bool CompanionEventExists(DWORD serviceId) { return EventExists(hook::CompanionQuitEventName(serviceId).c_str()); }
+
+// kSlowCompanionService: x86\vorlix_run.exe comes up only when the test lets it (slow_companion).
+enum class Part { kCompanionService, kCompanionLibrary, kSlowCompanionService };
 
 // An installed folder built for one test: the service and its library, and in x86\ the parts of
 // the companion the case asks for. Removed again at the end.
@@ -75,13 +71,32 @@ class InstalledFolder {
     CreateDirectoryW(companion_.c_str(), nullptr);
     const std::wstring standIn = hook::PathBesideProgram(L"stand_in\\");
     for (Part part : companionParts) {
+      if (part == Part::kSlowCompanionService) {
+        Copy(hook::PathBesideProgram(L"slow_companion.exe"), companion_ + L"\\" + kService);
+        later_ = companion_ + L"\\later";
+        CreateDirectoryW(later_.c_str(), nullptr);
+        Copy(standIn + kService, later_ + L"\\" + kService);
+        Copy(standIn + kLibrary, later_ + L"\\" + kLibrary);
+        continue;
+      }
       const wchar_t* file = part == Part::kCompanionService ? kService : kLibrary;
       Copy(standIn + file, companion_ + L"\\" + file);
     }
   }
+  // A folder holding the companion's stand-ins as a service of their own: a 32-bit service the
+  // user started, from another folder.
+  struct StandInsAsService {};
+  InstalledFolder(const wchar_t* name, StandInsAsService) : folder_(hook::PathBesideProgram(name)) {
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    const std::wstring standIn = hook::PathBesideProgram(L"stand_in\\");
+    Copy(standIn + kService, service());
+    Copy(standIn + kLibrary, library());
+  }
   ~InstalledFolder() {
     for (const std::wstring& file : copies_) DeleteFileW(file.c_str());
-    RemoveDirectoryW(companion_.c_str());
+    for (const std::wstring* folder : {&later_, &companion_}) {
+      if (!folder->empty()) RemoveDirectoryW(folder->c_str());
+    }
     RemoveDirectoryW(folder_.c_str());
   }
   bool complete() const { return complete_; }
@@ -97,6 +112,7 @@ class InstalledFolder {
 
   std::wstring folder_;
   std::wstring companion_;
+  std::wstring later_;
   std::vector<std::wstring> copies_;
   bool complete_ = true;
 };
@@ -104,8 +120,7 @@ class InstalledFolder {
 class CompanionService : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(EventExists(hook::exports::kQuitEventName64)) << "a service left over from an earlier test";
-    ASSERT_FALSE(EventExists(hook::exports::kQuitEventName32)) << "a companion left over from an earlier test";
+    ASSERT_FALSE(QuitEventExists()) << "a service left over from an earlier test";
   }
   void TearDown() override {
     for (const UniqueProcess* process : {&companion_, &service_.process}) {
@@ -126,7 +141,7 @@ class CompanionService : public ::testing::Test {
 
   // Waits until the companion has its quit event, and opens it by its parent relation.
   void AwaitCompanion() {
-    ASSERT_TRUE(Eventually([] { return EventExists(hook::exports::kQuitEventName32); })) << "the companion's event";
+    ASSERT_TRUE(Eventually([&] { return CompanionEventExists(service_.id); })) << "the companion's event";
     const std::vector<DWORD> children = ChildrenOf(service_.id);
     ASSERT_EQ(1u, children.size()) << "one companion, started by the service";
     companion_.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, children[0]));
@@ -137,7 +152,15 @@ class CompanionService : public ::testing::Test {
   void ExpectServiceServing() const {
     EXPECT_EQ(std::nullopt, WaitForExit(service_.process.get(), 0)) << "the service ended";
     EXPECT_EQ(service_.id, library_->GetProcessID()) << "the service's hook is gone";
-    EXPECT_TRUE(EventExists(hook::exports::kQuitEventName64));
+    EXPECT_TRUE(QuitEventExists());
+  }
+
+  // Ends the service as the end of the session does, without its quit event: only what it does
+  // itself reaches anyone else.
+  void EndServiceByWmQuit() {
+    // Refused until the thread has its message queue.
+    ASSERT_TRUE(Eventually([&] { return PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0) != FALSE; }));
+    EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
   }
 
   std::optional<HookLibrary> library_;
@@ -145,17 +168,32 @@ class CompanionService : public ::testing::Test {
   UniqueProcess companion_;
 };
 
-TEST_F(CompanionService, StartsWithTheServiceAndStopEndsBoth) {
-  InstalledFolder folder(L"companion_stop", {Part::kCompanionService, Part::kCompanionLibrary});
-  StartService(folder);
-  AwaitCompanion();
+// Whichever tool ends Vorlix by the quit event's documented name ends both halves.
+TEST_F(CompanionService, StopAndTheQuitEventEndBoth) {
+  struct Case {
+    const char* how;
+    bool byStopCommand;  // else the test signals the event itself
+  };
+  for (const Case& c : {Case{"vorlix_run.exe /stop", true}, Case{"the documented quit event", false}}) {
+    SCOPED_TRACE(c.how);
+    InstalledFolder folder(L"companion_stop", {Part::kCompanionService, Part::kCompanionLibrary});
+    StartService(folder);
+    AwaitCompanion();
 
-  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunChild(folder.service(), L"/stop"));
-  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), 0));
-  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(companion_.get(), 0))
-      << "the companion had ended, cleanly, before /stop returned";
-  EXPECT_FALSE(EventExists(hook::exports::kQuitEventName64));
-  EXPECT_FALSE(EventExists(hook::exports::kQuitEventName32));
+    if (c.byStopCommand) {
+      EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunChild(folder.service(), L"/stop"));
+    } else {
+      const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, kDocumentedQuitEventName));
+      ASSERT_TRUE(quit);
+      SetEvent(quit.get());
+    }
+    EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
+    EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(companion_.get(), 0))
+        << "the companion had ended, cleanly, before its service";
+    EXPECT_FALSE(QuitEventExists());
+    EXPECT_FALSE(CompanionEventExists(service_.id));
+    TearDown();
+  }
 }
 
 TEST_F(CompanionService, EndsWhenItsServiceIsKilled) {
@@ -165,7 +203,7 @@ TEST_F(CompanionService, EndsWhenItsServiceIsKilled) {
 
   TerminateProcess(service_.process.get(), 1);
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(companion_.get(), testing::kChildTimeoutMs));
-  EXPECT_TRUE(Eventually([] { return !EventExists(hook::exports::kQuitEventName32); }));
+  EXPECT_TRUE(Eventually([&] { return !CompanionEventExists(service_.id); }));
 }
 
 // However the companion ends, the 64-bit service goes on serving 64-bit programs.
@@ -185,7 +223,7 @@ TEST_F(CompanionService, ServiceOutlivesItsCompanion) {
     if (c.killed) {
       TerminateProcess(companion_.get(), 1);
     } else {
-      const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, hook::exports::kQuitEventName32));
+      const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, hook::CompanionQuitEventName(service_.id).c_str()));
       ASSERT_TRUE(quit);
       SetEvent(quit.get());
     }
@@ -214,13 +252,67 @@ TEST_F(CompanionService, ServiceServesAloneWhenTheCompanionCannotStart) {
     StartService(folder);
     // A companion without its library ends at once; one that never started leaves no child.
     EXPECT_TRUE(Eventually([&] { return ChildrenOf(service_.id).empty(); }));
-    EXPECT_FALSE(EventExists(hook::exports::kQuitEventName32));
+    EXPECT_FALSE(CompanionEventExists(service_.id));
     ExpectServiceServing();
 
     EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunChild(folder.service(), L"/stop"));
     EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), 0));
     TearDown();
   }
+}
+
+// A 32-bit service the user started from another folder holds the 32-bit half's place: the
+// companion gives way to it, and the service neither counts that stranger as its companion nor
+// asks it to stop when it ends itself.
+TEST_F(CompanionService, AnotherThirtyTwoBitServiceIsNeverTakenForTheCompanion) {
+  InstalledFolder strangerFolder(L"companion_stranger", InstalledFolder::StandInsAsService{});
+  ASSERT_TRUE(strangerFolder.complete());
+  const std::optional<HookLibrary> strangerLibrary = HookLibrary::Load(strangerFolder.library());
+  ASSERT_TRUE(strangerLibrary);
+  ChildProcess stranger = StartChild(strangerFolder.service(), L"");
+  ASSERT_TRUE(stranger.process);
+  ASSERT_TRUE(Eventually([&] { return strangerLibrary->GetProcessID() == stranger.id; })) << "the stranger's hook";
+
+  InstalledFolder folder(L"companion_gives_way", {Part::kCompanionService, Part::kCompanionLibrary});
+  StartService(folder);
+  ExpectServiceServing();
+
+  // The service waits for its companion's end as it ends, so the companion has given way by then.
+  EndServiceByWmQuit();
+  EXPECT_FALSE(CompanionEventExists(service_.id));
+  EXPECT_EQ(stranger.id, strangerLibrary->GetProcessID());
+  EXPECT_EQ(std::nullopt, WaitForExit(stranger.process.get(), 0)) << "the stranger was asked to stop";
+
+  const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, hook::exports::kQuitEventName));
+  ASSERT_TRUE(quit);
+  SetEvent(quit.get());
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(stranger.process.get(), testing::kChildTimeoutMs));
+}
+
+// Windows calls a hook of the other bitness on the hooking thread, so from InstallHook on the
+// service takes its messages, also while its companion is still coming up.
+TEST_F(CompanionService, TakesItsMessagesWhileTheCompanionComesUp) {
+  // The service answers within milliseconds; the bound leaves room for a loaded machine's
+  // scheduling of both processes, and stays far below the seconds a companion can take to come up.
+  constexpr ULONGLONG kAnswerWithinMs = 1000;
+  const UniqueEvent letCompanionGo(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_companion_go"));
+  ASSERT_TRUE(letCompanionGo);
+  InstalledFolder folder(L"companion_slow", {Part::kSlowCompanionService});
+  StartService(folder);
+  ASSERT_TRUE(Eventually([&] { return !ChildrenOf(service_.id).empty(); })) << "the companion was started";
+
+  // WM_QUIT is a message the service answers visibly: it removes its hook.
+  ASSERT_TRUE(PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0))
+      << "the service's thread has no message queue";
+  const ULONGLONG posted = GetTickCount64();
+  while (library_->GetProcessID() != 0 && GetTickCount64() - posted <= kAnswerWithinMs) Sleep(5);
+  const ULONGLONG answeredAfter = GetTickCount64() - posted;
+  const bool companionWasUp = CompanionEventExists(service_.id);
+  SetEvent(letCompanionGo.get());
+
+  EXPECT_LE(answeredAfter, kAnswerWithinMs) << "the service did not take its messages meanwhile";
+  EXPECT_FALSE(companionWasUp);
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
 }
 
 // The companion's own command line: a parent it cannot open is refused before any hook exists.
@@ -242,7 +334,8 @@ TEST_F(CompanionService, CompanionCommandLines) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(c.arguments)));
     EXPECT_EQ(std::optional<DWORD>(c.exitCode), RunChild(folder.companionService(), c.arguments));
   }
-  EXPECT_FALSE(EventExists(hook::exports::kQuitEventName32));
+  EXPECT_FALSE(CompanionEventExists(4294967292u));
+  EXPECT_FALSE(QuitEventExists());
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <aclapi.h>
+
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../hook/child_process.h"
 #include "exit_codes.h"
@@ -20,6 +23,7 @@ namespace {
 
 using hook::HookLibrary;
 using testing::ChildProcess;
+using testing::Eventually;
 using testing::RunChild;
 using testing::StartChild;
 using testing::WaitForExit;
@@ -89,6 +93,7 @@ class ServiceCopy {
   }
   bool copied() const { return copied_; }
   std::wstring service() const { return folder_ + L"\\vorlix_run.exe"; }
+  std::wstring library() const { return folder_ + L"\\vorlix_hook.dll"; }
 
  private:
   static constexpr const wchar_t* kFiles[] = {L"vorlix_run.exe", L"vorlix_hook.dll"};
@@ -165,6 +170,131 @@ TEST_F(WheelService, SecondServiceEndsAtOnceAndLeavesTheFirstRunning) {
   EXPECT_EQ(DWORD{WAIT_TIMEOUT}, WaitForSingleObject(first.process.get(), 0));
 
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(first));
+}
+
+// Ends a process a failed expectation left running, so that the next test starts clean.
+void EndIfRunning(const ChildProcess& child) {
+  if (child.process && WaitForSingleObject(child.process.get(), 0) == WAIT_TIMEOUT) {
+    TerminateProcess(child.process.get(), 1);
+    WaitForSingleObject(child.process.get(), testing::kChildTimeoutMs);
+  }
+}
+
+// One service per bitness and session, whichever folder it runs from: the copy's library would
+// let its service hook every program a second time.
+TEST_F(WheelService, ASecondServiceFromAnotherFolderEndsAndLeavesNoRecordInItsLibrary) {
+  ServiceCopy copy;
+  ASSERT_TRUE(copy.copied());
+  // Loaded here first, so that the copy's record outlives its service and can be read.
+  const win::UniqueModule copyLibrary(LoadLibraryW(copy.library().c_str()));
+  ASSERT_TRUE(copyLibrary);
+  const hook::dll::SharedHookState* copyRecord = testing::SharedRecordOf(copyLibrary.get());
+  ASSERT_NE(nullptr, copyRecord);
+  ChildProcess first = StartService();
+  ASSERT_TRUE(first.process);
+
+  ChildProcess second = StartChild(copy.service(), L"");
+  ASSERT_TRUE(second.process);
+  EXPECT_EQ(std::optional<DWORD>(service::kExitAlreadyRunning),
+            WaitForExit(second.process.get(), testing::kChildTimeoutMs));
+  EXPECT_EQ(0u, copyRecord->installerProcessId);
+  EXPECT_EQ(0u, copyRecord->hookHandle);
+  EXPECT_EQ(first.id, library_->GetProcessID());
+  EndIfRunning(second);
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(first));
+}
+
+// The request reaches the running service even though a newcomer opened the event meanwhile.
+TEST_F(WheelService, AStopRequestMadeWhileASecondServiceStartsIsKept) {
+  ServiceCopy copy;
+  ASSERT_TRUE(copy.copied());
+  ChildProcess first = StartService();
+  ASSERT_TRUE(first.process);
+  // Held still, so that it sees the request only after the newcomer has come and gone.
+  const win::UniqueKernelHandle firstThread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, first.threadId));
+  ASSERT_TRUE(firstThread);
+  ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(firstThread.get()));
+  UniqueEvent quit(library_->GetQuitEventHandle(nullptr));
+  ASSERT_TRUE(quit);
+  SetEvent(quit.get());
+
+  ChildProcess second = StartChild(copy.service(), L"");
+  const std::optional<DWORD> secondCode =
+      second.process ? WaitForExit(second.process.get(), testing::kChildTimeoutMs) : std::nullopt;
+  ResumeThread(firstThread.get());
+
+  EXPECT_EQ(std::optional<DWORD>(service::kExitAlreadyRunning), secondCode);
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(first.process.get(), testing::kChildTimeoutMs))
+      << "the stop request was lost";
+  EndIfRunning(second);
+  EndIfRunning(first);
+}
+
+// Two starts at the same moment, from one folder (one library) or from two: one service hooks,
+// the other ends with its code and leaves no record.
+TEST_F(WheelService, OfTwoServicesStartedTogetherExactlyOneHooks) {
+  for (const bool fromAnotherFolder : {false, true}) {
+    SCOPED_TRACE(fromAnotherFolder ? "another folder" : "one folder");
+    ServiceCopy copy;
+    ASSERT_TRUE(copy.copied());
+    const std::optional<HookLibrary> copyLibrary = HookLibrary::Load(copy.library());
+    ASSERT_TRUE(copyLibrary);
+    struct Started {
+      ChildProcess child;
+      const HookLibrary* library;
+    };
+    Started services[] = {{StartChild(Service(), L""), &*library_},
+                          {fromAnotherFolder ? StartChild(copy.service(), L"") : StartChild(Service(), L""),
+                           fromAnotherFolder ? &*copyLibrary : &*library_}};
+    ASSERT_TRUE(services[0].child.process && services[1].child.process);
+
+    const HANDLE both[] = {services[0].child.process.get(), services[1].child.process.get()};
+    const DWORD firstToEnd = WaitForMultipleObjects(2, both, FALSE, testing::kChildTimeoutMs) - WAIT_OBJECT_0;
+    ASSERT_LT(firstToEnd, 2u) << "both services run";
+    const Started& loser = services[firstToEnd];
+    const Started& winner = services[1 - firstToEnd];
+    EXPECT_EQ(std::optional<DWORD>(service::kExitAlreadyRunning), WaitForExit(loser.child.process.get(), 0));
+    EXPECT_EQ(std::nullopt, WaitForExit(winner.child.process.get(), 0));
+    EXPECT_TRUE(Eventually([&] { return winner.library->GetProcessID() == winner.child.id; }));
+    if (loser.library != winner.library) {
+      EXPECT_EQ(0u, loser.library->GetProcessID());
+    }
+
+    EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(winner.child));
+    for (const Started& started : services) EndIfRunning(started.child);
+  }
+}
+
+// A recorded installer this user may not open (another account's or a system process, which got
+// the id of a service that died): a service of this user could always be opened, so the record
+// is stale and does not keep a new service from hooking.
+TEST_F(WheelService, ReplacesTheRecordOfAProcessThisUserMayNotOpen) {
+  UniqueEvent ready(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_denied_ready"));
+  UniqueEvent finish(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_denied_finish"));
+  ChildProcess stranger = StartChild(hook::PathBesideProgram(L"hook_peer.exe"),
+                                     L"install vorlix_test_denied_ready vorlix_test_denied_finish");
+  ASSERT_TRUE(stranger.process);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready.get(), testing::kChildTimeoutMs));
+  ASSERT_EQ(stranger.id, library_->GetProcessID());
+  // An empty access list: nobody but its owner's right to change the list again may open it.
+  ACL emptyAcl;
+  ASSERT_TRUE(InitializeAcl(&emptyAcl, sizeof emptyAcl, ACL_REVISION));
+  ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
+            SetSecurityInfo(stranger.process.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                            &emptyAcl, nullptr));
+  const win::UniqueProcess probe(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, stranger.id));
+  ASSERT_FALSE(probe);
+  ASSERT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+
+  EXPECT_EQ(0u, library_->GetProcessID()) << "a process this user may not open is named as the installer";
+  ChildProcess service = StartService();
+  ASSERT_TRUE(service.process);
+  EXPECT_EQ(service.id, library_->GetProcessID());
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(service));
+
+  SetEvent(finish.get());
+  EXPECT_TRUE(WaitForExit(stranger.process.get(), testing::kChildTimeoutMs));
 }
 
 TEST_F(WheelService, FailingInstallEndsWithItsCodeAndReleasesTheEvent) {

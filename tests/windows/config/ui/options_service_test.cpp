@@ -179,9 +179,10 @@ class CompanionFolder {
   bool complete_ = true;
 };
 
+// The companion of the service whose hook the library beside us records.
 bool CompanionRuns() {
-  return static_cast<bool>(
-      vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, vorlix::hook::exports::kCompanionQuitEventName)));
+  const std::wstring name = vorlix::hook::CompanionQuitEventName(wheel_service_probe::HookedServiceProcess());
+  return static_cast<bool>(vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, name.c_str())));
 }
 
 // The service process that is not the one whose hook the library beside us records.

@@ -1,0 +1,24 @@
+#include "service_lock.h"
+
+#include <windows.h>
+
+#include "hook_exports.h"
+
+namespace vorlix::service {
+
+ServiceLock::ServiceLock() {
+  win::UniqueMutex mutex(CreateMutexW(nullptr, FALSE, hook::exports::kServiceMutexName));
+  if (!mutex) return;
+  const DWORD taken = WaitForSingleObject(mutex.get(), 0);
+  if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) mutex_ = std::move(mutex);
+}
+
+ServiceLock::~ServiceLock() {
+  if (mutex_) ReleaseMutex(mutex_.get());
+}
+
+bool OtherBitnessServiceRuns() {
+  return static_cast<bool>(win::UniqueMutex(OpenMutexW(SYNCHRONIZE, FALSE, hook::exports::kOtherServiceMutexName)));
+}
+
+}  // namespace vorlix::service
