@@ -73,16 +73,8 @@ expect_ended() {  # expect_ended BITS FOLDER WHEN
 status_shows() { gui "$cfg_title" text $id_status "$1" || fail "$2: the status line does not say '$1'"; }
 press() { gui "$cfg_title" press "$1" || fail "cannot press button $1"; }
 
-# the_package ARCH: the unpacked zip's folder (unpacked once per run)
-the_package() {
-  local folder
-  folder=$(echo "$run/unpacked-$1"/Vorlix-*)
-  if [ ! -d "$folder" ]; then
-    unzip -q "$run/w${1#win}/package/"Vorlix-*-"$1".zip -d "$run/unpacked-$1" || return 1
-    folder=$(echo "$run/unpacked-$1"/Vorlix-*)
-  fi
-  echo "$folder"
-}
+# the_package BITS: the folder of that bitness's zip, as unpacked by scripts/test-win32-tier
+the_package() { echo "$run/w$1/package"/Vorlix-*-win$1; }
 
 installation_folder() {  # the installers' folder in this prefix, as Windows names it
   printf '%s\\Programs\\Vorlix' "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | strip_cr)"
@@ -103,19 +95,29 @@ case_wheel() {
 
 # The 64-bit package's service with its real 32-bit companion: both bitnesses' wheel, the status
 # line through the companion's life, Stop and /stop.
+# Wine 8 puts the newest hook first in a program's chain and, for a hook of the other bitness,
+# tries to load its library there, fails and calls no further hook: while the companion's hook is
+# in the chain (even after the companion was killed) no 64-bit program reaches the 64-bit hook.
+# Windows calls the other bitness's hook on its installer's thread instead. So the 64-bit turn is
+# checked with the same package's service alone, before its companion is in place.
 case_companion() {
-  local folder folder_win companion pid image
-  folder=$(the_package win64) || { fail "cannot unpack the 64-bit zip"; return 1; }
+  local folder folder_win pid image
+  folder=$(the_package 64)
   folder_win=$(windows_path "$folder")
+  mv "$folder/x86" "$folder/x86.aside"
+  wine "$folder/vorlix_run.exe" &
+  expect_service 64 "$folder_win" "started alone"
+  E2E_SERVICE=external E2E_CASES=ancestor bash "$run/e2e/run_wheel_e2e.sh" "$run/w64/e2e" ||
+    fail "a turn in a 64-bit program was not redirected"
+  wine "$folder/vorlix_run.exe" /stop || fail "/stop of the service alone ended with status $?"
+  mv "$folder/x86.aside" "$folder/x86"
+
   wine "$folder/vorlix_run.exe" &
   expect_service 64 "$folder_win" "started"
   expect_service 32 "$folder_win\\x86" "started: its companion"
   verdict || return 1
-
   E2E_SERVICE=external E2E_CASES=ancestor bash "$run/e2e/run_wheel_e2e.sh" "$run/w32/e2e" ||
     fail "a turn in a 32-bit program was not redirected"
-  E2E_SERVICE=external E2E_CASES=ancestor bash "$run/e2e/run_wheel_e2e.sh" "$run/w64/e2e" ||
-    fail "a turn in a 64-bit program was not redirected"
 
   wine "$folder/vorlix_cfg.exe" &
   status_shows "$running_text" "both halves run"

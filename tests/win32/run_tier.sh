@@ -6,7 +6,8 @@
 # Prints PASS or FAIL per case (a failing case's output after it) and "N passed, N failed".
 #   RUN_DIR/tier  this folder          RUN_DIR/e2e    tests/e2e's scripts
 #   RUN_DIR/w32   the win32 build's    RUN_DIR/w64    the win64 build's
-#     e2e/ (the wheel programs, with gui_driver), probe/ (quit_event_probe), package/ (zip, setup);
+#     e2e/ (the wheel programs, with gui_driver), probe/ (quit_event_probe), package/ (the zip
+#     unpacked, the installer);
 #     w32 also hook/ (hook_exports_test, hook_peer, vorlix_hook.dll)
 set -uo pipefail
 run=${1:?usage: run_tier.sh RUN_DIR [CASE...]}
