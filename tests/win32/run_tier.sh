@@ -13,7 +13,8 @@ set -uo pipefail
 run=${1:?usage: run_tier.sh RUN_DIR [CASE...]}
 shift
 tier=$run/tier
-export PATH=$tier:/usr/sbin:/usr/bin:/sbin:/bin HOME=$run/home
+# Wine's and the scripts' own temporary files go with the run's folder.
+export PATH=$tier:/usr/sbin:/usr/bin:/sbin:/bin HOME=$run/home TMPDIR=$run/tmp
 export WINEDEBUG=-all WINEPREFIX=$run/prefix64 WINESERVER=/usr/lib/wine/wineserver64
 # Far above the numbers xvfb-run -a gives the host's tests (99 up): X's socket names are shared
 # with the host.
@@ -71,7 +72,7 @@ boot_prefix() {
   "$WINESERVER" -p >/dev/null 2>&1 </dev/null
 }
 
-mkdir -p "$HOME" "$run/logs"
+mkdir -p "$HOME" "$TMPDIR" "$run/logs"
 start_display || { echo "win32 tier: no free X display from :$first_display"; exit 1; }
 started=$SECONDS
 boot_prefix || { echo "win32 tier: the 64-bit prefix could not be made"; exit 1; }
