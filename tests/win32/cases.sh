@@ -79,7 +79,12 @@ the_package() { echo "$run/w$1/package"/Vorlix-*-win$1; }
 installation_folder() {  # the installers' folder in this prefix, as Windows names it
   printf '%s\\Programs\\Vorlix' "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | strip_cr)"
 }
-unix_path() { wine winepath -u "$1" 2>/dev/null | strip_cr; }
+# unix_path WINDOWS_PATH: fails when Wine gives no path, so no check runs on an empty one
+unix_path() {
+  local path
+  path=$(wine winepath -u "$1" 2>/dev/null | strip_cr)
+  [ -n "$path" ] && echo "$path"
+}
 
 # The hook library's exports under their 32-bit decorated names and its shared section across
 # 32-bit processes: install and remove from two processes, the quit event.
@@ -156,7 +161,8 @@ case_installer64() {
   wine "$setup" /S || fail "the installer ended with status $?"
   expect_service 64 "$folder_win" "installed"
   expect_service 32 "$folder_win\\x86" "installed: the companion"
-  folder=$(unix_path "$folder_win")
+  folder=$(unix_path "$folder_win") || { fail "no Unix path for $folder_win"; return 1; }
+  [ -f "$folder/x86/vorlix_run.exe" ] || fail "installed: x86\\vorlix_run.exe is missing"
   wine "$folder/uninstall.exe" /S
   wait_for $service_wait_s test ! -e "$folder" || fail "uninstalled: $folder remains"
   expect_ended 64 "$folder_win" "uninstalled"
@@ -167,7 +173,7 @@ case_installer64() {
 case_installer32_refused() {
   local setup folder title job status
   setup=$(echo "$run"/w32/package/Vorlix-*-win32-setup.exe)
-  folder=$(unix_path "$(installation_folder)")
+  folder=$(unix_path "$(installation_folder)") || { fail "no Unix path for the installation folder"; return 1; }
   [ ! -e "$folder" ] || { fail "an earlier installation is still in $folder"; return 1; }
   wine "$setup" /S
   status=$?
@@ -197,7 +203,7 @@ case_packages32() {
   folder_win=$(installation_folder)
   wine "$setup" /S || fail "the installer ended with status $?"
   expect_service 32 "$folder_win" "installed"
-  folder=$(unix_path "$folder_win")
+  folder=$(unix_path "$folder_win") || { fail "no Unix path for $folder_win"; return 1; }
 
   wine "$folder/vorlix_cfg.exe" &
   status_shows "$running_text" "installed"
