@@ -7,8 +7,9 @@
 #   vorlix_fuzz_target(name SOURCES ... [LIBS ...] CORPUS dir [SECONDS n])
 #   vorlix_benchmark(name SOURCES ... [LIBS ...])       Google Benchmark program, bench tier
 #   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s] [SHARDS n]
-#                       [SCALES dpi...])                GoogleTest program, Windows tier; with
-#                                                       SCALES, one entry per screen DPI
+#                       [SCALES dpi...] [EMULATED])     GoogleTest program, Windows tier; with
+#                                                       SCALES, one entry per screen DPI; with
+#                                                       EMULATED also built for the 32-bit tier
 #   vorlix_windows_program(target)                      a program with a UTF-16 entry point
 #                                                       (wmain or wWinMain); static runtime,
 #                                                       warnings and Unicode hold for every target
@@ -30,6 +31,9 @@ endif()
 option(VORLIX_WERROR "Treat warnings as errors" ${_vorlix_werror_default})
 option(VORLIX_SANITIZE "Build the native tier with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VORLIX_WINDOWS_TESTS "Register the Windows-tier tests with ctest" ON)
+# The win32 preset: only the test programs that the 32-bit tier runs under processor emulation
+# (scripts/test-win32-tier), built but not registered with ctest.
+option(VORLIX_EMULATED_TESTS "Build the test programs of the 32-bit tier" OFF)
 
 set(VORLIX_NATIVE OFF)
 set(VORLIX_FUZZ OFF)
@@ -81,7 +85,7 @@ endif()
 
 # GoogleTest from the Debian source package, built with whatever compiler this tier uses.
 set(VORLIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-if(VORLIX_NATIVE OR (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS))
+if(VORLIX_NATIVE OR (VORLIX_WINDOWS AND (VORLIX_WINDOWS_TESTS OR VORLIX_EMULATED_TESTS)))
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
@@ -169,8 +173,8 @@ function(vorlix_copy_beside name)
 endfunction()
 
 function(vorlix_windows_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES" ${ARGN})
-  if(NOT (VORLIX_WINDOWS AND VORLIX_WINDOWS_TESTS))
+  cmake_parse_arguments(ARG "EMULATED" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES" ${ARGN})
+  if(NOT VORLIX_WINDOWS OR NOT (VORLIX_WINDOWS_TESTS OR (ARG_EMULATED AND VORLIX_EMULATED_TESTS)))
     return()
   endif()
   if(NOT ARG_TIMEOUT)
@@ -180,6 +184,9 @@ function(vorlix_windows_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  if(NOT VORLIX_WINDOWS_TESTS)
+    return()  # the 32-bit tier runs the program itself
   endif()
   # Wine reads the screen DPI when a program starts: a layout test runs once per scale, alone, as
   # the scale holds for every program that starts in the prefix meanwhile.

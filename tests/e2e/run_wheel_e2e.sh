@@ -8,6 +8,9 @@
 # outcomes differ (the excluded program and the horizontal wheel switched off excepted, whose point
 # is that they do not).
 # Needs DISPLAY, WINEPREFIX with a running wineserver (scripts/wine-session), xdotool.
+#   E2E_CASES="NAME..."   only these cases (all when unset)
+#   E2E_SERVICE=external  a wheel service started elsewhere runs already: only the runs with it,
+#                         and this script neither starts nor stops a service
 set -uo pipefail
 
 bin=${1:?usage: run_wheel_e2e.sh BIN_DIR}
@@ -287,17 +290,21 @@ cases=(
   "fine_translate 1 0 0 1 translate      v30   4"
 )
 
-for row in "${cases[@]}"; do
-  set -- $row
-  run_case "$1" plain "$2" "$3" "$4" "$5" "$6" "$7" "$8"
-done
-
-if wine "$bin/service_ctl.exe" start; then
-  service_running=1
+selected() { [ -z "${E2E_CASES:-}" ] || [[ " $E2E_CASES " == *" $1 "* ]]; }
+# run_cases MODE: every selected case of the table
+run_cases() {
+  local mode=$1 row
   for row in "${cases[@]}"; do
     set -- $row
-    run_case "$1" hook "$2" "$3" "$4" "$5" "$6" "$7" "$8"
+    selected "$1" && run_case "$1" "$mode" "$2" "$3" "$4" "$5" "$6" "$7" "$8"
   done
+}
+
+if [ "${E2E_SERVICE:-}" = external ]; then
+  run_cases hook
+elif run_cases plain; wine "$bin/service_ctl.exe" start; then
+  service_running=1
+  run_cases hook
   if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
 else
   fail "the wheel service did not start"
@@ -307,4 +314,5 @@ if [ $failures -ne 0 ]; then
   echo "e2e: $failures failure(s)"
   exit 1
 fi
+[ "${E2E_SERVICE:-}" = external ] && { echo "e2e: all cases passed with the running service"; exit 0; }
 echo "e2e: all cases passed, with and without the service"
