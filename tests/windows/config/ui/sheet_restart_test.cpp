@@ -122,6 +122,50 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"ok_running_failed_save", Press::OkButton, true, true, true, kUntouched}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
+// A save that fails leaves the page modified: Apply stays enabled for another try, and closing the
+// sheet asks before the edits are lost.
+class SheetFailedApplyTest : public ::testing::TestWithParam<Press> {};
+
+TEST_P(SheetFailedApplyTest, KeepsThePageModified) {
+  FakeService service;
+  service.Install();
+  // The error box, then the question on closing, which is declined.
+  BoxRecorder boxes({IDOK, IDCANCEL});
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  CFailingPage failing;
+  sheet.AddPage(&failing);
+  bool pendingAfterApply = false;
+  bool openAfterClose = false;
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND window) {
+                       ::SendMessageW(window, PSM_SETCURSEL, 3, 0);
+                       failing.SetModified(TRUE);
+                       if (GetParam() == Press::ApplyButton) {
+                         ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED),
+                                        reinterpret_cast<LPARAM>(::GetDlgItem(window, ID_APPLY_NOW)));
+                       } else {
+                         ::SendMessageW(window, PSM_APPLY, 0, 0);
+                       }
+                     },
+                     [&](HWND window) {
+                       pendingAfterApply = sheet.HasPendingChanges();
+                       ::SendMessageW(window, WM_CLOSE, 0, 0);
+                     },
+                     [&](HWND window) { openAfterClose = ::IsWindowVisible(window) != FALSE; }});
+
+  EXPECT_EQ(failing.m_nApplied, 1);
+  EXPECT_TRUE(pendingAfterApply) << "Apply was disabled although the page did not save";
+  ASSERT_EQ(boxes.boxes.size(), 2u) << "the error, then the question on closing";
+  EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_ERR_WRITE_VALUE));
+  EXPECT_EQ(boxes.boxes[1].text, LoadText(IDS_DISCARD_CHANGES));
+  EXPECT_TRUE(openAfterClose) << "declining the question keeps the sheet and its edits";
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplyWays, SheetFailedApplyTest, ::testing::Values(Press::ApplyButton, Press::ApplyMessage),
+                         [](const ::testing::TestParamInfo<Press>& info) {
+                           return std::string(info.param == Press::ApplyButton ? "ApplyButton" : "ApplyMessage");
+                         });
+
 TEST(SheetApplyKeyTest, AltYPressesApply) {
   FakeService service;
   service.running = true;
