@@ -25,7 +25,8 @@ class CServiceController {
   // windows painted but dropping the user's input meanwhile.
   void Stop();
   // Stops a running service, has "vorlix_run.exe /restore" write the defaults, and starts the
-  // service again if it ran.
+  // service again if it ran. Throws MfcGenericException when the restore run failed (after the
+  // service has been started again) or had not ended in time (the service is then left stopped).
   void RestoreDefaults();
 
   // True while Stop waits: what its message pump dispatches must not look at the service then.
@@ -43,6 +44,8 @@ class CServiceController {
   void OpenQuitEventIfServiceRuns();
   void ForgetService();
   void WaitForServiceEnd(HANDLE process);
+  enum class RestoreOutcome { kDone, kFailed, kUnfinished };
+  RestoreOutcome RunRestore() const;
 
   vorlix::win::UniqueModule m_hHookLib;
   // Only the two exports that tell whether the service runs and which process it is.
@@ -54,6 +57,9 @@ class CServiceController {
   // gets the same id is ever taken for it.
   vorlix::win::UniqueProcess m_hServiceProcess;
   bool m_bBusy = false;
+  // How long the restore run may take; tests shorten it.
+  static constexpr DWORD kRestoreWaitMs = 30000;
+  DWORD m_dwRestoreWaitMs = kRestoreWaitMs;
 };
 
 // The program's one controller, created at first use and destroyed at exit.
