@@ -1,6 +1,6 @@
 #include "dpi_scale.h"
 
-#include "win_app.h"
+#include "string_resource.h"
 #include "window_dc.h"
 
 namespace {

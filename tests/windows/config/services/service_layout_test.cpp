@@ -38,6 +38,8 @@ struct LayoutCase {
   bool serviceRunning = false;
 };
 
+std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.name; }
+
 std::string ReadMarker(const std::wstring& path) {
   std::ifstream marker(cfgsvc_test::Narrow(path));
   std::stringstream text;

@@ -258,6 +258,10 @@ struct MnemonicCase {
   const wchar_t* expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const MnemonicCase& c) {
+  return out << ::testing::PrintToString(std::wstring(c.text));
+}
+
 class ApplyMnemonicTest : public ::testing::TestWithParam<MnemonicCase> {};
 
 TEST_P(ApplyMnemonicTest, MovesTheAccessKeyToTheFirstY) {
@@ -269,6 +273,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, ApplyMnemonicTest,
                                            MnemonicCase{L"&Yes", L"&Yes"}, MnemonicCase{L"ApplY y", L"Appl&Y y"},
                                            MnemonicCase{L"&&App&ly", L"Appl&y"},
                                            MnemonicCase{L"&\u00dcbernehmen", L"\u00dcbernehmen"},
-                                           MnemonicCase{L"", L""}));
+                                           MnemonicCase{L"", L""}),
+                         [](const ::testing::TestParamInfo<MnemonicCase>& info) {
+                           return "text_" + std::to_string(info.index);
+                         });
 
 }  // namespace
