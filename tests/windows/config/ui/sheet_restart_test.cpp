@@ -48,6 +48,20 @@ class CFailingPage : public CPropertyPage {
 
 enum class Press { ApplyButton, ApplyMessage, OkButton };
 
+const char* PressName(Press press) {
+  switch (press) {
+    case Press::ApplyButton:
+      return "ApplyButton";
+    case Press::ApplyMessage:
+      return "ApplyMessage";
+    case Press::OkButton:
+      return "OkButton";
+  }
+  return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, Press press) { return out << PressName(press); }
+
 struct RestartCase {
   const char* name;
   Press press;
@@ -162,9 +176,7 @@ TEST_P(SheetFailedApplyTest, KeepsThePageModified) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ApplyWays, SheetFailedApplyTest, ::testing::Values(Press::ApplyButton, Press::ApplyMessage),
-                         [](const ::testing::TestParamInfo<Press>& info) {
-                           return std::string(info.param == Press::ApplyButton ? "ApplyButton" : "ApplyMessage");
-                         });
+                         [](const ::testing::TestParamInfo<Press>& info) { return std::string(PressName(info.param)); });
 
 TEST(SheetApplyKeyTest, AltYPressesApply) {
   FakeService service;
