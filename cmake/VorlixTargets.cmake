@@ -105,7 +105,9 @@ function(vorlix_native_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
+  # A table row's test is named by the row's name (or index), never by its printed value: a value
+  # without a printer is its raw bytes, and the test command pads every line to the longest name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS native)
 endfunction()
 
 function(vorlix_fuzz_target name)

@@ -11,6 +11,13 @@ class CAboutDlg : public CDialog {
 
   CLinkStatic m_link;
 
+  bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
  protected:
   void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+
+  static const MessageMapEntry kMessageMap[];
 };

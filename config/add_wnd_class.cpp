@@ -3,6 +3,7 @@
 #include "cfg_app.h"
 #include "data_exchange.h"
 #include "dialog_controls.h"
+#include "dpi_scale.h"
 #include "message_box.h"
 #include "popup_help.h"
 #include "resource.h"
@@ -18,6 +19,9 @@ constexpr int kMaxClassNameChars = 512;
 // between system versions; these are the fixed values).
 constexpr UINT kLastKeyMessage = 0x108;
 constexpr UINT kLastMouseMessage = 0x20D;
+
+// The finder icon's size at 100 %, the system's icon size there.
+constexpr int kFinderIconSize = 32;
 
 const HelpIdPair kHelpIds[] = {
     {IDC_WHEEL_ALWAYS, 0x808203EE},  {IDC_CLASSNAME, 0x808203ED},   {IDC_WHEEL_NEVER, 0x808203F0},
@@ -39,6 +43,7 @@ const MessageMapEntry CAddWndClass::kMessageMap[] = {
     OnMouse<&CAddWndClass::OnLButtonUp>(WM_LBUTTONUP),
     OnSignal<&CAddWndClass::OnCancelMode>(WM_CANCELMODE),
     OnWmCaptureChanged<&CAddWndClass::OnCaptureChanged>(),
+    OnMessage<&CAddWndClass::OnDpiChanged>(WM_DPICHANGED),
 };
 
 CAddWndClass::CAddWndClass(UINT titleId, const CString& className, std::uint32_t flags, CWnd* parent)
@@ -209,4 +214,15 @@ LRESULT CAddWndClass::OnCancelMode() {
 void CAddWndClass::OnCaptureChanged(HWND /*newCapture*/) {
   EndPick(false);
   Default();
+}
+
+// The system scales the dialog and the finder's control, not the icon inside: it is loaded anew at
+// the new scale, so that it stays sharp. The system's own handling follows.
+LRESULT CAddWndClass::OnDpiChanged(WPARAM wParam, LPARAM /*lParam*/) {
+  vorlix::win::UniqueIcon icon(LoadIconAtDpi(IDI_FINDER, kFinderIconSize, DpiOfDpiChanged(wParam)));
+  if (icon) {
+    m_wndFinderIcon.SetIcon(icon.get());
+    m_hFinderIcon = std::move(icon);
+  }
+  return Default();
 }

@@ -10,6 +10,7 @@
 #include "dialog.h"
 #include "edit.h"
 #include "static_ctrl.h"
+#include "unique_handle.h"
 #include "window_finder.h"
 
 class CAddWndClass : public CDialog {
@@ -40,6 +41,8 @@ class CAddWndClass : public CDialog {
   CButton m_btnOK;
   CButton m_radIfScrollBar;
   CStatic m_wndFinderIcon;
+  // The finder's icon once loaded at another scale than the template's; until then the control's own.
+  vorlix::win::UniqueIcon m_hFinderIcon;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -61,6 +64,7 @@ class CAddWndClass : public CDialog {
   void OnLButtonUp(UINT keyFlags, POINT client);
   LRESULT OnCancelMode();
   void OnCaptureChanged(HWND newCapture);
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
   static const MessageMapEntry kMessageMap[];
 };

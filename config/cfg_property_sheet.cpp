@@ -5,6 +5,7 @@
 #include <array>
 
 #include "apply_mnemonic.h"
+#include "dpi_scale.h"
 #include "message_box.h"
 #include "property_page.h"
 #include "resource.h"
@@ -16,10 +17,9 @@
 
 namespace {
 
-HICON LoadProgramIcon(int size) {
-  return static_cast<HICON>(
-      ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
-}
+// The caption's icons, at 100 %.
+constexpr int kSmallIconSize = 16;
+constexpr int kLargeIconSize = 32;
 
 // Ends the sheet unless dismissed: a failure while the window is set up leaves no usable sheet.
 class EndUnlessInitialised {
@@ -48,12 +48,13 @@ const MessageMapEntry CCfgPropertySheet::kMessageMap[] = {
     OnWmSysCommand<&CCfgPropertySheet::OnSysCommand>(),
     OnSignal<&CCfgPropertySheet::OnSettingsReload>(WM_SETTINGS_RELOAD),
     OnWmQueryEndSession<&CCfgPropertySheet::OnQueryEndSession>(),
+    OnMessage<&CCfgPropertySheet::OnDpiChanged>(WM_DPICHANGED),
 };
 
 CCfgPropertySheet::CCfgPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
     : CPropertySheet(captionId, parent, selectPage),
-      m_hIconSmall(LoadProgramIcon(16)),
-      m_hIconLarge(LoadProgramIcon(32)) {
+      m_hIconSmall(LoadIconAtDpi(IDR_MAINFRAME, kSmallIconSize, kBaseDpi)),
+      m_hIconLarge(LoadIconAtDpi(IDR_MAINFRAME, kLargeIconSize, kBaseDpi)) {
   AddPage(&m_pageOptions);
   AddPage(&m_pageClasses);
   AddPage(&m_pagePrograms);
@@ -159,4 +160,23 @@ LRESULT CCfgPropertySheet::OnSettingsReload() {
 BOOL CCfgPropertySheet::OnQueryEndSession() {
   if (!ConfirmDiscard()) return FALSE;
   return Default() != 0 ? TRUE : FALSE;
+}
+
+// Moved to a monitor of another scale: the system scales the sheet and its pages, not the icons
+// the sheet loaded itself.
+LRESULT CCfgPropertySheet::OnDpiChanged(WPARAM wParam, LPARAM /*lParam*/) {
+  const LRESULT result = Default();
+  const UINT dpi = DpiOfDpiChanged(wParam);
+  vorlix::win::UniqueIcon small(LoadIconAtDpi(IDR_MAINFRAME, kSmallIconSize, dpi));
+  vorlix::win::UniqueIcon large(LoadIconAtDpi(IDR_MAINFRAME, kLargeIconSize, dpi));
+  // The window lets go of the old icons before they are destroyed.
+  if (large) {
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
+    m_hIconLarge = std::move(large);
+  }
+  if (small) {
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    m_hIconSmall = std::move(small);
+  }
+  return result;
 }

@@ -38,6 +38,7 @@ class CCfgPropertySheet : public CPropertySheet {
   void OnSysCommand(UINT commandId, LPARAM cursorPosition);
   LRESULT OnSettingsReload();
   BOOL OnQueryEndSession();
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
   static const MessageMapEntry kMessageMap[];
 

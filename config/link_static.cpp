@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dpi_scale.h"
 #include "resource.h"
 #include "shell_open.h"
 #include "string_resource.h"
@@ -17,6 +18,7 @@ const MessageMapEntry CLinkStatic::kMessageMap[] = {
     OnReflectedCommand<&CLinkStatic::OnClicked>(STN_CLICKED),
     OnReflectedCtlColor<&CLinkStatic::OnCtlColor>(WM_CTLCOLORSTATIC),
     OnWmSetCursor<&CLinkStatic::OnSetCursor>(),
+    OnMessage<&CLinkStatic::OnSetFont>(WM_SETFONT),
 };
 
 CLinkStatic::CLinkStatic() : m_hCursor(::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_HAND))) {}
@@ -40,9 +42,46 @@ void CLinkStatic::UnderlineFont() {
   if (font == nullptr) return;
   LOGFONTW description{};
   if (::GetObjectW(font, sizeof(description), &description) == 0) return;
+  m_nFontDpi = WindowDpi(m_hWnd);
+  UseUnderlinedCopyOf(description);
+}
+
+// The old font is deleted only once the control has let go of it.
+void CLinkStatic::UseUnderlinedCopyOf(LOGFONTW description) {
   description.lfUnderline = TRUE;
-  m_font.CreateFontIndirect(&description);
-  if (m_font) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
+  CFont old = std::move(m_font);
+  if (!m_font.CreateFontIndirect(&description)) {
+    m_font = std::move(old);
+    return;
+  }
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
+}
+
+void CLinkStatic::OnDpiChanged(UINT dpi) {
+  LOGFONTW description{};
+  if (!m_font || dpi == 0 || ::GetObjectW(m_font.GetSafeHandle(), sizeof(description), &description) == 0) return;
+  if (m_nFontDpi != 0 && dpi != m_nFontDpi) {
+    description.lfHeight = ::MulDiv(description.lfHeight, static_cast<int>(dpi), static_cast<int>(m_nFontDpi));
+    description.lfWidth = ::MulDiv(description.lfWidth, static_cast<int>(dpi), static_cast<int>(m_nFontDpi));
+  }
+  m_nFontDpi = dpi;
+  UseUnderlinedCopyOf(description);
+  FitToText();
+}
+
+// A dialog the system rescales hands its new font to its controls: the link keeps showing an
+// underlined copy of it.
+LRESULT CLinkStatic::OnSetFont(WPARAM font, LPARAM redraw) {
+  const auto given = reinterpret_cast<HFONT>(font);
+  LOGFONTW description{};
+  if (given == nullptr || given == m_font.GetSafeHandle() ||
+      ::GetObjectW(given, sizeof(description), &description) == 0) {
+    return Default();
+  }
+  m_nFontDpi = WindowDpi(m_hWnd);
+  UseUnderlinedCopyOf(description);
+  if (redraw != 0) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return 0;
 }
 
 void CLinkStatic::FitToText() {

@@ -16,20 +16,26 @@ class CLinkStatic : public CStatic {
   CLinkStatic();
 
   bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  // The dialog has moved to a monitor of another scale: the underlined font is made anew at that
+  // scale, and the control fitted to its text again.
+  void OnDpiChanged(UINT dpi);
 
  protected:
   void PreSubclassWindow() override;
 
  private:
   void UnderlineFont();
+  void UseUnderlinedCopyOf(LOGFONTW description);
   void FitToText();
 
   void OnClicked();
   HBRUSH OnCtlColor(HDC dc);
   BOOL OnSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
+  LRESULT OnSetFont(WPARAM font, LPARAM redraw);
 
   static const MessageMapEntry kMessageMap[];
 
   CFont m_font;       // the underlined copy of the control's font
+  UINT m_nFontDpi = 0;  // the scale m_font was made for
   HCURSOR m_hCursor;  // the hand, a resource of the program: shared, never destroyed
 };

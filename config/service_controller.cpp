@@ -18,7 +18,6 @@ constexpr const wchar_t* kServiceFileName = L"vorlix_run.exe";
 constexpr DWORD kStartupWaitMs = 5000;
 // Far beyond what a service takes to remove its hook and end, even on a loaded machine.
 constexpr DWORD kStopWaitMs = 10000;
-constexpr DWORD kRestoreWaitMs = 30000;
 
 bool IsSignalled(HANDLE object) { return ::WaitForSingleObject(object, 0) == WAIT_OBJECT_0; }
 
@@ -226,11 +225,22 @@ void CServiceController::RestoreDefaults() {
   Refresh();
   const bool wasRunning = static_cast<bool>(m_hQuitEvent);
   Stop();
-  {
-    // Nothing is handled during this wait: the restore run is short and shows nothing.
-    const ServiceProcess restore = RunCommand(IDS_RESTORE_COMMAND);
-    // Bounded like Stop: a restore run that hangs must not take the sheet with it.
-    ::WaitForSingleObject(restore.process.get(), kRestoreWaitMs);
-  }
+  const RestoreOutcome outcome = RunRestore();
+  // A restore still under way may yet write the defaults: a service started now would load the
+  // settings half written.
+  if (outcome == RestoreOutcome::kUnfinished) throw MfcGenericException(IDS_ERR_RESTORE_UNFINISHED);
   if (wasRunning) Start();
+  if (outcome == RestoreOutcome::kFailed) throw MfcGenericException(IDS_ERR_RESTORE_FAILED);
+}
+
+// Nothing is handled during this wait: the restore run is short and shows nothing. It is bounded
+// like Stop, so a restore run that hangs does not take the sheet with it.
+CServiceController::RestoreOutcome CServiceController::RunRestore() const {
+  const ServiceProcess restore = RunCommand(IDS_RESTORE_COMMAND);
+  if (::WaitForSingleObject(restore.process.get(), m_dwRestoreWaitMs) != WAIT_OBJECT_0) {
+    return RestoreOutcome::kUnfinished;
+  }
+  DWORD exitCode = 0;
+  if (!::GetExitCodeProcess(restore.process.get(), &exitCode) || exitCode != 0) return RestoreOutcome::kFailed;
+  return RestoreOutcome::kDone;
 }

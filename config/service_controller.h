@@ -25,7 +25,8 @@ class CServiceController {
   // windows painted but dropping the user's input meanwhile.
   void Stop();
   // Stops a running service, has "vorlix_run.exe /restore" write the defaults, and starts the
-  // service again if it ran.
+  // service again if it ran. Throws MfcGenericException when the restore run failed (after the
+  // service has been started again) or had not ended in time (the service is then left stopped).
   void RestoreDefaults();
 
   // The running service's process id; 0 while none runs or it has not installed its hook yet.
@@ -46,6 +47,8 @@ class CServiceController {
   void OpenQuitEventIfServiceRuns();
   void ForgetService();
   void WaitForServiceEnd(HANDLE process);
+  enum class RestoreOutcome { kDone, kFailed, kUnfinished };
+  RestoreOutcome RunRestore() const;
 
   vorlix::win::UniqueModule m_hHookLib;
   // Only the two exports that tell whether the service runs and which process it is.
@@ -57,6 +60,9 @@ class CServiceController {
   // gets the same id is ever taken for it.
   vorlix::win::UniqueProcess m_hServiceProcess;
   bool m_bBusy = false;
+  // How long the restore run may take; tests shorten it.
+  static constexpr DWORD kRestoreWaitMs = 30000;
+  DWORD m_dwRestoreWaitMs = kRestoreWaitMs;
 };
 
 // The program's one controller, created at first use and destroyed at exit.

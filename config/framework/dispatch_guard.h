@@ -41,6 +41,16 @@ LRESULT GuardedDispatch(UINT message, Handle&& handle) noexcept {
   return dispatch_guard_detail::RunReported<LRESULT>(message == WM_COMMAND ? TRUE : 0, handle);
 }
 
+// Runs `work` as a handler runs: an error is reported in the stop-icon box and false returned, so
+// that the caller can give the system an answer of its own instead of the failing handler's.
+template <class Work>
+bool RunReportingErrors(Work&& work) noexcept {
+  return dispatch_guard_detail::RunReported<bool>(false, [&] {
+    work();
+    return true;
+  });
+}
+
 // The program's last catch: an error while it starts (a string missing while the sheet is built)
 // is reported like a handler's, and the program ends with a failure code instead of terminating.
 template <class Run>

@@ -1,5 +1,6 @@
 #include "property_page.h"
 
+#include "dispatch_guard.h"
 #include "framework_ids.h"
 #include "string_resource.h"
 
@@ -58,6 +59,16 @@ void CPropertyPage::OnOK() {}
 
 void CPropertyPage::OnCancel() {}
 
+// A save that fails is reported here, and for Apply the sheet hears that this page was not
+// applied: it then leaves the Apply button enabled, the page stays modified and can be applied
+// again, and closing the sheet asks before the edits are lost. OK closes the sheet all the same.
+LRESULT CPropertyPage::AnswerApply(bool sheetCloses) {
+  BOOL applied = FALSE;
+  const bool failed = !RunReportingErrors([&] { applied = OnApply(); });
+  if (failed) return sheetCloses ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+  return applied ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+}
+
 bool CPropertyPage::OnSheetNotify(const NMHDR& header, LRESULT& result) {
   switch (header.code) {
     case PSN_SETACTIVE:
@@ -67,7 +78,7 @@ bool CPropertyPage::OnSheetNotify(const NMHDR& header, LRESULT& result) {
       result = OnKillActive() ? FALSE : TRUE;
       return true;
     case PSN_APPLY:
-      result = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+      result = AnswerApply(reinterpret_cast<const PSHNOTIFY&>(header).lParam != 0);
       return true;
     case PSN_RESET:
       OnReset();

@@ -32,6 +32,7 @@ class CPropertyPage : public CDialog {
 
  private:
   bool OnSheetNotify(const NMHDR& header, LRESULT& result);
+  LRESULT AnswerApply(bool sheetCloses);
   static INT_PTR CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
   UINT m_nIDCaption;

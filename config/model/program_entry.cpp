@@ -43,9 +43,9 @@ TextView GetPathPart(const ProgramEntry& entry) {
 }
 
 bool ProgramEntryLess::operator()(const ProgramEntry& a, const ProgramEntry& b) const {
-  const int byName = CompareNoCaseAtoZ(GetNamePart(a), GetNamePart(b));
+  const int byName = CompareNamesNoCase(GetNamePart(a), GetNamePart(b));
   if (byName != 0) return byName < 0;
-  return CompareNoCaseAtoZ(GetPathPart(a), GetPathPart(b)) < 0;
+  return CompareNamesNoCase(GetPathPart(a), GetPathPart(b)) < 0;
 }
 
 }  // namespace vorlix::cfg

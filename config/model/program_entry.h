@@ -24,7 +24,7 @@ TextView GetNamePart(const ProgramEntry&& entry) = delete;
 TextView GetPathPart(const ProgramEntry& entry);
 TextView GetPathPart(const ProgramEntry&& entry) = delete;
 
-// By name part, then by path part, both compared without regard to the case of A-Z.
+// By name part, then by path part, both compared as the registry matches names (text_compare.h).
 struct ProgramEntryLess {
   bool operator()(const ProgramEntry& a, const ProgramEntry& b) const;
 };

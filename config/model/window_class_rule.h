@@ -16,11 +16,11 @@ struct WndClassRule {
   friend bool operator==(const WndClassRule&, const WndClassRule&) = default;
 };
 
-// By class name without regard to the case of A-Z; the flags play no part, so two rules for the
-// same class are duplicates whatever their flags.
+// By class name, compared as the registry matches names (text_compare.h); the flags play no part,
+// so two rules for the same class are duplicates whatever their flags.
 struct WndClassRuleLess {
   bool operator()(const WndClassRule& a, const WndClassRule& b) const {
-    return CompareNoCaseAtoZ(a.className, b.className) < 0;
+    return CompareNamesNoCase(a.className, b.className) < 0;
   }
 };
 

@@ -95,3 +95,6 @@
 #define IDS_UNKNOWN_ERROR 139
 #define IDS_SINGLE_INSTANCE_ID 140
 #define IDS_STATUS_RUNNING_64_ONLY 141
+// Restore defaults that did not succeed: the restore run failed, or had not ended in time.
+#define IDS_ERR_RESTORE_FAILED 150
+#define IDS_ERR_RESTORE_UNFINISHED 151

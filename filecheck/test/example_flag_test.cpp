@@ -27,6 +27,8 @@ struct FlagCase {
   bool beep;
 };
 
+std::ostream& operator<<(std::ostream& out, const FlagCase& c) { return out << c.name; }
+
 const FlagCase kFlagCases[] = {
     {"RecordsExample", Package("PKRD", 610, 310).Record(5, "abc").Record(130, FlagQuartet(1)).EndTag().str(),
      ExampleState::Example, false},

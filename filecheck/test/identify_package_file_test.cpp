@@ -32,6 +32,8 @@ struct Case {
   Expected expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
 constexpr auto kPackage = OpenAction::OpenInPackage;
 constexpr auto kNotepad = OpenAction::OpenInNotepad;
 constexpr auto kNone = OpenAction::None;

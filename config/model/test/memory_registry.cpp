@@ -1,10 +1,8 @@
 #include "memory_registry.h"
 
 #include <algorithm>
-#include <cwctype>
-#include <stdexcept>
 
-#include <locale.h>
+#include "value_name_case.h"
 
 namespace vorlix::cfg::test {
 
@@ -80,17 +78,10 @@ int MemoryRegistry::CompareValueNames(TextView a, TextView b) const {
   return x < y ? -1 : (y < x ? 1 : 0);
 }
 
-// Each unit upper-cased on its own, as the system's ordinal case-insensitive comparison does; the C
-// library's Unicode locale supplies the case table.
+// Each unit upper-cased on its own, as the system's ordinal case-insensitive comparison does.
 Text MemoryRegistry::Folded(TextView name) {
-  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  if (unicode == locale_t{}) throw std::runtime_error("the C.UTF-8 locale is missing");
   Text folded(name);
-  for (Char& c : folded) {
-    const auto upper = towupper_l(static_cast<wint_t>(c), unicode);
-    // A unit whose upper case lies outside the basic plane keeps its spelling, as in the system's table.
-    if (upper <= 0xFFFF) c = static_cast<Char>(upper);
-  }
+  for (Char& c : folded) c = UpperCaseAsRegistry(c);
   return folded;
 }
 

@@ -44,7 +44,7 @@ TEST(ProgramEntry, NameAndPathPartsSplitAsTheShellSplitsThem) {
   }
 }
 
-TEST(ProgramEntryLess, OrdersByFileNameThenByFolderIgnoringTheCaseOfAtoZ) {
+TEST(ProgramEntryLess, OrdersByFileNameThenByFolderIgnoringLetterCase) {
   const struct {
     Text a;
     Text b;
@@ -57,7 +57,7 @@ TEST(ProgramEntryLess, OrdersByFileNameThenByFolderIgnoringTheCaseOfAtoZ) {
       {u"C:\\Tools\\App.exe", u"C:\\Tools\\app.exe", false, false},
       {u"C:\\A\\app.exe", u"C:\\B\\APP.exe", true, false},
       {u"C:\\_\\app.exe", u"C:\\A\\app.exe", true, false},  // as _wcsicmp: '_' before the folded 'a'
-      {u"C:\\\u00C9\\app.exe", u"C:\\\u00E9\\app.exe", true, false},  // É and é are not folded
+      {u"C:\\\u00C9\\app.exe", u"C:\\\u00E9\\app.exe", false, false},  // É and é fold, as in the registry
       {u"   ", u"a.exe", true, false},
       {u"C:a.exe", u"b.exe", true, false},  // the name after the drive decides
       // The shell's folder of both is "C:": one program as far as the list can tell.

@@ -1,6 +1,6 @@
 // Respellings that the registry holds as one value name, since it folds letter case across
-// Unicode: the list's A-Z order tells only the last pair apart from a new entry. Shared by the
-// in-memory tests and those on the real registry, which must agree.
+// Unicode; the lists take each pair for one entry too. Shared by the in-memory tests and those on
+// the real registry, which must agree.
 #pragma once
 
 #include "text_compare.h"

@@ -4,6 +4,7 @@
 
 #include "model_printers.h"
 #include "program_entry.h"
+#include "respelled_value_names.h"
 #include "window_class_rule.h"
 
 namespace vorlix::cfg::test {
@@ -35,6 +36,29 @@ TEST(SortedEntryList, InsertOfAnEqualEntryReportsADuplicateAndChangesNothing) {
   EXPECT_FALSE(list.Insert(u"C:\\TOOLS\\APP.EXE").has_value());
   EXPECT_FALSE(list.Insert(u"NOTEPAD.EXE").has_value());
   EXPECT_EQ((std::vector<Text>{u"c:\\tools\\app.exe", u"notepad.exe"}), Texts(list));
+}
+
+// One entry per registry value: a respelling the registry holds as the same value name is the same
+// entry, so Add and Edit refuse it as a duplicate (messages 114-117), while the entry itself may
+// take the new spelling.
+TEST(SortedEntryList, ARespellingTheRegistryHoldsAsOneValueIsADuplicate) {
+  for (const Respelling& c : kRespellings) {
+    SCOPED_TRACE(::testing::PrintToString(c.edited));
+    ProgramList programs = ListOf({c.stored, u"other.exe"});
+    EXPECT_FALSE(programs.Insert(c.edited).has_value()) << "program added";
+    EXPECT_EQ(Kind::duplicate, programs.Change(programs.LowerBound(u"other.exe"), c.edited).kind)
+        << "another program renamed";
+    EXPECT_EQ(Kind::replacedInPlace, programs.Change(programs.LowerBound(c.stored), c.edited).kind);
+    EXPECT_EQ(2u, programs.Count());
+
+    WndClassRuleList rules;
+    ASSERT_TRUE(rules.Insert({c.stored, 0x10000}));
+    ASSERT_TRUE(rules.Insert({u"other", 0x40000}));
+    EXPECT_FALSE(rules.Insert({c.edited, 0x20000}).has_value()) << "rule added";
+    EXPECT_EQ(Kind::duplicate, rules.Change(rules.LowerBound({u"other", 0}), {c.edited, 0}).kind)
+        << "another rule renamed";
+    EXPECT_EQ(2u, rules.Count());
+  }
 }
 
 TEST(SortedEntryList, LowerBoundIsTheFirstEntryNotLess) {

@@ -73,6 +73,8 @@ struct LinkKind {
   bool (*make)(const std::filesystem::path& link, const std::filesystem::path& target);
 };
 
+std::ostream& operator<<(std::ostream& out, const LinkKind& kind) { return out << kind.name; }
+
 constexpr char kWorkspace[] = "XPS Peakmere Workspace\r\n";
 constexpr char kWorkspaceLine[] = "\tXPS Peakmere Workspace file\t-\t-\tnot tested\tnone\n";
 

@@ -72,6 +72,9 @@ struct Program {
   const char* name;
   const wchar_t* path;
   bool hasWindows;
+  // The awareness forms it asks for, newest systems first (see the awareness case below).
+  const char* dpiAwareness = nullptr;
+  const char* dpiAware = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Program& program) { return out << program.name; }
@@ -111,14 +114,19 @@ TEST_P(ProgramManifest, WindowsGetCommonControlsSixAndPerMonitorAwareness) {
   }
   EXPECT_TRUE(commonControlsSix);
   // Windows 10 1607 and later read dpiAwareness and take the first form they know (PerMonitorV2
-  // from 1703 on); Windows 8.1 reads dpiAware, Vista and 7 its "true".
-  EXPECT_EQ(std::vector<std::string>{"PerMonitorV2, PerMonitor"}, Texts(ElementsNamed(manifest, "dpiAwareness")));
-  EXPECT_EQ(std::vector<std::string>{"true/pm"}, Texts(ElementsNamed(manifest, "dpiAware")));
+  // from 1703 on); earlier systems read dpiAware. The configuration program scales with the monitor
+  // only under PerMonitorV2, where the system scales its dialogs: elsewhere it asks for the
+  // system's scale ("System", and "true" rather than the per-monitor "true/pm" of 8.1), since under
+  // the first per-monitor form nothing would scale it on a monitor of another scale. PKRverChk
+  // scales itself.
+  EXPECT_EQ(std::vector<std::string>{GetParam().dpiAwareness}, Texts(ElementsNamed(manifest, "dpiAwareness")));
+  EXPECT_EQ(std::vector<std::string>{GetParam().dpiAware}, Texts(ElementsNamed(manifest, "dpiAware")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ProgramManifest,
-                         testing::Values(Program{"vorlix_cfg", VORLIX_CFG_PROGRAM, true},
-                                         Program{"PKRverChk", PKRVERCHK_PROGRAM, true},
+                         testing::Values(Program{"vorlix_cfg", VORLIX_CFG_PROGRAM, true, "PerMonitorV2, System", "true"},
+                                         Program{"PKRverChk", PKRVERCHK_PROGRAM, true, "PerMonitorV2, PerMonitor",
+                                                 "true/pm"},
                                          Program{"vorlix_run", VORLIX_RUN_PROGRAM, false},
                                          Program{"pkrcheck", PKRCHECK_PROGRAM, false}),
                          [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });

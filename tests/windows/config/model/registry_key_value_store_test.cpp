@@ -216,6 +216,34 @@ TEST_F(ScratchKey, ARespelledEntryLeavesExactlyOneValueSpelledTheNewWay) {
   }
 }
 
+// The lists take two names for one entry exactly when the registry keeps one value for them, so a
+// list never shows two rows for one value.
+TEST_F(ScratchKey, TheListsTakeTwoNamesForOneEntryExactlyWhenTheRegistryKeepsOneValue) {
+  struct Pair {
+    Text first;
+    Text second;
+  };
+  std::vector<Pair> pairs;
+  for (const test::Respelling& c : test::kRespellings) pairs.push_back({c.stored, c.edited});
+  // Names the registry keeps apart, however alike.
+  pairs.push_back({u"\u00E9cran.exe", u"ecran.exe"});
+  pairs.push_back({u"a_b", u"aab"});
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(std::wstring(W(pair.second)));
+    for (const Text& name : Names()) ::RegDeleteValueW(key_.get(), W(name));
+    PutDword(pair.first, 0);
+    PutDword(pair.second, 0);
+    const bool oneValue = Names().size() == 1;
+
+    ProgramList programs;
+    ASSERT_TRUE(programs.Insert(pair.first));
+    EXPECT_EQ(oneValue, !programs.Insert(pair.second).has_value());
+    WndClassRuleList rules;
+    ASSERT_TRUE(rules.Insert({pair.first, 0}));
+    EXPECT_EQ(oneValue, !rules.Insert({pair.second, 0}).has_value());
+  }
+}
+
 // Only the system's native interface writes a value name with a NUL inside; through a C string such
 // a name would reach the value named by its leading text.
 TEST_F(ScratchKey, NamesWithANulInsideAreNeitherListedNorWrittenNorDeleted) {

@@ -1,4 +1,4 @@
-// Read access to the controller's state for the tests.
+// Read access to the controller's state for the tests, and a shorter wait for the restore run.
 #pragma once
 
 #include "service_controller.h"
@@ -10,4 +10,5 @@ struct ServiceControllerTestAccess {
   static bool HasEntryPoints(const CServiceController& c) {
     return c.m_pfnGetQuitEventHandle != nullptr && c.m_pfnGetProcessID != nullptr;
   }
+  static void SetRestoreWait(CServiceController& c, DWORD waitMs) { c.m_dwRestoreWaitMs = waitMs; }
 };

@@ -26,6 +26,10 @@ struct CopyCase {
   BOOL expectedResult;
 };
 
+std::ostream& operator<<(std::ostream& out, const CopyCase& c) {
+  return out << ::testing::PrintToString(std::wstring(c.message)) << " into " << c.maxChars;
+}
+
 class GetErrorMessageTest : public testing::TestWithParam<CopyCase> {};
 
 TEST_P(GetErrorMessageTest, CopiesAtMostOneLessThanTheBufferAndKeepsTheHelpContext) {
@@ -49,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{L"", 10, L"", FALSE},
                     CopyCase{L"fits", 5, L"fits", TRUE},
                     CopyCase{L"x", 1, L"", FALSE},
-                    CopyCase{L"Could not run vorlix_run.exe", 256, L"Could not run vorlix_run.exe", TRUE}));
+                    CopyCase{L"Could not run vorlix_run.exe", 256, L"Could not run vorlix_run.exe", TRUE}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return "row_" + std::to_string(info.index); });
 
 TEST(GetErrorMessage, ZeroSizedBufferIsLeftAlone) {
   const MfcGenericException error{std::wstring(L"text")};
@@ -148,6 +153,10 @@ struct FormatCase {
   const wchar_t* expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const FormatCase& c) {
+  return out << ::testing::PrintToString(std::wstring(c.pattern));
+}
+
 class FormatTextTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTextTest, FillsNumberedPlaceholdersAndLeavesEverythingElse) {
@@ -160,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{L"%2 before %1", L"two before one"},
                     FormatCase{L"%3 has no argument", L"%3 has no argument"},
                     FormatCase{L"100% and %", L"100% and %"}, FormatCase{L"%1%1", L"oneone"},
-                    FormatCase{L"", L""}));
+                    FormatCase{L"", L""}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return "row_" + std::to_string(info.index); });
 
 TEST(FrameworkTexts, AMutexThatCannotBeCreatedIsReportedWithTheTableText) {
   const std::wstring name = L"Vorlix.test.mutex-name-taken." + std::to_wstring(::GetCurrentProcessId());

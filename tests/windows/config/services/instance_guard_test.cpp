@@ -52,6 +52,8 @@ struct ActivationCase {
   bool withPopup;
 };
 
+std::ostream& operator<<(std::ostream& out, const ActivationCase& c) { return out << c.name; }
+
 class SecondInstanceTest : public testing::TestWithParam<ActivationCase> {};
 
 TEST_P(SecondInstanceTest, BringsTheFirstInstanceForwardFromAnotherProcess) {

@@ -2,6 +2,9 @@
 // else reaches its window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "service_controller.h"
 #include "test_app.h"
 #include "test_support.h"
@@ -21,6 +24,16 @@ struct PumpCase {
   UINT message;
   bool delivered;
 };
+
+std::string MessageName(UINT message) {
+  char name[16];
+  std::snprintf(name, sizeof name, "message_0x%04X", message);
+  return name;
+}
+
+std::ostream& operator<<(std::ostream& out, const PumpCase& c) { return out << MessageName(c.message); }
+
+std::string PumpCaseName(const testing::TestParamInfo<PumpCase>& info) { return MessageName(info.param.message); }
 
 class PumpOneFilteredTest : public testing::TestWithParam<PumpCase> {};
 
@@ -52,13 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                     PumpCase{WM_NCMBUTTONDBLCLK, false}, PumpCase{WM_NCRBUTTONDOWN, false},
                     PumpCase{WM_NCRBUTTONUP, false}, PumpCase{WM_NCRBUTTONDBLCLK, false},
                     PumpCase{WM_NCXBUTTONDOWN, false}, PumpCase{WM_NCXBUTTONUP, false},
-                    PumpCase{WM_NCXBUTTONDBLCLK, false}));
+                    PumpCase{WM_NCXBUTTONDBLCLK, false}),
+    PumpCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Delivered, PumpOneFilteredTest,
                          testing::Values(PumpCase{WM_TIMER, true}, PumpCase{WM_MOUSEMOVE, true},
                                          PumpCase{WM_MOUSEWHEEL, true}, PumpCase{WM_CHAR, true},
                                          PumpCase{WM_NCMOUSEMOVE, true}, PumpCase{WM_USER + 1, true},
-                                         PumpCase{WM_APP + 1, true}));
+                                         PumpCase{WM_APP + 1, true}),
+                         PumpCaseName);
 
 TEST(PumpOneFiltered, EmptyQueueTakesNothing) {
   Drain();

@@ -1,5 +1,6 @@
-// The controller in folders that lack the hook library, carry a half library, or lack the
-// service program: service_probe.exe is copied into a scratch folder with just those files.
+// The controller in folders that lack the hook library, carry a half library, lack the service
+// program, or hold one whose restore run fails or hangs: service_probe.exe is copied into a
+// scratch folder with just those files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "hook_exports.h"
+#include "standin_restore.h"
 #include "test_support.h"
+#include "unique_handle.h"
 
 namespace {
 
@@ -31,20 +34,33 @@ struct LayoutCase {
   std::vector<FolderFile> currentFolderFiles;
   std::vector<std::wstring> operations;
   std::vector<std::string> expectedLines;
-  bool serviceStarted;
+  // The command lines the folder's vorlix_run.exe was started with, one a line; none: never started.
+  const char* expectedStarts;
+  // The service counts as running at first: its quit event exists (no process stands behind it).
+  bool serviceRunning = false;
 };
 
-std::string StartMarker(const std::wstring& folder) {
-  const std::wstring path = folder + L"started.txt";
-  for (DWORD waited = 0; waited < kStartMarkerWaitMs; waited += 50) {
-    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) break;
-    ::Sleep(50);
-  }
+std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.name; }
+
+std::string ReadMarker(const std::wstring& path) {
   std::ifstream marker(cfgsvc_test::Narrow(path));
   std::stringstream text;
   text << marker.rdbuf();
   return text.str();
 }
+
+// A program the probe started may still be writing: waits until the marker says what is expected.
+std::string StartMarker(const std::wstring& folder, const std::string& expected) {
+  const std::wstring path = folder + L"started.txt";
+  for (DWORD waited = 0; waited < kStartMarkerWaitMs && ReadMarker(path) != expected; waited += 50) ::Sleep(50);
+  return ReadMarker(path);
+}
+
+// Lets a hanging restore run end, whatever the test's outcome.
+struct ReleaseOnExit {
+  vorlix::win::UniqueEvent event{::CreateEventW(nullptr, TRUE, FALSE, standin_restore::kReleaseEventName)};
+  ~ReleaseOnExit() { ::SetEvent(event.get()); }
+};
 
 class ServiceLayoutTest : public testing::TestWithParam<LayoutCase> {
  protected:
@@ -62,6 +78,10 @@ TEST_P(ServiceLayoutTest, ControllerCopesWithTheFolder) {
   std::wstring command = L"\"" + folder + L"service_probe.exe\"";
   for (const std::wstring& op : c.operations) command += L" " + op;
 
+  const ReleaseOnExit releaseRestore;
+  const vorlix::win::UniqueEvent quitEvent(
+      c.serviceRunning ? ::CreateEventW(nullptr, TRUE, FALSE, vorlix::hook::exports::kQuitEventName) : nullptr);
+
   // Unless the case has a current folder of its own, the folder is also the current one, so the
   // only vorlix_run.exe to be found is the folder's.
   std::wstring current = folder;
@@ -75,8 +95,8 @@ TEST_P(ServiceLayoutTest, ControllerCopesWithTheFolder) {
   const std::vector<std::string> lines = probe.ReadAll();
   EXPECT_EQ(probe.WaitPumping(kProbeTimeoutMs), 0u);
   EXPECT_EQ(lines, c.expectedLines);
-  if (c.serviceStarted) {
-    EXPECT_EQ(StartMarker(folder), "vorlix_run.exe\n");
+  if (c.expectedStarts != nullptr) {
+    EXPECT_EQ(StartMarker(folder, c.expectedStarts), c.expectedStarts);
   } else {
     EXPECT_EQ(::GetFileAttributesW((folder + L"started.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(::GetFileAttributesW((current + L"started.txt").c_str()), INVALID_FILE_ATTRIBUTES)
@@ -92,26 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {L"isrunning", L"stop", L"start", L"isrunning"},
                    {"isrunning=0 loaded=0", "stop=ok", "start=ok", "isrunning=0 loaded=0"},
-                   true},
+                   "vorlix_run.exe\n"},
         LayoutCase{"HookWithoutGetProcessID",
                    {{L"standin_hook_no_pid.dll", kHookLibrary}, {L"standin_run.exe", L"vorlix_run.exe"}},
                    {},
                    {L"isrunning", L"stop", L"start"},
                    {"isrunning=0 loaded=0", "stop=ok", "start=ok"},
-                   true},
+                   "vorlix_run.exe\n"},
         LayoutCase{"HookWithoutGetQuitEventHandle",
                    {{L"standin_hook_no_event.dll", kHookLibrary}, {L"standin_run.exe", L"vorlix_run.exe"}},
                    {},
                    {L"isrunning", L"start"},
                    {"isrunning=0 loaded=0", "start=ok"},
-                   true},
+                   "vorlix_run.exe\n"},
         LayoutCase{"NoServiceProgram",
                    {},
                    {},
                    {L"start", L"restore", L"isrunning"},
                    {"start=error:Could not run vorlix_run.exe", "restore=error:Could not run vorlix_run.exe",
                     "isrunning=0 loaded=0"},
-                   false},
+                   nullptr},
         // Half-way through an update, say: the program beside the controller is gone, and one of
         // that name in the current folder must not stand in for it.
         LayoutCase{"NoServiceProgramButOneInTheCurrentFolder",
@@ -119,7 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {{L"standin_run.exe", L"vorlix_run.exe"}},
                    {L"start", L"restore"},
                    {"start=error:Could not run vorlix_run.exe", "restore=error:Could not run vorlix_run.exe"},
-                   false}),
+                   nullptr},
+        // A restore run that fails is reported, after the service that ran has been started again.
+        LayoutCase{"RestoreFails",
+                   {{kHookLibrary, kHookLibrary}, {L"standin_run_restore_fails.exe", L"vorlix_run.exe"}},
+                   {},
+                   {L"restore"},
+                   {"restore=error:Could not restore the default settings: vorlix_run.exe /restore failed. Your "
+                    "settings may be partly restored."},
+                   "vorlix_run.exe /restore\nvorlix_run.exe\n",
+                   true},
+        // One still running when the wait ends is reported, and no service is started meanwhile.
+        LayoutCase{"RestoreHangs",
+                   {{kHookLibrary, kHookLibrary}, {L"standin_run_restore_hangs.exe", L"vorlix_run.exe"}},
+                   {},
+                   {L"quickrestore"},
+                   {"restore=error:Restoring the default settings has not finished: vorlix_run.exe /restore is "
+                    "still running. Vorlix was not started again; start it on the Options page once the restore "
+                    "has ended."},
+                   "vorlix_run.exe /restore\n",
+                   true}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace

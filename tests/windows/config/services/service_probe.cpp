@@ -1,11 +1,13 @@
 // Runs the program's service controller in whatever folder it was copied to, so the tests can
 // arrange a folder without the hook library or the service. Each argument is one operation;
-// each prints one line: isrunning, start, stop, restore.
+// each prints one line: isrunning, start, stop, restore; "quickrestore" is restore with a wait of
+// two seconds for the restore run.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "controller_test_access.h"
 #include "exception.h"
 #include "hook_exports.h"
 #include "mfc_generic_exception.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr DWORD kQuickRestoreWaitMs = 2000;
 
 std::string Describe(const CException& e) {
   wchar_t text[512];
@@ -48,6 +51,9 @@ int wmain(int argc, wchar_t** argv) {
     } else if (op == L"stop") {
       Run("stop", [&] { controller.Stop(); });
     } else if (op == L"restore") {
+      Run("restore", [&] { controller.RestoreDefaults(); });
+    } else if (op == L"quickrestore") {
+      ServiceControllerTestAccess::SetRestoreWait(controller, kQuickRestoreWaitMs);
       Run("restore", [&] { controller.RestoreDefaults(); });
     } else {
       return kExitUsage;

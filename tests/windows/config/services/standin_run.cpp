@@ -1,10 +1,35 @@
 // Stands in for vorlix_run.exe where a test needs to see only that the service was started: it
-// appends its command line to started.txt beside itself and ends.
+// appends its command line to started.txt beside itself and ends. Built twice more for the restore
+// run: one whose "/restore" fails as a failed write does, one whose "/restore" does not end until
+// the test sets the release event (or a minute has passed).
 #include <windows.h>
+
+#include <cwchar>
 
 #include <string>
 
 #include "module_file_name.h"
+#include "standin_restore.h"
+
+namespace {
+
+int RestoreOutcome() {
+#if defined(STANDIN_RESTORE_FAILS)
+  return standin_restore::kFailedExitCode;
+#elif defined(STANDIN_RESTORE_HANGS)
+  const HANDLE release = ::OpenEventW(SYNCHRONIZE, FALSE, standin_restore::kReleaseEventName);
+  if (release == nullptr) return 1;
+  ::WaitForSingleObject(release, standin_restore::kLongestHangMs);
+  ::CloseHandle(release);
+  return 0;
+#else
+  return 0;
+#endif
+}
+
+bool IsRestore() { return std::wcsstr(::GetCommandLineW(), L"/restore") != nullptr; }
+
+}  // namespace
 
 int wmain() {
   std::wstring log = vorlix::win::ModuleFileName();
@@ -18,5 +43,5 @@ int wmain() {
   DWORD written = 0;
   ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   ::CloseHandle(file);
-  return 0;
+  return IsRestore() ? RestoreOutcome() : 0;
 }

@@ -22,6 +22,8 @@ struct StringCase {
   const wchar_t* text;
 };
 
+std::ostream& operator<<(std::ostream& out, const StringCase& c) { return out << "string " << c.id; }
+
 class StringTableTest : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(StringTableTest, HoldsTheExactText) { EXPECT_EQ(LoadResourceString(GetParam().id), GetParam().text); }
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StringCase{135, L"vorlix_run.exe /restore"}, StringCase{138, L"Single instance error: "},
                       StringCase{140, L"{2df49270-e61a-11d3-b29c-00e0291d2688}"},
                       StringCase{57344, L"Vorlix Configuration"}, StringCase{61704, L"Internal application error."},
-                      StringCase{61716, L"Please enter no more than %1 characters."}));
+                      StringCase{61716, L"Please enter no more than %1 characters."}),
+    [](const ::testing::TestParamInfo<StringCase>& info) { return "string_" + std::to_string(info.param.id); });
 
 struct TemplateCase {
   const char* name;

@@ -48,6 +48,20 @@ class CFailingPage : public CPropertyPage {
 
 enum class Press { ApplyButton, ApplyMessage, OkButton };
 
+const char* PressName(Press press) {
+  switch (press) {
+    case Press::ApplyButton:
+      return "ApplyButton";
+    case Press::ApplyMessage:
+      return "ApplyMessage";
+    case Press::OkButton:
+      return "OkButton";
+  }
+  return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, Press press) { return out << PressName(press); }
+
 struct RestartCase {
   const char* name;
   Press press;
@@ -121,6 +135,48 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"ok_running_nothing_pending", Press::OkButton, true, false, false, kUntouched},
         RestartCase{"ok_running_failed_save", Press::OkButton, true, true, true, kUntouched}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+// A save that fails leaves the page modified: Apply stays enabled for another try, and closing the
+// sheet asks before the edits are lost.
+class SheetFailedApplyTest : public ::testing::TestWithParam<Press> {};
+
+TEST_P(SheetFailedApplyTest, KeepsThePageModified) {
+  FakeService service;
+  service.Install();
+  // The error box, then the question on closing, which is declined.
+  BoxRecorder boxes({IDOK, IDCANCEL});
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  CFailingPage failing;
+  sheet.AddPage(&failing);
+  bool pendingAfterApply = false;
+  bool openAfterClose = false;
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND window) {
+                       ::SendMessageW(window, PSM_SETCURSEL, 3, 0);
+                       failing.SetModified(TRUE);
+                       if (GetParam() == Press::ApplyButton) {
+                         ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED),
+                                        reinterpret_cast<LPARAM>(::GetDlgItem(window, ID_APPLY_NOW)));
+                       } else {
+                         ::SendMessageW(window, PSM_APPLY, 0, 0);
+                       }
+                     },
+                     [&](HWND window) {
+                       pendingAfterApply = sheet.HasPendingChanges();
+                       ::SendMessageW(window, WM_CLOSE, 0, 0);
+                     },
+                     [&](HWND window) { openAfterClose = ::IsWindowVisible(window) != FALSE; }});
+
+  EXPECT_EQ(failing.m_nApplied, 1);
+  EXPECT_TRUE(pendingAfterApply) << "Apply was disabled although the page did not save";
+  ASSERT_EQ(boxes.boxes.size(), 2u) << "the error, then the question on closing";
+  EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_ERR_WRITE_VALUE));
+  EXPECT_EQ(boxes.boxes[1].text, LoadText(IDS_DISCARD_CHANGES));
+  EXPECT_TRUE(openAfterClose) << "declining the question keeps the sheet and its edits";
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplyWays, SheetFailedApplyTest, ::testing::Values(Press::ApplyButton, Press::ApplyMessage),
+                         [](const ::testing::TestParamInfo<Press>& info) { return std::string(PressName(info.param)); });
 
 TEST(SheetApplyKeyTest, AltYPressesApply) {
   FakeService service;
@@ -214,6 +270,10 @@ struct MnemonicCase {
   const wchar_t* expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const MnemonicCase& c) {
+  return out << ::testing::PrintToString(std::wstring(c.text));
+}
+
 class ApplyMnemonicTest : public ::testing::TestWithParam<MnemonicCase> {};
 
 TEST_P(ApplyMnemonicTest, MovesTheAccessKeyToTheFirstY) {
@@ -225,6 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, ApplyMnemonicTest,
                                            MnemonicCase{L"&Yes", L"&Yes"}, MnemonicCase{L"ApplY y", L"Appl&Y y"},
                                            MnemonicCase{L"&&App&ly", L"Appl&y"},
                                            MnemonicCase{L"&\u00dcbernehmen", L"\u00dcbernehmen"},
-                                           MnemonicCase{L"", L""}));
+                                           MnemonicCase{L"", L""}),
+                         [](const ::testing::TestParamInfo<MnemonicCase>& info) {
+                           return "text_" + std::to_string(info.index);
+                         });
 
 }  // namespace
