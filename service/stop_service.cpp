@@ -35,6 +35,11 @@ ExitCode StopRunningService() {
   return Combined(ours, StopServiceOfOneBitness(otherName, false));
 }
 
+ExitCode StopServiceOfThisFolder() {
+  if (!OpenServiceProcess()) return kExitNotRunning;
+  return StopServiceOfOneBitness(hook::exports::kQuitEventName, true);
+}
+
 namespace {
 
 ExitCode StopServiceOfOneBitness(const wchar_t* quitEventName, bool ourLibraryKnowsIt) {
