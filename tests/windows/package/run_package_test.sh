@@ -117,10 +117,16 @@ release_holders() {
   rm -f "$work/release"
 }
 
-# run_command COMMAND: runs a command line as Windows runs a RunOnce value.
-run_command() {
-  printf '%s\r\n' "$1" >"$work/command.cmd"
-  wine cmd /c "$(win_path "$work/command.cmd")" >/dev/null 2>&1
+# run_log_on_command COMMAND: runs a RunOnce value's '"...\cmd.exe" /d /c LINE' as Windows does at
+# log-on. LINE goes into a batch file, which cmd reads as "cmd /c" reads its line: on wine's own
+# command line, the arguments would be quoted anew.
+run_log_on_command() {
+  if [[ $1 =~ ^\"[^\"]*\\cmd\.exe\"\ /d\ /c\ (.*)$ ]]; then
+    printf '%s\r\n' "${BASH_REMATCH[1]}" >"$work/command.cmd"
+    wine cmd /c "$(win_path "$work/command.cmd")" >/dev/null 2>&1
+  else
+    fail "the RunOnce value '$1' is not a cmd.exe /d /c command"
+  fi
 }
 
 # probe [LIBRARY]: quit_event_probe's report; its status says whether a service runs.
@@ -178,17 +184,19 @@ refused_folders=('C:\Vorlix' 'C:\users\Public\Vorlix' "$profile_win\..\Public\Vo
   "$(win_var LOCALAPPDATA)\Packages\Ostrel.Sandboxed_1a2b3c\Vorlix" "$profile_win\/..\/..\Vorlix"
   "$profile_win\Vor|lix" "$profile_win\Vor<li>x" "$profile_win\Vorlix:data" "$profile_win\Vor*li?x"
   "$profile_win\.\Vorlix" "$profile_win\Vorlix\.." "$profile_win\Vorlix." "$profile_win\VorlixLinkOut\Vorlix")
-ours_before=$(find "$profile" -iname '*vorlix*' | sort)
+# What any refused installation could have left: a file or folder of ours anywhere on drive C.
+drive_c=$(unix_path 'C:\')
+ours_on_drive_c() { find "$drive_c" -path "$drive_c/windows" -prune -o -iname '*vorlix*' -print | sort; }
+ours_before=$(ours_on_drive_c)
 for folder in "${refused_folders[@]}"; do
   wine "$setup" /S "/D=$folder"
   status=$?
   [ $status -eq $exit_folder_refused ] ||
     fail "/D=$folder: the installer ended with status $status, not $exit_folder_refused (folder refused)"
-  [ ! -e "$(unix_path "$folder")/vorlix_hook.dll" ] || fail "/D=$folder: the library was installed there"
-  reg_key_exists "$uninstall_key" && fail "/D=$folder: an Uninstall entry was written"
 done
-[ "$(find "$profile" -iname '*vorlix*' | sort)" = "$ours_before" ] ||
-  fail "refused folders: the profile holds new files or folders: $(find "$profile" -iname '*vorlix*' | tr '\n' ' ')"
+[ "$(ours_on_drive_c)" = "$ours_before" ] ||
+  fail "refused folders: drive C holds new files or folders: $(comm -13 <(echo "$ours_before") <(ours_on_drive_c) | tr '\n' ' ')"
+reg_key_exists "$uninstall_key" && fail "refused folders: an Uninstall entry was written"
 [ -z "$(ls -A "$outside")" ] || fail "/D= through a link: $outside holds $(ls -A "$outside" | tr '\n' ' ')"
 rm -f "$profile/VorlixLinkOut"
 echo "package: folders that are not private to the user refused (${#refused_folders[@]} cases)"
@@ -290,8 +298,9 @@ for update in 2 3; do
 done
 echo "package: two updates over held libraries checked (set aside: $set_aside; service $running_pid)"
 
-# Scoop's removal of the zip's folder stops that folder's service only: the installed one runs on.
-wine "$unzipped/vorlix_run.exe" /release
+# Scoop's removal of a zip's folder stops that folder's service only: the installed one runs on.
+unzip -q "$zip" -d "$work/scoop_beside" || fail "cannot unpack $zip again"
+wine "$work"/scoop_beside/Vorlix-*/vorlix_run.exe /release
 status=$?
 [ $status -eq $exit_not_running ] ||
   fail "/release from the zip's folder ended with status $status, not $exit_not_running (no service from there)"
@@ -300,7 +309,7 @@ status=$?
 
 release_holders
 # What the user's next log-on runs: the set-aside copies go once released.
-run_command "$cleanup_command"
+run_log_on_command "$cleanup_command"
 left=$(cd "$instdir" && ls vorlix_hook.dll.*.old x86/vorlix_hook.dll.*.old 2>/dev/null | tr '\n' ' ')
 [ -z "$left" ] || fail "the RunOnce command left the set-aside copies $left"
 
@@ -392,7 +401,7 @@ wine cmd /c rd /s /q "$scoop_dir_win" >/dev/null 2>&1
 moved_command=$(reg_value "$run_once_key" VorlixSetAside) ||
   fail "scoop: no RunOnce value 'VorlixSetAside' for the library moved out"
 release_holders
-run_command "${moved_command:-}"
+run_log_on_command "${moved_command:-}"
 moved_folder=$(unix_path "$(win_var TEMP)\\VorlixSetAside")
 [ ! -e "$moved_folder" ] || fail "scoop: the RunOnce command left $moved_folder"
 wine reg delete "$run_once_key" /v VorlixSetAside /f >/dev/null 2>&1
