@@ -81,7 +81,21 @@ if(VORLIX_WINDOWS)
   add_link_options(-static -static-libgcc -static-libstdc++)
   # No link time in the PE header: the same commit must give the same files, byte for byte.
   add_link_options(-Wl,--no-insert-timestamp)
+  # The programs read files and the registry into buffers on the stack: a function whose buffer
+  # overruns ends the program instead of returning through the overwritten frame. Its guard and
+  # failure routine come from libssp, linked statically (scripts/check-imports requires them in
+  # every program). The hook library goes without (vorlix_without_stack_protector): it links no
+  # run-time library, and libssp would bring one into every program on the desktop.
+  add_compile_options(-fstack-protector-strong)
+  add_link_options(-fstack-protector-strong)
 endif()
+
+# For the hook library and what it links: see above.
+function(vorlix_without_stack_protector target)
+  if(VORLIX_WINDOWS)
+    target_compile_options(${target} PRIVATE -fno-stack-protector)
+  endif()
+endfunction()
 
 # GoogleTest from the Debian source package, built with whatever compiler this tier uses.
 set(VORLIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")

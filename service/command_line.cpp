@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::wstring_view kRestoreSwitch = L"/restore";
 constexpr std::wstring_view kStopSwitch = L"/stop";
+constexpr std::wstring_view kReleaseSwitch = L"/release";
 constexpr std::wstring_view kCompanionSwitch = L"/companion";
 
 std::wstring_view Trimmed(std::wstring_view text) {
@@ -51,6 +52,7 @@ Command ParseCommandLine(const wchar_t* tail) {
   if (argument.empty()) return {Mode::kRunService};
   if (EqualsIgnoringAsciiCase(argument, kRestoreSwitch)) return {Mode::kRestoreDefaults};
   if (EqualsIgnoringAsciiCase(argument, kStopSwitch)) return {Mode::kStopService};
+  if (EqualsIgnoringAsciiCase(argument, kReleaseSwitch)) return {Mode::kReleaseFolder};
   if (const std::optional<unsigned long> parent = CompanionParent(argument)) return {Mode::kRunCompanion, *parent};
   // Anything else is refused rather than guessed at: a mistyped switch must not start the hook.
   return {Mode::kInvalid};

@@ -4,7 +4,7 @@
 
 namespace vorlix::service {
 
-enum class Mode { kRunService, kRunCompanion, kRestoreDefaults, kStopService, kInvalid };
+enum class Mode { kRunService, kRunCompanion, kRestoreDefaults, kStopService, kReleaseFolder, kInvalid };
 
 struct Command {
   Mode mode = Mode::kInvalid;

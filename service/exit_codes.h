@@ -7,7 +7,7 @@ namespace vorlix::service {
 
 enum ExitCode : int {
   kExitOk = 0,                   // stopped by the quit event, defaults restored, or /stop saw it end
-  kExitBadCommandLine = 10,      // neither no argument, "/restore", "/stop" nor "/companion <pid>"
+  kExitBadCommandLine = 10,      // none of no argument, "/restore", "/stop", "/release", "/companion <pid>"
   kExitLibraryUnavailable = 11,  // vorlix_hook.dll missing beside the program, or lacking an export
   kExitNoQuitEvent = 12,         // the quit event could not be created (/stop: opened or signalled)
   kExitAlreadyRunning = 13,      // a service of this bitness runs in this session; nothing was touched
@@ -17,6 +17,7 @@ enum ExitCode : int {
   kExitNotRunning = 17,          // /stop: no wheel service was running
   kExitStopTimedOut = 18,        // /stop: the service was signalled but did not end in time
   kExitNoParent = 19,            // /companion: the parent service could not be opened (it has ended)
+  kExitSetAsideFailed = 20,      // /release: a held hook library could be neither deleted nor moved
 };
 
 }  // namespace vorlix::service

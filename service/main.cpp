@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "exit_codes.h"
 #include "library_search.h"
+#include "release_folder.h"
 #include "restore_defaults.h"
 #include "stop_service.h"
 #include "wheel_service.h"
@@ -21,6 +22,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLineTail, int) {
       return RestoreDefaultSettings() ? kExitOk : kExitRestoreFailed;
     case Mode::kStopService:
       return StopRunningService();
+    case Mode::kReleaseFolder:
+      return ReleaseProgramFolder();
     case Mode::kInvalid:
       break;
   }

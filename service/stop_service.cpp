@@ -33,6 +33,11 @@ ExitCode StopRunningService() {
   return Combined(ours, StopServiceByQuitEvent(hook::exports::kLegacyQuitEventName64, false));
 }
 
+ExitCode StopServiceOfThisFolder() {
+  if (!OpenServiceProcess()) return kExitNotRunning;
+  return StopServiceOfOneBitness(hook::exports::kQuitEventName, true);
+}
+
 namespace {
 
 ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKnowsIt) {

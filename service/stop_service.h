@@ -10,4 +10,8 @@ namespace vorlix::service {
 // the wait, kExitNoQuitEvent when the event could not be opened or signalled.
 ExitCode StopRunningService();
 
+// Only the service that runs from this program's folder, as the hook library beside the program
+// records it: kExitNotRunning when that library records none, whatever other service runs.
+ExitCode StopServiceOfThisFolder();
+
 }  // namespace vorlix::service

@@ -2,7 +2,7 @@
 # Fails unless the library exports exactly its four decorated names, its .shr section is shared, it
 # imports from the system's own libraries only, and it brings no thread runtime into the programs
 # it is loaded into: no thread-local storage directory (nor its callbacks), no vectored exception
-# handler, no imports that stop or steer other threads.
+# handler, no imports that stop or steer other threads, no stack protector run-time.
 cmake_minimum_required(VERSION 3.25)
 set(expected
   "?GetProcessID@Vorlix@@YAKXZ"
@@ -59,4 +59,10 @@ endif()
 # The flags follow the section's line: "CONTENTS, ALLOC, LOAD, DATA, SHARED".
 if(NOT section_headers MATCHES "[ \t]\\.shr[ \t][^\n]*\n[^\n]*SHARED")
   message(FATAL_ERROR "${LIBRARY} has no shared .shr section:\n${section_headers}")
+endif()
+
+# Built without the stack protector: its guard and failure routine are a run-time library (libssp).
+file(STRINGS ${LIBRARY} stack_protector LIMIT_COUNT 1 REGEX "stack smashing detected")
+if(stack_protector)
+  message(FATAL_ERROR "${LIBRARY} carries the stack protector's run-time library (libssp)")
 endif()

@@ -6,6 +6,8 @@
 ; deletion at restart, which needs administrator rights).
 ; The macros use $R8 and $R9 and expect the shipped-file list (ForEachShippedFile).
 
+!include "FileFunc.nsh"
+
 ; Deletes PATH, or renames it aside when it is in use.
 !macro SetAsideIfInUse PATH
   Delete "${PATH}"
@@ -24,9 +26,10 @@
   Delete "$INSTDIR\${NAME}.old"
 !macroend
 
+; Names relative to the installation folder: the log-on command names the folder once.
 !macro CollectSetAsideCopies NAME
   ${If} ${FileExists} "$INSTDIR\${NAME}.*.old"
-    StrCpy $R8 '$R8 "$INSTDIR\${NAME}.*.old"'
+    StrCpy $R8 '$R8 "${NAME}.*.old"'
   ${EndIf}
 !macroend
 
@@ -37,17 +40,19 @@
 !macroend
 
 ; Leaves the copies still in use to the user's next log-on, and the folder too when it is empty
-; then (after a removal).
+; then (after a removal). Windows runs a RunOnce command of at most 260 characters, so the command
+; names the folder once: it changes into it, and only then (&&: never in another folder) deletes by
+; relative names and removes the folder from its parent.
 !macro DeleteSetAsideLater
   StrCpy $R8 ""
   !insertmacro ForEachShippedFile CollectSetAsideCopies
   ${If} $R8 == ""
     DeleteRegValue HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}"
   ${Else}
+    ${GetFileName} $INSTDIR $R9
     !ifdef COMPANION_FOLDER
-      WriteRegStr HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}" '"$SYSDIR\cmd.exe" /d /c del /f /q$R8 & rd "$INSTDIR\${COMPANION_FOLDER}" & rd "$INSTDIR"'
-    !else
-      WriteRegStr HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}" '"$SYSDIR\cmd.exe" /d /c del /f /q$R8 & rd "$INSTDIR"'
+      StrCpy $R8 '$R8 & rd ${COMPANION_FOLDER}'
     !endif
+    WriteRegStr HKCU "${RUN_ONCE_KEY}" "${CLEANUP_VALUE}" '"$SYSDIR\cmd.exe" /d /c cd /d "$INSTDIR" && (del /f /q$R8 & cd .. & rd "$R9")'
   ${EndIf}
 !macroend

@@ -39,7 +39,8 @@ Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
 ; No folder page and no folder from the registry: the hook library runs inside every program on
 ; the desktop, so it must live where only this user can write. /D= may name another folder, but
-; only one inside the user's own profile (FolderCheck.nsh).
+; only a private one inside the user's own profile, and only a new, empty or earlier Vorlix folder
+; (FolderCheck.nsh).
 InstallDir "$LOCALAPPDATA\Programs\Vorlix"
 BrandingText "${PRODUCT} ${VERSION}"
 
@@ -82,6 +83,7 @@ Function .onInit
     SetRegView 64
   !endif
   Call RequireFolderInProfile
+  Call RequireFolderNewOrOurs
   StrCpy $StartService 0
 FunctionEnd
 
@@ -105,6 +107,7 @@ FunctionEnd
 
 Section "Vorlix" SecProgram
   SectionIn RO
+  Call CreateFolderInProfile
   SetOutPath "$INSTDIR"
   !insertmacro StopService
   ; A service that ran before the update runs again after it, whatever the options say.

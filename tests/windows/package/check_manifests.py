@@ -166,7 +166,7 @@ def check_scoop(work, version, packages, base):
     with open(os.path.join(work, "scoop", "vorlix.json"), encoding="utf-8") as stream:
         manifest = json.load(stream)
     for field in ("version", "description", "homepage", "license", "architecture", "shortcuts",
-                  "pre_uninstall"):
+                  "pre_uninstall", "post_install"):
         check(manifest.get(field), "scoop: no " + field)
     check(manifest.get("version") == version, "scoop: version")
     architectures = manifest.get("architecture", {})
@@ -186,10 +186,31 @@ def check_scoop(work, version, packages, base):
             check(extract_dir + "/" + target in members,
                   "scoop: %s shortcut %s not in %s/ of the zip" % (arch, target, extract_dir))
         check(extract_dir + "/vorlix_run.exe" in members, "scoop: %s: no vorlix_run.exe" % arch)
-    pre_uninstall = "\n".join(manifest.get("pre_uninstall", []))
-    check(re.search(r"vorlix_run\.exe.*/stop", pre_uninstall, re.S) and "-Wait" in pre_uninstall,
-          "scoop: pre_uninstall does not stop the service and wait: %r" % pre_uninstall)
+    check_scoop_scripts(manifest)
 
+
+def check_scoop_scripts(manifest):
+    """Removal and update: only this folder's service stopped, held libraries moved out (both by
+    "/release", waited for), and after an update the service started again when it ran before."""
+    pre_uninstall = "\n".join(manifest.get("pre_uninstall", []))
+    post_install = "\n".join(manifest.get("post_install", []))
+    release = re.search(r"\$(\w+) = Start-Process -FilePath \"\$dir\\vorlix_run\.exe\" "
+                        r"-ArgumentList '/release' -Wait -PassThru", pre_uninstall)
+    check(release, "scoop: pre_uninstall does not run vorlix_run.exe /release and wait: %r" % pre_uninstall)
+    check("/stop" not in pre_uninstall,
+          "scoop: pre_uninstall stops every service with /stop, not only this folder's: %r" % pre_uninstall)
+    marker = re.search(r"if \(\$cmd -eq 'update' -and \$(\w+)\.ExitCode -eq 0\) \{\s*"
+                       r"New-Item -ItemType Directory -Force -Path \$persist_dir \| Out-Null\s*"
+                       r"New-Item -ItemType File -Force -Path \"\$persist_dir\\([\w-]+)\"",
+                       pre_uninstall)
+    check(marker and release and marker.group(1) == release.group(1),
+          "scoop: pre_uninstall does not mark an update that stopped the service: %r" % pre_uninstall)
+    if marker:
+        name = re.escape(marker.group(2))
+        check(re.search(r"if \(Test-Path \"\$persist_dir\\%s\"\) \{\s*"
+                        r"Remove-Item \"\$persist_dir\\%s\"\s*"
+                        r"Start-Process -FilePath \"\$dir\\vorlix_run\.exe\"\s*\}" % (name, name), post_install),
+              "scoop: post_install does not start the service again after such an update: %r" % post_install)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

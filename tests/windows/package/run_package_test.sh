@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE STAND_IN_RUN STAND_IN_HOOK
 # The 64-bit packages under Wine, as a user meets them:
-#   0. folders outside the user's profile given with /D=: refused with status 3, nothing installed;
+#   0. folders given with /D= that are not private to the user (outside the profile, the profile
+#      itself, under LocalLow or Packages, spelled with characters NSIS drops or with "." parts,
+#      leading out through a link): refused with status 3, nothing installed nor left created; a
+#      folder holding a user's own file: refused with status 4, the file untouched;
 #   1. the installer, silent (/S): files, Start-menu links, Run value and Uninstall entry (as the
 #      winget manifest names it) in place, and the wheel service it started runs from the
 #      installed folder;
 #   2. the installer again, twice, over the running service and while programs still hold each
-#      earlier version's hook library: stopped first, running again afterwards, every file
-#      updated, each held library set aside under a name of its own and left to the next log-on;
+#      earlier version's hook libraries (both bitnesses): stopped first, running again afterwards,
+#      every file updated, each held library set aside under a name of its own and left to the
+#      next log-on by a command that Windows runs whole (260 characters, for a 20-character user
+#      name) and that deletes them once they are released; "/release" of the zip's folder leaves
+#      the installed service alone;
 #   3. the silent uninstall once the holders ended: service ended; files, set-aside copies, links,
 #      Run value, RunOnce value and Uninstall entry gone; the user's settings kept;
 #   4. the zip unpacked: its service started from there, then stopped with "vorlix_run.exe /stop";
 #   5. the zip's x86 folder, its 32-bit files replaced by 64-bit stand-ins in the companion's role
 #      (no 32-bit program runs here): the service starts its companion, the companion's end leaves
-#      the service serving, and "/stop" ends both.
+#      the service serving, and "/stop" ends both;
+#   6. what Scoop does on removal and update, in a fresh copy of the zip: "vorlix_run.exe /release"
+#      ends its service while a program holds its library, and the folder can then be deleted.
 # Needs WINEPREFIX with a running wineserver (scripts/wine-session) and unzip.
 set -uo pipefail
 
@@ -30,7 +38,11 @@ readonly service_wait_s=30 uninstall_wait_s=60 holder_wait_s=30
 readonly run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 readonly run_once_key='HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 readonly cleanup_value=VorlixLeftovers
-readonly exit_folder_refused=3
+readonly exit_folder_refused=3 exit_folder_not_ours=4
+readonly exit_not_running=17
+# Windows runs a RunOnce command of at most this many characters.
+readonly run_once_limit=260
+readonly twenty_character_user='twenty_char_username'
 readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix'
 readonly settings_key='HKCU\Software\Ostrel\Vorlix'
 readonly shipped=(vorlix_hook.dll vorlix_run.exe vorlix_cfg.exe vorlix_cfg.chm PKRverChk.exe pkrcheck.exe
@@ -81,16 +93,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# hold_library N: a program (library_holder) loads the installed hook library and keeps it, as a
-# hooked program keeps the library of the version it met.
+# hold_library NAME LIBRARY_WINDOWS_PATH: a program (library_holder) loads the hook library and
+# keeps it, as a hooked program keeps the library of the version it met.
 holder_jobs=()
 hold_library() {
   local ready="$work/holder$1.ready"
-  wine "$holder" "$instdir_win\\vorlix_hook.dll" "$(win_path "$ready")" "$(win_path "$work/release")" &
+  wine "$holder" "$2" "$(win_path "$ready")" "$(win_path "$work/release")" &
   holder_jobs+=($!)
   local deadline=$((SECONDS + holder_wait_s))
   while [ $SECONDS -lt $deadline ] && [ ! -f "$ready" ]; do sleep 0.2; done
-  [ -f "$ready" ] || fail "holder $1 did not load $instdir_win\\vorlix_hook.dll"
+  [ -f "$ready" ] || fail "holder $1 did not load $2"
 }
 release_holders() {
   [ ${#holder_jobs[@]} -gt 0 ] || return 0
@@ -102,6 +114,19 @@ release_holders() {
     [ $status -eq 0 ] || fail "a library holder ended with status $status, not 0 (released)"
   done
   holder_jobs=()
+  rm -f "$work/release"
+}
+
+# run_log_on_command COMMAND: runs a RunOnce value's '"...\cmd.exe" /d /c LINE' as Windows does at
+# log-on. LINE goes into a batch file, which cmd reads as "cmd /c" reads its line: on wine's own
+# command line, the arguments would be quoted anew.
+run_log_on_command() {
+  if [[ $1 =~ ^\"[^\"]*\\cmd\.exe\"\ /d\ /c\ (.*)$ ]]; then
+    printf '%s\r\n' "${BASH_REMATCH[1]}" >"$work/command.cmd"
+    wine cmd /c "$(win_path "$work/command.cmd")" >/dev/null 2>&1
+  else
+    fail "the RunOnce value '$1' is not a cmd.exe /d /c command"
+  fi
 }
 
 # probe [LIBRARY]: quit_event_probe's report; its status says whether a service runs.
@@ -143,19 +168,53 @@ expect_no_service() {
   if probe >/dev/null; then fail "$1: a wheel service still runs"; fi
 }
 
-# --- 0. A folder outside the user's profile is refused: another account could change the library
-# there. ".." is judged by where it leads.
+# --- 0. A folder that is not private to the user is refused: another account, or a sandboxed
+# program (LocalLow, an app container's Packages folder), could change the library there. NSIS
+# silently drops / | < > * ? " : from /D=, so such a spelling is refused before it can lead
+# elsewhere; "." and ".." parts too. A link inside the profile that leads out (Wine follows a Unix
+# symbolic link as Windows follows a junction, and cannot make a junction itself) is refused once
+# the folder is created, and what was created is removed again.
 profile_win=$(win_var USERPROFILE)
-refused_folders=('C:\Vorlix' 'C:\users\Public\Vorlix' "$profile_win\..\Public\Vorlix" "$profile_win")
+profile=$(unix_path "$profile_win")
+outside=$work/outside
+mkdir -p "$outside"
+ln -sfn "$outside" "$profile/VorlixLinkOut"
+refused_folders=('C:\Vorlix' 'C:\users\Public\Vorlix' "$profile_win\..\Public\Vorlix" "$profile_win"
+  "$profile_win\\" "$profile_win\AppData\LocalLow" "$profile_win\AppData\LocalLow\Vorlix"
+  "$(win_var LOCALAPPDATA)\Packages\Ostrel.Sandboxed_1a2b3c\Vorlix" "$profile_win\/..\/..\Vorlix"
+  "$profile_win\Vor|lix" "$profile_win\Vor<li>x" "$profile_win\Vorlix:data" "$profile_win\Vor*li?x"
+  "$profile_win\.\Vorlix" "$profile_win\Vorlix\.." "$profile_win\Vorlix." "$profile_win\VorlixLinkOut\Vorlix")
+# What any refused installation could have left: a file or folder of ours anywhere on drive C.
+drive_c=$(unix_path 'C:\')
+ours_on_drive_c() { find "$drive_c" -path "$drive_c/windows" -prune -o -iname '*vorlix*' -print | sort; }
+ours_before=$(ours_on_drive_c)
 for folder in "${refused_folders[@]}"; do
   wine "$setup" /S "/D=$folder"
   status=$?
   [ $status -eq $exit_folder_refused ] ||
     fail "/D=$folder: the installer ended with status $status, not $exit_folder_refused (folder refused)"
-  [ ! -e "$(unix_path "$folder")/vorlix_hook.dll" ] || fail "/D=$folder: the library was installed there"
-  reg_key_exists "$uninstall_key" && fail "/D=$folder: an Uninstall entry was written"
 done
-echo "package: folders outside the profile refused (${#refused_folders[@]} cases)"
+[ "$(ours_on_drive_c)" = "$ours_before" ] ||
+  fail "refused folders: drive C holds new files or folders: $(comm -13 <(echo "$ours_before") <(ours_on_drive_c) | tr '\n' ' ')"
+reg_key_exists "$uninstall_key" && fail "refused folders: an Uninstall entry was written"
+[ -z "$(ls -A "$outside")" ] || fail "/D= through a link: $outside holds $(ls -A "$outside" | tr '\n' ' ')"
+rm -f "$profile/VorlixLinkOut"
+echo "package: folders that are not private to the user refused (${#refused_folders[@]} cases)"
+
+# A folder of the user's own: installing would overwrite their README.txt, removing delete it.
+user_folder_win="$profile_win\\VorlixUserFolder"
+user_folder=$(unix_path "$user_folder_win")
+mkdir -p "$user_folder"
+printf 'my own notes\r\n' >"$user_folder/README.txt"
+wine "$setup" /S "/D=$user_folder_win"
+status=$?
+[ $status -eq $exit_folder_not_ours ] ||
+  fail "/D=<a folder of the user's>: the installer ended with status $status, not $exit_folder_not_ours (not ours)"
+[ "$(ls -A "$user_folder")" = README.txt ] && [ "$(cat "$user_folder/README.txt")" = $'my own notes\r' ] ||
+  fail "/D=<a folder of the user's>: it now holds $(ls -A "$user_folder" | tr '\n' ' ')and README.txt reads '$(cat "$user_folder/README.txt")'"
+reg_key_exists "$uninstall_key" && fail "/D=<a folder of the user's>: an Uninstall entry was written"
+rm -rf "$user_folder"
+echo "package: a folder holding the user's own files refused"
 
 # --- 1. Fresh silent installation
 wine reg add "$settings_key" /v TransferFocus /t REG_DWORD /d 0 /f >/dev/null 2>&1
@@ -208,7 +267,8 @@ echo "package: the winget manifest's Apps & features entry matches the installed
 # version's library: the second update meets both a held library and a held set-aside copy.
 previous_pid=$first_pid
 for update in 2 3; do
-  hold_library $((update - 1))
+  hold_library $((update - 1)) "$instdir_win\\vorlix_hook.dll"
+  hold_library $((update - 1))x86 "$instdir_win\\x86\\vorlix_hook.dll"
   held_file=$(stat -c %i "$instdir/vorlix_hook.dll")
   wine "$setup" /S
   status=$?
@@ -224,16 +284,34 @@ for update in 2 3; do
   # installer stopped the old service and started the new one.
   expect_service_from "$instdir_win" "$previous_pid"
   previous_pid=$running_pid
-  set_aside=$(cd "$instdir" && ls vorlix_hook.dll.*.old 2>/dev/null | sort | tr '\n' ' ')
-  [ "$(wc -w <<<"$set_aside")" -eq $((update - 1)) ] ||
+  set_aside=$(cd "$instdir" && ls vorlix_hook.dll.*.old x86/vorlix_hook.dll.*.old 2>/dev/null | sort | tr '\n' ' ')
+  [ "$(wc -w <<<"$set_aside")" -eq $((2 * (update - 1))) ] ||
     fail "installation $update: set aside '$set_aside', not one copy per held library"
   cleanup_command=$(reg_value "$run_once_key" "$cleanup_value") ||
     fail "installation $update: no RunOnce value '$cleanup_value' for the copies still in use"
-  [[ "${cleanup_command,,}" == *"del "*"\"${instdir_win,,}\\vorlix_hook.dll.*.old\""* ]] ||
-    fail "installation $update: the RunOnce value '${cleanup_command:-}' does not delete the set-aside library"
+  [[ "${cleanup_command,,}" == *"cd /d \"${instdir_win,,}\" && ("*"del "*"\"vorlix_hook.dll.*.old\""*"\"x86\\vorlix_hook.dll.*.old\""* ]] ||
+    fail "installation $update: the RunOnce value '${cleanup_command:-}' does not delete both set-aside libraries in $instdir_win"
+  # The same command for a user with a 20-character name, whose profile is longer than this one's.
+  long_command=${cleanup_command//"$profile_win"/"C:\\Users\\$twenty_character_user"}
+  [ "$long_command" != "$cleanup_command" ] && [ ${#long_command} -le $run_once_limit ] ||
+    fail "installation $update: the RunOnce value is ${#long_command} characters for a 20-character user name, more than Windows runs ($run_once_limit): $long_command"
 done
 echo "package: two updates over held libraries checked (set aside: $set_aside; service $running_pid)"
+
+# Scoop's removal of a zip's folder stops that folder's service only: the installed one runs on.
+unzip -q "$zip" -d "$work/scoop_beside" || fail "cannot unpack $zip again"
+wine "$work"/scoop_beside/Vorlix-*/vorlix_run.exe /release
+status=$?
+[ $status -eq $exit_not_running ] ||
+  fail "/release from the zip's folder ended with status $status, not $exit_not_running (no service from there)"
+[ "$(recorded_pid "$instdir_win\\vorlix_hook.dll")" = "$running_pid" ] ||
+  fail "/release from the zip's folder stopped the installed service"
+
 release_holders
+# What the user's next log-on runs: the set-aside copies go once released.
+run_log_on_command "$cleanup_command"
+left=$(cd "$instdir" && ls vorlix_hook.dll.*.old x86/vorlix_hook.dll.*.old 2>/dev/null | tr '\n' ' ')
+[ -z "$left" ] || fail "the RunOnce command left the set-aside copies $left"
 
 # --- 3. Silent uninstall. The uninstaller runs from a copy of itself in the temporary folder and
 # returns at once, so its end shows as its last step done: the Uninstall entry gone.
@@ -302,6 +380,32 @@ stop_zip_service "both halves"
 [ "$(recorded_pid "$unzipped_win\\x86\\vorlix_hook.dll")" = 0 ] ||
   fail "both halves: the companion still runs after /stop"
 echo "package: the companion checked (started by the service, killed without it, stopped with /stop)"
+
+# --- 6. Scoop's removal or update of the zip's folder while a program holds its library: Scoop
+# runs "vorlix_run.exe /release" (write-manifests) and then deletes the folder as a whole.
+scoop_app=$work/scoop
+unzip -q "$zip" -d "$scoop_app" || fail "cannot unpack $zip again"
+scoop_dir=$(echo "$scoop_app"/Vorlix-*)
+scoop_dir_win=$(win_path "$scoop_dir")
+wine "$scoop_dir/vorlix_run.exe" &
+service_job=$!
+expect_service_from "$scoop_dir_win"
+hold_library scoop "$scoop_dir_win\\vorlix_hook.dll"
+wine "$scoop_dir/vorlix_run.exe" /release
+status=$?
+[ $status -eq 0 ] || fail "scoop: /release ended with status $status, not 0 (this folder's service stopped)"
+expect_no_service "scoop: after /release"
+wait "$service_job"
+wine cmd /c rd /s /q "$scoop_dir_win" >/dev/null 2>&1
+[ ! -e "$scoop_dir" ] || fail "scoop: the folder could not be deleted after /release; it holds $(cd "$scoop_dir" && find . -type f | tr '\n' ' ')"
+moved_command=$(reg_value "$run_once_key" VorlixSetAside) ||
+  fail "scoop: no RunOnce value 'VorlixSetAside' for the library moved out"
+release_holders
+run_log_on_command "${moved_command:-}"
+moved_folder=$(unix_path "$(win_var TEMP)\\VorlixSetAside")
+[ ! -e "$moved_folder" ] || fail "scoop: the RunOnce command left $moved_folder"
+wine reg delete "$run_once_key" /v VorlixSetAside /f >/dev/null 2>&1
+echo "package: Scoop's removal checked (this folder's service stopped, held library moved out, folder deleted)"
 
 if [ $failures -ne 0 ]; then
   echo "package: $failures failure(s)"

@@ -5,7 +5,10 @@
 #      carries a signature;
 #   2. packed again with the certificate, every program in the zip and the installer verify;
 #   3. that installer, run under Wine, writes an uninstaller that verifies too (it was signed
-#      before it was packed), and removes itself again.
+#      before it was packed), and removes itself again;
+#   4. a signature that fails after osslsigncode began to write (a stand-in osslsigncode that
+#      writes part of its output and fails): sign-file fails, leaves the file as it was and no
+#      FILE.signing beside it.
 # Needs WINEPREFIX with a running wineserver (scripts/wine-session), osslsigncode, openssl, unzip.
 set -uo pipefail
 
@@ -83,6 +86,25 @@ else
   fail "the signed installer wrote no $instdir/uninstall.exe"
 fi
 echo "signing: the installed uninstaller checked"
+
+# --- 4. A failed signature
+stand_in=$work/failing-osslsigncode
+mkdir -p "$stand_in"
+cat >"$stand_in/osslsigncode" <<'EOF_STAND_IN'
+#!/usr/bin/env bash
+while [ $# -gt 0 ]; do [ "$1" = -out ] && printf 'partial' >"$2"; shift; done
+exit 1
+EOF_STAND_IN
+chmod +x "$stand_in/osslsigncode"
+victim=$work/failing-signature.exe
+cp "$unsigned_setup" "$victim"
+if PATH=$stand_in:$PATH VORLIX_SIGN_PFX=$cert/signing.pfx VORLIX_SIGN_PASSWORD_FILE=$cert/password \
+   "$(dirname "$make_packages")/sign-file" "$victim" 2>/dev/null; then
+  fail "sign-file succeeded although osslsigncode failed"
+fi
+[ ! -e "$victim.signing" ] || fail "sign-file left $(basename "$victim").signing behind after osslsigncode failed"
+cmp -s "$victim" "$unsigned_setup" || fail "sign-file changed the file although osslsigncode failed"
+echo "signing: a failed signature leaves the file as it was and nothing beside it"
 
 if [ $failures -ne 0 ]; then
   echo "signing: $failures failure(s)"
