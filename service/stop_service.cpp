@@ -35,7 +35,7 @@ ExitCode StopRunningService() {
 
 ExitCode StopServiceOfThisFolder() {
   if (!OpenServiceProcess()) return kExitNotRunning;
-  return StopServiceOfOneBitness(hook::exports::kQuitEventName, true);
+  return StopServiceByQuitEvent(hook::exports::kQuitEventName, true);
 }
 
 namespace {
