@@ -188,6 +188,21 @@ function(vorlix_copy_beside name)
   add_custom_target(${name} ALL DEPENDS ${stamps})
 endfunction()
 
+# What every Windows-tier test program carries: the job that ends whatever it leaves running, and
+# scratch folders of its own. An object library, so that the job's registration, which nothing
+# calls by name, is linked in.
+function(vorlix_windows_test_isolation)
+  if(TARGET vorlix_test_process_job)
+    return()
+  endif()
+  set(common ${PROJECT_SOURCE_DIR}/tests/windows/common)
+  add_library(vorlix_test_process_job OBJECT ${common}/test_process_job.cpp)
+  target_link_libraries(vorlix_test_process_job PRIVATE common_win GTest::gtest)
+  add_library(vorlix_test_scratch STATIC ${common}/scratch_folder.cpp)
+  target_include_directories(vorlix_test_scratch PUBLIC ${common})
+  target_link_libraries(vorlix_test_scratch PUBLIC common_win)
+endfunction()
+
 function(vorlix_windows_test name)
   cmake_parse_arguments(ARG "EMULATED" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES" ${ARGN})
   if(NOT VORLIX_WINDOWS OR NOT (VORLIX_WINDOWS_TESTS OR (ARG_EMULATED AND VORLIX_EMULATED_TESTS)))
@@ -196,8 +211,10 @@ function(vorlix_windows_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  vorlix_windows_test_isolation()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorlix_test_process_job vorlix_test_scratch GTest::gmock
+    GTest::gtest_main)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()

@@ -6,6 +6,7 @@
 #include "hook_library.h"
 #include "mfc_generic_exception.h"
 #include "resource.h"
+#include "service_folder.h"
 #include "service_halves.h"
 #include "string_resource.h"
 #include "win_app.h"
@@ -14,7 +15,6 @@ namespace {
 
 namespace exports = vorlix::hook::exports;
 
-constexpr const wchar_t* kServiceFileName = L"vorlix_run.exe";
 constexpr DWORD kStartupWaitMs = 5000;
 // Far beyond what a service takes to remove its hook and end, even on a loaded machine.
 constexpr DWORD kStopWaitMs = 10000;
@@ -47,7 +47,7 @@ struct ServiceProcess {
 // CreateProcessW would otherwise go on to the current folder and the search path. Throws error
 // 125 when the process cannot be created.
 ServiceProcess RunCommand(UINT commandId) {
-  const std::wstring program = vorlix::hook::PathBesideProgram(kServiceFileName);
+  const std::wstring program = ServiceFolderFile(exports::kServiceFileName);
   // CreateProcessW may write into the command line, so it gets a copy of its own.
   std::array<wchar_t, MAX_PATH> commandLine{};
   ::lstrcpynW(commandLine.data(), LoadResourceString(commandId).c_str(), static_cast<int>(commandLine.size()));
@@ -109,6 +109,13 @@ CServiceController& GetServiceController() {
   return controller;
 }
 
+void SetServiceFolderForTesting(std::wstring folder) {
+  CServiceController& controller = GetServiceController();
+  controller.UnloadHookLibrary();
+  controller.ForgetService();
+  SetServiceFolderOverride(std::move(folder));
+}
+
 void CServiceController::Refresh() {
   // Until the service's process is known, our own handle would keep the event alive after a
   // service that died: look for the event afresh instead.
@@ -143,7 +150,7 @@ void CServiceController::ForgetService() {
 // and is not kept. It is loaded by full path from the program's own folder, the one the service
 // starts from, so no file of its name elsewhere on the search path is ever run.
 bool CServiceController::LoadHookLibrary() {
-  m_hHookLib.reset(::LoadLibraryW(vorlix::hook::PathBesideProgram(exports::kLibraryFileName).c_str()));
+  m_hHookLib.reset(::LoadLibraryW(ServiceFolderFile(exports::kLibraryFileName).c_str()));
   if (!m_hHookLib) return false;
   m_pfnGetQuitEventHandle =
       vorlix::hook::ExportAddress<exports::GetQuitEventHandleFn>(m_hHookLib.get(), exports::kGetQuitEventHandleName);

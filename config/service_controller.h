@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "hook_exports.h"
 #include "unique_handle.h"
 
@@ -41,6 +43,7 @@ class CServiceController {
 
  private:
   friend struct ServiceControllerTestAccess;
+  friend void SetServiceFolderForTesting(std::wstring folder);
 
   bool LoadHookLibrary();
   void UnloadHookLibrary();
@@ -67,3 +70,7 @@ class CServiceController {
 
 // The program's one controller, created at first use and destroyed at exit.
 CServiceController& GetServiceController();
+
+// Points the program's controller, and every controller after it, at another installation folder
+// (an empty one: the program's own again), forgetting the service and library it knew.
+void SetServiceFolderForTesting(std::wstring folder);

@@ -1,6 +1,7 @@
 #include "service_halves.h"
 
 #include "hook_library.h"
+#include "service_folder.h"
 #include "unique_handle.h"
 
 namespace {
@@ -10,8 +11,9 @@ namespace exports = vorlix::hook::exports;
 constexpr DWORD kPollIntervalMs = 50;
 
 bool CompanionIsInstalled() {
-  return exports::kIs64BitRole &&
-         ::GetFileAttributesW(vorlix::hook::CompanionServicePath().c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::wstring companion = ServiceFolderFile(std::wstring(exports::kCompanionFolder) + L"\\" +
+                                                   exports::kServiceFileName);
+  return exports::kIs64BitRole && ::GetFileAttributesW(companion.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The companion keeps its quit event, named for the service that started it, open exactly as long

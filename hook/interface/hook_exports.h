@@ -53,6 +53,8 @@ inline constexpr const wchar_t* kOtherServiceMutexName = kIs64BitRole ? kService
 inline constexpr const wchar_t* kCompanionQuitEventPrefix =
     L"Vorlix_ev_companion_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 inline constexpr const wchar_t* kCompanionFolder = L"x86";
+// The wheel service's program, beside the library and, for the companion, in kCompanionFolder.
+inline constexpr const wchar_t* kServiceFileName = L"vorlix_run.exe";
 
 using InstallHookFn = bool (*)();
 using RemoveHookFn = bool (*)();

@@ -91,7 +91,7 @@ inline std::wstring PathBesideProgram(const wchar_t* fileName) {
 
 // The 32-bit service that a 64-bit installation carries beside its programs, in kCompanionFolder.
 inline std::wstring CompanionServicePath() {
-  return PathBesideProgram((std::wstring(exports::kCompanionFolder) + L"\\vorlix_run.exe").c_str());
+  return PathBesideProgram((std::wstring(exports::kCompanionFolder) + L"\\" + exports::kServiceFileName).c_str());
 }
 
 // The quit event of the companion that the service with this process id started.

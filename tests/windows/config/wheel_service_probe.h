@@ -1,42 +1,41 @@
 // What the configuration program's tests look at to tell, from outside the controller, whether the
-// real wheel service runs: its processes, its quit event, and the process id its hook recorded.
+// wheel service of one installation folder runs: the process id that its hook recorded in that
+// folder's library, the quit event, and its companion's event. Never the processes that carry the
+// service's name: another test's service, or any program of that name, is not this folder's.
 #pragma once
 
 #include <windows.h>
-#include <tlhelp32.h>
 
-#include <vector>
+#include <string>
 
 #include "hook_library.h"
 #include "unique_handle.h"
 
 namespace wheel_service_probe {
 
-inline constexpr const wchar_t* kServiceImage = L"vorlix_run.exe";
 using vorlix::hook::exports::kQuitEventName;
-
-inline std::vector<DWORD> ServiceProcesses() {
-  std::vector<DWORD> ids;
-  const vorlix::win::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
-    if (::lstrcmpiW(entry.szExeFile, kServiceImage) == 0) ids.push_back(entry.th32ProcessID);
-  }
-  return ids;
-}
 
 inline bool QuitEventExists() {
   return static_cast<bool>(vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, kQuitEventName)));
 }
 
-// The service's own record of its process, which it writes once its hook is installed; 0 before.
-inline DWORD HookedServiceProcess() {
+// The process id that the service installed from `folder` recorded once its hook was in; 0 before
+// that and once it has ended. The library is loaded by its full path: a library of that name
+// which Wine put into this process for another folder's hook is another module, with a shared
+// section of its own, and a load by bare name would return that one.
+inline DWORD HookedServiceProcess(const std::wstring& folder) {
   namespace exports = vorlix::hook::exports;
-  const vorlix::win::UniqueModule library(::LoadLibraryW(exports::kLibraryFileName));
+  const vorlix::win::UniqueModule library(
+      ::LoadLibraryW((folder + L"\\" + exports::kLibraryFileName).c_str()));
   const auto getProcessId =
       vorlix::hook::ExportAddress<exports::GetProcessIdFn>(library.get(), exports::kGetProcessIdName);
   return getProcessId != nullptr ? getProcessId() : 0;
+}
+
+// Whether the service with this process id has its companion up: the companion's own event.
+inline bool CompanionRuns(DWORD serviceProcessId) {
+  const std::wstring name = vorlix::hook::CompanionQuitEventName(serviceProcessId);
+  return static_cast<bool>(vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, name.c_str())));
 }
 
 }  // namespace wheel_service_probe

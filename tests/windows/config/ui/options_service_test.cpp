@@ -17,18 +17,12 @@
 #include "settings_reload.h"
 #include "ui_test_support.h"
 #include "unique_handle.h"
+#include "../private_installation.h"
 #include "../wheel_service_probe.h"
-#include "service_wait.h"
 
 namespace {
 
 using namespace options_registry;
-using wheel_service_probe::ServiceProcesses;
-
-void StopEveryService() {
-  GetServiceController().Stop();
-  for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) PumpMessagesFor(50);
-}
 
 struct ServiceFace {
   std::wstring status;
@@ -51,15 +45,22 @@ void Press(HWND page, int id) {
 class OptionsServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { DeleteSettingsKey(); }
-  void TearDown() override {
-    StopEveryService();
-    DeleteSettingsKey();
-  }
+  void TearDown() override { DeleteSettingsKey(); }
 };
 
-TEST_F(OptionsServiceTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTheDisabledButton) {
+// A test of the service alone: an installation folder with the service and its library only.
+class OptionsServiceOnlyTest : public OptionsServiceTest {
+ protected:
+  void SetUp() override {
+    OptionsServiceTest::SetUp();
+    ASSERT_TRUE(m_installation.complete());
+  }
+  PrivateInstallation m_installation{L"OptionsService"};
+};
+
+TEST_F(OptionsServiceOnlyTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTheDisabledButton) {
   GetServiceController().Start();
-  ASSERT_NE(WaitForOneService(), 0u) << "the service did not come up";
+  ASSERT_NE(m_installation.WaitForService(), 0u) << "the service did not come up";
 
   ServiceFace atStart{}, afterStop{}, afterStart{};
   bool servicesAfterStop = true;
@@ -71,7 +72,7 @@ TEST_F(OptionsServiceTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTh
                        ::SendMessageW(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(page, IDC_STOP)), TRUE);
                        Press(page, IDC_STOP);
                        afterStop = FaceOf(page);
-                       servicesAfterStop = !ServiceProcesses().empty();
+                       servicesAfterStop = !m_installation.WaitUntilNoServiceRuns();
                      },
                      [&](HWND) {
                        const HWND page = sheet.GetPage(0)->m_hWnd;
@@ -93,16 +94,16 @@ TEST_F(OptionsServiceTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesOffTh
   EXPECT_FALSE(afterStart.startEnabled);
   EXPECT_TRUE(afterStart.stopEnabled);
   EXPECT_EQ(afterStart.focusId, IDC_STOP);
-  EXPECT_NE(WaitForOneService(), 0u);
+  EXPECT_NE(m_installation.WaitForService(), 0u);
 }
 
 constexpr DWORD kNoticeWithinMs = 2000;
 
 // The service killed from outside while the sheet is open: no quit event is signalled and nobody
 // clicks, yet the page must see the end, start a fresh service and stop it again.
-TEST_F(OptionsServiceTest, AServiceKilledFromOutsideIsSeenAndReplacedByStart) {
+TEST_F(OptionsServiceOnlyTest, AServiceKilledFromOutsideIsSeenAndReplacedByStart) {
   GetServiceController().Start();
-  const DWORD killedId = WaitForOneService();
+  const DWORD killedId = m_installation.WaitForService();
   ASSERT_NE(killedId, 0u) << "the service did not come up";
 
   ServiceFace afterKill{}, afterStart{}, afterStop{};
@@ -130,7 +131,7 @@ TEST_F(OptionsServiceTest, AServiceKilledFromOutsideIsSeenAndReplacedByStart) {
                      [&](HWND) {
                        const HWND page = sheet.GetPage(0)->m_hWnd;
                        Press(page, IDC_START);
-                       newService = WaitForOneService();
+                       newService = m_installation.WaitForService();
                        afterStart = FaceOf(page);
                      },
                      [&](HWND) {
@@ -152,57 +153,38 @@ TEST_F(OptionsServiceTest, AServiceKilledFromOutsideIsSeenAndReplacedByStart) {
 
   EXPECT_TRUE(stopReturned);
   EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
-  EXPECT_TRUE(ServiceProcesses().empty());
+  EXPECT_TRUE(m_installation.WaitUntilNoServiceRuns());
 }
 
-// A 64-bit installation's x86 folder beside this program, holding the companion's stand-ins (the
-// same service and library built in the 32-bit half's role); removed again at the end. Only this
-// test has it: every other test's service runs alone.
-class CompanionFolder {
- public:
-  CompanionFolder() : folder_(vorlix::hook::PathBesideProgram(vorlix::hook::exports::kCompanionFolder)) {
-    ::CreateDirectoryW(folder_.c_str(), nullptr);
-    for (const wchar_t* file : kFiles) {
-      const std::wstring from = vorlix::hook::PathBesideProgram(L"stand_in\\") + file;
-      complete_ = ::CopyFileW(from.c_str(), (folder_ + L"\\" + file).c_str(), FALSE) && complete_;
-    }
+// A 64-bit installation: the service and its library, and in x86\ the companion's stand-ins (the
+// same service and library built in the 32-bit half's role). The companion's library records the
+// companion's process as the service's records the service's.
+class OptionsCompanionTest : public OptionsServiceTest {
+ protected:
+  static std::vector<PrivateInstallation::File> Files() {
+    std::vector<PrivateInstallation::File> files = PrivateInstallation::ServiceAndLibrary();
+    for (const PrivateInstallation::File& file : PrivateInstallation::CompanionStandIns()) files.push_back(file);
+    return files;
   }
-  ~CompanionFolder() {
-    for (const wchar_t* file : kFiles) ::DeleteFileW((folder_ + L"\\" + file).c_str());
-    ::RemoveDirectoryW(folder_.c_str());
+  void SetUp() override {
+    OptionsServiceTest::SetUp();
+    ASSERT_TRUE(m_installation.complete());
   }
-  bool complete() const { return complete_; }
-
- private:
-  static constexpr const wchar_t* kFiles[] = {L"vorlix_run.exe", L"vorlix_hook.dll"};
-  std::wstring folder_;
-  bool complete_ = true;
+  // The companion's process id, as its own library records it; 0 while none has its hook in.
+  DWORD Companion() const {
+    return wheel_service_probe::HookedServiceProcess(m_installation / vorlix::hook::exports::kCompanionFolder);
+  }
+  bool CompanionRuns() const { return wheel_service_probe::CompanionRuns(m_installation.Service()); }
+  PrivateInstallation m_installation{L"OptionsCompanion", Files()};
 };
 
-// The companion of the service whose hook the library beside us records.
-bool CompanionRuns() {
-  const std::wstring name = vorlix::hook::CompanionQuitEventName(wheel_service_probe::HookedServiceProcess());
-  return static_cast<bool>(vorlix::win::UniqueEvent(::OpenEventW(SYNCHRONIZE, FALSE, name.c_str())));
-}
-
-// The service process that is not the one whose hook the library beside us records.
-DWORD CompanionProcess() {
-  const DWORD service = wheel_service_probe::HookedServiceProcess();
-  for (DWORD id : ServiceProcesses()) {
-    if (id != service) return id;
-  }
-  return 0;
-}
-
-TEST_F(OptionsServiceTest, StartAndStopCoverTheCompanionAndTheStatusSaysWhenItIsMissing) {
-  CompanionFolder companionFolder;
-  ASSERT_TRUE(companionFolder.complete());
+TEST_F(OptionsCompanionTest, StartAndStopCoverTheCompanionAndTheStatusSaysWhenItIsMissing) {
   GetServiceController().Start();
   ASSERT_TRUE(CompanionRuns()) << "Start returned before the companion was up";
 
   ServiceFace atStart{}, afterStop{}, afterStart{}, afterKill{};
-  size_t processesAfterStop = 1, processesAfterStart = 0;
-  bool companionAfterStart = false, killed = false;
+  bool halvesAfterStop = true, companionAfterStart = false, killed = false;
+  DWORD serviceAfterStart = 0, companionProcessAfterStart = 0;
   CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
   RunModalWithSteps([&] { return sheet.DoModal(); },
                     {[&](HWND) {
@@ -210,16 +192,17 @@ TEST_F(OptionsServiceTest, StartAndStopCoverTheCompanionAndTheStatusSaysWhenItIs
                        atStart = FaceOf(page);
                        Press(page, IDC_STOP);
                        afterStop = FaceOf(page);
-                       processesAfterStop = ServiceProcesses().size();
+                       halvesAfterStop = m_installation.Service() != 0 || Companion() != 0;
                        Press(page, IDC_START);
                        afterStart = FaceOf(page);
-                       processesAfterStart = ServiceProcesses().size();
+                       serviceAfterStart = m_installation.WaitForService();
+                       companionProcessAfterStart = Companion();
                        companionAfterStart = CompanionRuns();
                      },
                      [&](HWND) {
                        const HWND page = sheet.GetPage(0)->m_hWnd;
                        const vorlix::win::UniqueProcess companion(
-                           ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, CompanionProcess()));
+                           ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, Companion()));
                        killed = companion && ::TerminateProcess(companion.get(), 1) &&
                                 ::WaitForSingleObject(companion.get(), 30000) == WAIT_OBJECT_0;
                        ::SendMessageW(page, WM_SETTINGS_RELOAD, 0, 0);
@@ -228,15 +211,16 @@ TEST_F(OptionsServiceTest, StartAndStopCoverTheCompanionAndTheStatusSaysWhenItIs
 
   EXPECT_EQ(atStart.status, LoadText(IDS_STATUS_RUNNING));
   EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
-  EXPECT_EQ(processesAfterStop, 0u) << "Stop left a half running";
+  EXPECT_FALSE(halvesAfterStop) << "Stop left a half running";
   EXPECT_EQ(afterStart.status, LoadText(IDS_STATUS_RUNNING));
-  EXPECT_EQ(processesAfterStart, 2u);
+  EXPECT_NE(serviceAfterStart, 0u);
+  EXPECT_NE(companionProcessAfterStart, 0u);
   EXPECT_TRUE(companionAfterStart);
   ASSERT_TRUE(killed);
   EXPECT_EQ(afterKill.status, LoadText(IDS_STATUS_RUNNING_64_ONLY));
   EXPECT_FALSE(afterKill.startEnabled) << "the 64-bit half still runs";
   EXPECT_TRUE(afterKill.stopEnabled);
-  EXPECT_EQ(wheel_service_probe::ServiceProcesses().size(), 1u);
+  EXPECT_EQ(m_installation.Service(), serviceAfterStart) << "the 64-bit half ended with its companion";
 }
 
 struct RestoreCase {
@@ -246,7 +230,7 @@ struct RestoreCase {
 };
 std::ostream& operator<<(std::ostream& out, const RestoreCase& c) { return out << c.name; }
 
-class OptionsRestoreTest : public OptionsServiceTest, public ::testing::WithParamInterface<RestoreCase> {};
+class OptionsRestoreTest : public OptionsServiceOnlyTest, public ::testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(OptionsRestoreTest, AsksFirstAndOnOkRestoresAndReloadsThePage) {
   const RestoreCase& c = GetParam();
@@ -283,7 +267,7 @@ TEST_P(OptionsRestoreTest, AsksFirstAndOnOkRestoresAndReloadsThePage) {
     EXPECT_TRUE(horizontalTicked);
     EXPECT_FALSE(applyEnabled);
     EXPECT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_TRUE(ServiceProcesses().empty()) << "a stopped service was started by the restore";
+    EXPECT_EQ(m_installation.Service(), 0u) << "a stopped service was started by the restore";
   } else {
     EXPECT_EQ(ReadDword(kTransferFocus), std::optional<DWORD>(0));
     EXPECT_EQ(ReadDword(kRequireForeground), std::nullopt);

@@ -1,35 +1,28 @@
 // The sheet against the real wheel service: Apply and OK restart vorlix_run.exe exactly when they
-// should. vorlix_run.exe and vorlix_hook.dll lie beside this test, as beside the program.
+// should. Each test drives a service in an installation folder of its own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
-
-#include <vector>
 
 #include "cfg_property_sheet.h"
 #include "resource.h"
 #include "service_controller.h"
 #include "ui_test_support.h"
 #include "unique_handle.h"
-#include "../wheel_service_probe.h"
-#include "service_wait.h"
+#include "../private_installation.h"
 
 namespace {
-
-using wheel_service_probe::ServiceProcesses;
 
 class SheetServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(m_installation.complete());
     GetServiceController().Start();
-    m_firstService = WaitForOneService();
+    m_firstService = m_installation.WaitForService();
     ASSERT_NE(m_firstService, 0u) << "the service did not come up";
   }
-  void TearDown() override {
-    GetServiceController().Stop();
-    for (int i = 0; i < 200 && !ServiceProcesses().empty(); ++i) PumpMessagesFor(50);
-  }
+  PrivateInstallation m_installation{L"SheetService"};
   DWORD m_firstService = 0;
 };
 
@@ -39,7 +32,7 @@ TEST_F(SheetServiceTest, ApplyRestartsTheRunningService) {
                       ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED),
                                      reinterpret_cast<LPARAM>(::GetDlgItem(window, ID_APPLY_NOW)));
                     }});
-  const DWORD restarted = WaitForOneService();
+  const DWORD restarted = m_installation.WaitForService();
   EXPECT_NE(restarted, 0u);
   EXPECT_NE(restarted, m_firstService) << "a new service process reads the saved settings";
 }
@@ -52,7 +45,7 @@ TEST_F(SheetServiceTest, OkWithPendingChangesRestartsAndOkWithNothingPendingDoes
                                        reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
                       }});
   }
-  EXPECT_EQ(WaitForOneService(), m_firstService) << "nothing was pending: the service is left alone";
+  EXPECT_EQ(m_installation.WaitForService(), m_firstService) << "nothing was pending: the service is left alone";
 
   CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
   RunModalWithSteps([&] { return sheet.DoModal(); }, {[&](HWND window) {
@@ -60,7 +53,7 @@ TEST_F(SheetServiceTest, OkWithPendingChangesRestartsAndOkWithNothingPendingDoes
                       ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                                      reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
                     }});
-  const DWORD restarted = WaitForOneService();
+  const DWORD restarted = m_installation.WaitForService();
   EXPECT_NE(restarted, 0u);
   EXPECT_NE(restarted, m_firstService);
 }
@@ -99,7 +92,7 @@ TEST_F(SheetServiceTest, StopLosesClicksOnTheSheetButKeepsItPainted) {
   EXPECT_TRUE(serviceEnded);
   EXPECT_TRUE(paintedDuringStop) << "the sheet was not repainted while Stop waited";
   EXPECT_TRUE(openAfterStop) << "input that reached the sheet during Stop closed it";
-  EXPECT_TRUE(ServiceProcesses().empty());
+  EXPECT_EQ(m_installation.Service(), 0u);
 }
 
 }  // namespace
