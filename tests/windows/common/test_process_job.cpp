@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "test_process_job.h"
 #include "unique_handle.h"
 
 namespace {
@@ -62,6 +63,8 @@ std::string ImageName(HANDLE process) {
   return std::string(name.begin(), name.end());
 }
 
+bool Runs(HANDLE process) { return ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
+
 // Ends each process of the job but this one that still runs; the names of those it ended.
 std::vector<std::string> EndLeftovers(HANDLE job) {
   std::vector<std::string> ended;
@@ -69,7 +72,7 @@ std::vector<std::string> EndLeftovers(HANDLE job) {
     if (id == ::GetCurrentProcessId()) continue;
     const UniqueProcess process(
         ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-    if (!process || ::WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT) continue;
+    if (!process || !Runs(process.get())) continue;
     ended.push_back(ImageName(process.get()) + " (process " + std::to_string(id) + ")");
     ::TerminateProcess(process.get(), 1);
     ::WaitForSingleObject(process.get(), kEndWaitMs);
@@ -98,3 +101,29 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+namespace vorlix::test {
+
+std::vector<DWORD> RunningStartedProcesses() {
+  std::vector<DWORD> running;
+  const HANDLE job = ProgramJob();
+  if (job == nullptr) return running;
+  for (DWORD id : JobProcessIds(job)) {
+    if (id == ::GetCurrentProcessId()) continue;
+    const UniqueProcess process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+    if (process && Runs(process.get())) running.push_back(id);
+  }
+  return running;
+}
+
+unsigned long StartedProcessCount() {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  const HANDLE job = ProgramJob();
+  if (job == nullptr ||
+      !::QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting, nullptr)) {
+    return 0;
+  }
+  return accounting.TotalProcesses;
+}
+
+}  // namespace vorlix::test

@@ -6,15 +6,37 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "unique_handle.h"
 
 namespace vorlix::testing {
 
+// A helper program a test started. One still running when its owner goes is ended and waited for,
+// so that however a test ends (an assertion half-way included), its helpers end with it.
 struct ChildProcess {
+  ChildProcess() = default;
+  ChildProcess(ChildProcess&&) = default;
+  ChildProcess& operator=(ChildProcess&& other) noexcept {
+    End();
+    process = std::move(other.process);
+    id = other.id;
+    threadId = other.threadId;
+    return *this;
+  }
+  ~ChildProcess() { End(); }
+
   win::UniqueProcess process;
   DWORD id = 0;
   DWORD threadId = 0;  // its first thread, the one a program takes its messages on
+
+ private:
+  void End() noexcept {
+    if (process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process.get(), 1);
+      WaitForSingleObject(process.get(), 10000);
+    }
+  }
 };
 
 // program: full path; arguments: the command tail. An empty process handle when it cannot start.

@@ -4,7 +4,8 @@
 //   hook_peer remove                     exit code: 1 when RemoveHook() succeeded, else 0
 //   hook_peer quit-event                 exit code: 1 when the quit event already existed, else 0
 //   hook_peer install READY FINISH       InstallHook(), signal event READY, and when installed stay
-//                                        until event FINISH is signalled; exit code: 1 when installed
+//                                        until event FINISH is signalled, then RemoveHook() while
+//                                        the hook is still ours; exit code: 1 when installed
 // Exit code 100: bad arguments or the library could not be loaded.
 #include <windows.h>
 
@@ -41,6 +42,11 @@ int Install(const vorlix::hook::HookLibrary& library, const wchar_t* readyName, 
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
+  // Wine keeps a global hook that this program set after the program has ended, ended or killed,
+  // and goes on loading its library into every program that takes mouse input: removed here, it
+  // is gone before the test that started us goes on. Only while the record still names us: a hook
+  // that another process removed, or replaced with its own, is not ours to remove.
+  if (library.GetProcessID() == GetCurrentProcessId()) library.RemoveHook();
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hook_exports.h"
+#include "scratch_folder.h"
 #include "test_support.h"
 
 namespace {
@@ -16,12 +17,12 @@ constexpr DWORD kProbeTimeoutMs = 20000;
 TEST(HookLibraryFolder, ALibraryOnlyInTheCurrentDirectoryIsNeverLoaded) {
   if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
   const std::wstring here = cfgsvc_test::ProgramFolder();
-  const std::wstring program = cfgsvc_test::MakeScratchFolder(L"ProgramWithoutLibrary");
-  const std::wstring current = cfgsvc_test::MakeScratchFolder(L"CurrentFolderWithLibrary");
-  cfgsvc_test::CopyInto(here + L"service_probe.exe", program, L"service_probe.exe");
-  cfgsvc_test::CopyInto(here + kHookLibrary, current, kHookLibrary);
+  const vorlix::test::ScratchFolder program(L"ProgramWithoutLibrary");
+  const vorlix::test::ScratchFolder current(L"CurrentFolderWithLibrary");
+  ASSERT_TRUE(program.CopyIn(here + L"service_probe.exe", L"service_probe.exe"));
+  ASSERT_TRUE(current.CopyIn(here + kHookLibrary, kHookLibrary));
 
-  cfgsvc_test::ChildProcess probe(L"\"" + program + L"service_probe.exe\" isrunning", current);
+  cfgsvc_test::ChildProcess probe(L"\"" + (program / L"service_probe.exe") + L"\" isrunning", current.path());
   const std::vector<std::string> lines = probe.ReadAll();
   EXPECT_EQ(probe.WaitPumping(kProbeTimeoutMs), 0u);
   EXPECT_EQ(lines, std::vector<std::string>{"isrunning=0 loaded=0"});

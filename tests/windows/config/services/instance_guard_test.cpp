@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondInstanceTest,
 
 TEST(InstanceGuard, LaterInstanceOnlyReadsTheCellWhichTheFirstClearsAtRelease) {
   const std::wstring id = FreshId();
-  const HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, (L"cfgsvc_release_" + id).c_str());
+  const vorlix::win::UniqueEvent release(::CreateEventW(nullptr, TRUE, FALSE, (L"cfgsvc_release_" + id).c_str()));
   ChildProcess first(GuardProbe(id, L"first"));
   const std::string announced = first.ReadLine();
   ASSERT_EQ(announced.rfind("window=", 0), 0u) << announced;
@@ -103,10 +103,9 @@ TEST(InstanceGuard, LaterInstanceOnlyReadsTheCellWhichTheFirstClearsAtRelease) {
   EXPECT_EQ(PageProtection(InstanceGuardTestAccess::View(later)), static_cast<DWORD>(PAGE_READONLY));
   EXPECT_EQ(InstanceGuardTestAccess::Cell(later), firstWindow);
 
-  ::SetEvent(release);
+  ::SetEvent(release.get());
   EXPECT_EQ(first.ReadLine(), "released");
   EXPECT_EQ(first.WaitPumping(kProbeTimeoutMs), 0u);
-  ::CloseHandle(release);
   // Our view keeps the mapping alive; the first instance zeroed it on the way out.
   EXPECT_EQ(InstanceGuardTestAccess::Cell(later), 0u);
 }

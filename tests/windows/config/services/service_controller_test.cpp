@@ -1,4 +1,5 @@
-// The controller against the real vorlix_run.exe and vorlix_hook.dll, which lie beside this test.
+// The controller against the real vorlix_run.exe and vorlix_hook.dll, copied into an installation
+// folder of each test's own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,32 +12,19 @@
 #include "service_controller.h"
 #include "settings_schema.h"
 #include "test_app.h"
+#include "test_process_job.h"
 #include "test_support.h"
+#include "../private_installation.h"
 #include "../wheel_service_probe.h"
 
 namespace {
 
 using Access = ServiceControllerTestAccess;
 using cfgsvc_test::RecordingWindow;
-using wheel_service_probe::HookedServiceProcess;
+using vorlix::test::RunningStartedProcesses;
+using vorlix::test::StartedProcessCount;
 using wheel_service_probe::kQuitEventName;
 using wheel_service_probe::QuitEventExists;
-using wheel_service_probe::ServiceProcesses;
-
-constexpr DWORD kServiceUpTimeoutMs = 10000;
-
-// The service creates its event before it installs its hook: wait for both. Only then ask the
-// controller, whose check briefly creates the event itself when it is absent, and so would make a
-// service that starts at that very moment believe another copy runs.
-bool WaitUntilRunning(CServiceController& controller) {
-  for (DWORD waited = 0; waited < kServiceUpTimeoutMs; waited += 50) {
-    if (QuitEventExists() && HookedServiceProcess() != 0) {
-      return controller.IsRunning() && Access::ServicePid(controller) != 0;
-    }
-    cfgsvc_test::PumpFor(50);
-  }
-  return false;
-}
 
 void WriteTransferFocus(DWORD value) {
   vorlix::win::UniqueKey key;
@@ -62,22 +50,24 @@ class ServiceControllerTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!cfgsvc_test::HasStringTable()) GTEST_SKIP() << "the string table is not linked in";
-    EndEveryService();
+    ASSERT_TRUE(m_installation.complete());
   }
-  void TearDown() override { EndEveryService(); }
 
-  // Leaves no service behind, whatever a failed test did.
-  static void EndEveryService() {
-    CServiceController cleaner;
-    cleaner.Stop();
-    for (DWORD id : ServiceProcesses()) {
-      const vorlix::win::UniqueProcess process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-      if (process) {
-        ::TerminateProcess(process.get(), 1);
-        ::WaitForSingleObject(process.get(), 5000);
-      }
-    }
+  // The service creates its event before it installs its hook: wait for both. Only then ask the
+  // controller, whose check briefly creates the event itself when it is absent, and so would make
+  // a service that starts at that very moment believe another copy runs.
+  bool WaitUntilRunning(CServiceController& controller) {
+    return m_installation.WaitForService() != 0 && QuitEventExists() && controller.IsRunning() &&
+           Access::ServicePid(controller) != 0;
   }
+  DWORD HookedServiceProcess() const { return m_installation.Service(); }
+
+  static std::vector<PrivateInstallation::File> Files() {
+    std::vector<PrivateInstallation::File> files = PrivateInstallation::ServiceAndLibrary();
+    files.push_back({L"hook_peer.exe", L"hook_peer.exe"});
+    return files;
+  }
+  PrivateInstallation m_installation{L"ServiceController", Files()};
 };
 
 TEST_F(ServiceControllerTest, NotRunningLeavesNoEventOpen) {
@@ -97,21 +87,20 @@ TEST_F(ServiceControllerTest, RunningServiceIsSeenWithTheHookLibrarysProcessId) 
   ASSERT_TRUE(WaitUntilRunning(controller));
   EXPECT_NE(Access::QuitEvent(controller), nullptr);
   EXPECT_EQ(Access::ServicePid(controller), HookedServiceProcess());
-  EXPECT_EQ(ServiceProcesses(), std::vector<DWORD>{Access::ServicePid(controller)});
+  EXPECT_EQ(RunningStartedProcesses(), std::vector<DWORD>{Access::ServicePid(controller)});
 }
 
 TEST_F(ServiceControllerTest, StartWhileRunningCreatesNoProcess) {
   CServiceController controller;
   controller.Start();
   ASSERT_TRUE(WaitUntilRunning(controller));
-  const std::vector<DWORD> before = ServiceProcesses();
+  const unsigned long startedBefore = StartedProcessCount();
 
   controller.Start();
   CServiceController another;
   another.Start();
-  cfgsvc_test::PumpFor(300);
 
-  EXPECT_EQ(ServiceProcesses(), before);
+  EXPECT_EQ(StartedProcessCount(), startedBefore) << "a second service was started";
 }
 
 TEST_F(ServiceControllerTest, SignalledEventCountsAsNotRunningAndIsLetGo) {
@@ -179,7 +168,7 @@ TEST_F(ServiceControllerTest, StopEndsTheServiceWhileDroppingInputAndPainting) {
   ASSERT_GE(app.m_idleCounts.size(), 3u);
   EXPECT_EQ(std::vector<LONG>(app.m_idleCounts.begin(), app.m_idleCounts.begin() + 3), (std::vector<LONG>{0, 1, 2}));
   EXPECT_FALSE(controller.IsRunning());
-  EXPECT_TRUE(ServiceProcesses().empty());
+  EXPECT_TRUE(RunningStartedProcesses().empty());
 }
 
 // A process that installed the hook but does not answer the quit event (hung, or not a service at
@@ -188,8 +177,8 @@ TEST_F(ServiceControllerTest, StopGivesUpOnAnInstallerThatIgnoresTheQuitEvent) {
   const vorlix::win::UniqueEvent quit(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
   const vorlix::win::UniqueEvent ready(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_ready"));
   const vorlix::win::UniqueEvent finish(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_finish"));
-  vorlix::testing::ChildProcess deaf = vorlix::testing::StartChild(
-      vorlix::hook::PathBesideProgram(L"hook_peer.exe"), L"install vorlix_test_deaf_ready vorlix_test_deaf_finish");
+  vorlix::testing::ChildProcess deaf =
+      vorlix::testing::StartChild(m_installation / L"hook_peer.exe", L"install vorlix_test_deaf_ready vorlix_test_deaf_finish");
   ASSERT_TRUE(deaf.process);
   struct FinishPeer {
     HANDLE finish;
@@ -229,31 +218,33 @@ TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceRunningStopsRestoresAndS
   EXPECT_EQ(ReadTransferFocus(), 1u);
   ASSERT_TRUE(WaitUntilRunning(controller));
   EXPECT_NE(Access::ServicePid(controller), oldPid);
-  EXPECT_EQ(ServiceProcesses().size(), 1u);
+  EXPECT_EQ(RunningStartedProcesses(), std::vector<DWORD>{Access::ServicePid(controller)});
 }
 
 TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceStoppedOnlyRestores) {
   WriteTransferFocus(0);
   CServiceController controller;
+  const unsigned long startedBefore = StartedProcessCount();
 
   controller.RestoreDefaults();
 
   EXPECT_EQ(ReadTransferFocus(), 1u);
-  cfgsvc_test::PumpFor(300);
+  EXPECT_EQ(StartedProcessCount(), startedBefore + 1) << "the restore run and nothing else";
   EXPECT_FALSE(controller.IsRunning());
-  EXPECT_TRUE(ServiceProcesses().empty());
+  EXPECT_TRUE(RunningStartedProcesses().empty());
 }
 
 TEST_F(ServiceControllerTest, DestroyedControllerReleasesTheLibraryAndTheEvent) {
+  const std::wstring library = m_installation / vorlix::hook::exports::kLibraryFileName;
   // The system keeps the library in a process once a service's hook has run there.
-  const bool loadedByTheHook = ::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName) != nullptr;
+  const bool loadedByTheHook = ::GetModuleHandleW(library.c_str()) != nullptr;
   vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
   {
     CServiceController controller;
     ASSERT_TRUE(controller.IsRunning());
-    ASSERT_NE(::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName), nullptr);
+    ASSERT_NE(::GetModuleHandleW(library.c_str()), nullptr);
   }
-  EXPECT_EQ(::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName) != nullptr, loadedByTheHook);
+  EXPECT_EQ(::GetModuleHandleW(library.c_str()) != nullptr, loadedByTheHook);
   // With our own handle gone too, the event lives on only if the controller still held one.
   event.reset();
   EXPECT_FALSE(QuitEventExists());

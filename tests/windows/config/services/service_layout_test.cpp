@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hook_exports.h"
+#include "scratch_folder.h"
 #include "standin_restore.h"
 #include "test_support.h"
 #include "unique_handle.h"
@@ -50,8 +51,7 @@ std::string ReadMarker(const std::wstring& path) {
 }
 
 // A program the probe started may still be writing: waits until the marker says what is expected.
-std::string StartMarker(const std::wstring& folder, const std::string& expected) {
-  const std::wstring path = folder + L"started.txt";
+std::string StartMarker(const std::wstring& path, const std::string& expected) {
   for (DWORD waited = 0; waited < kStartMarkerWaitMs && ReadMarker(path) != expected; waited += 50) ::Sleep(50);
   return ReadMarker(path);
 }
@@ -71,11 +71,12 @@ class ServiceLayoutTest : public testing::TestWithParam<LayoutCase> {
 
 TEST_P(ServiceLayoutTest, ControllerCopesWithTheFolder) {
   const LayoutCase& c = GetParam();
-  const std::wstring folder = cfgsvc_test::MakeScratchFolder(std::wstring(c.name, c.name + std::strlen(c.name)));
+  const std::wstring name(c.name, c.name + std::strlen(c.name));
+  const vorlix::test::ScratchFolder folder(name);
   const std::wstring here = cfgsvc_test::ProgramFolder();
-  cfgsvc_test::CopyInto(here + L"service_probe.exe", folder, L"service_probe.exe");
-  for (const FolderFile& file : c.files) cfgsvc_test::CopyInto(here + file.builtName, folder, file.nameThere);
-  std::wstring command = L"\"" + folder + L"service_probe.exe\"";
+  ASSERT_TRUE(folder.CopyIn(here + L"service_probe.exe", L"service_probe.exe"));
+  for (const FolderFile& file : c.files) ASSERT_TRUE(folder.CopyIn(here + file.builtName, file.nameThere));
+  std::wstring command = L"\"" + (folder / L"service_probe.exe") + L"\"";
   for (const std::wstring& op : c.operations) command += L" " + op;
 
   const ReleaseOnExit releaseRestore;
@@ -84,22 +85,20 @@ TEST_P(ServiceLayoutTest, ControllerCopesWithTheFolder) {
 
   // Unless the case has a current folder of its own, the folder is also the current one, so the
   // only vorlix_run.exe to be found is the folder's.
-  std::wstring current = folder;
-  if (!c.currentFolderFiles.empty()) {
-    current = cfgsvc_test::MakeScratchFolder(std::wstring(c.name, c.name + std::strlen(c.name)) + L"Current");
-    for (const FolderFile& file : c.currentFolderFiles) {
-      cfgsvc_test::CopyInto(here + file.builtName, current, file.nameThere);
-    }
+  const vorlix::test::ScratchFolder currentFolder(name + L"Current");
+  const vorlix::test::ScratchFolder& current = c.currentFolderFiles.empty() ? folder : currentFolder;
+  for (const FolderFile& file : c.currentFolderFiles) {
+    ASSERT_TRUE(current.CopyIn(here + file.builtName, file.nameThere));
   }
-  ChildProcess probe(command, current);
+  ChildProcess probe(command, current.path());
   const std::vector<std::string> lines = probe.ReadAll();
   EXPECT_EQ(probe.WaitPumping(kProbeTimeoutMs), 0u);
   EXPECT_EQ(lines, c.expectedLines);
   if (c.expectedStarts != nullptr) {
-    EXPECT_EQ(StartMarker(folder, c.expectedStarts), c.expectedStarts);
+    EXPECT_EQ(StartMarker(folder / L"started.txt", c.expectedStarts), c.expectedStarts);
   } else {
-    EXPECT_EQ(::GetFileAttributesW((folder + L"started.txt").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(::GetFileAttributesW((current + L"started.txt").c_str()), INVALID_FILE_ATTRIBUTES)
+    EXPECT_EQ(::GetFileAttributesW((folder / L"started.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesW((current / L"started.txt").c_str()), INVALID_FILE_ATTRIBUTES)
         << "a vorlix_run.exe outside the program's folder was run";
   }
 }

@@ -1,6 +1,5 @@
 #include "test_support.h"
 
-#include <array>
 #include <stdexcept>
 
 #include "exception.h"
@@ -19,22 +18,6 @@ constexpr const wchar_t* kWindowClass = L"CfgSvcRecordingWindow";
 std::wstring ProgramFolder() {
   const std::wstring folder = vorlix::win::ModuleFileName();
   return folder.substr(0, folder.find_last_of(L'\\') + 1);
-}
-
-std::wstring MakeScratchFolder(const std::wstring& name) {
-  std::array<wchar_t, MAX_PATH> temp{};
-  ::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
-  const std::wstring folder =
-      std::wstring(temp.data()) + L"cfgsvc_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + name + L"\\";
-  ::CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
-}
-
-void CopyInto(const std::wstring& source, const std::wstring& targetFolder, const std::wstring& targetName) {
-  const std::wstring target = targetFolder + targetName;
-  if (!::CopyFileW(source.c_str(), target.c_str(), FALSE)) {
-    throw std::runtime_error("cannot copy " + Narrow(source) + " to " + Narrow(target));
-  }
 }
 
 bool HasStringTable() {
@@ -70,6 +53,13 @@ ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& 
   m_process.reset(info.hProcess);
   ::CloseHandle(info.hThread);
   m_id = info.dwProcessId;
+}
+
+ChildProcess::~ChildProcess() {
+  if (m_process && ::WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT) {
+    ::TerminateProcess(m_process.get(), 1);
+    ::WaitForSingleObject(m_process.get(), 10000);
+  }
 }
 
 std::string ChildProcess::ReadLine() {

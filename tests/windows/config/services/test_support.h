@@ -1,5 +1,5 @@
 // Small helpers shared by the service and guard tests: child processes with captured output,
-// scratch folders beside the test program, and a window that records what reaches it.
+// and a window that records what reaches it.
 #pragma once
 
 #include <windows.h>
@@ -15,10 +15,6 @@ namespace cfgsvc_test {
 // The folder that holds the running test program, with a trailing backslash.
 std::wstring ProgramFolder();
 
-// A fresh, empty folder under the system's temporary folder, with a trailing backslash.
-std::wstring MakeScratchFolder(const std::wstring& name);
-void CopyInto(const std::wstring& source, const std::wstring& targetFolder, const std::wstring& targetName);
-
 // Whether the linked-in string table has the configuration program's texts.
 bool HasStringTable();
 
@@ -26,6 +22,10 @@ bool HasStringTable();
 class ChildProcess {
  public:
   ChildProcess(const std::wstring& commandLine, const std::wstring& currentFolder = std::wstring());
+  // One still running is ended and waited for: a failed test leaves no helper behind.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
   // Next line without its line end; empty once the child closed its output.
   std::string ReadLine();
   // Reads every remaining line.
