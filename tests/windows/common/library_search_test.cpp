@@ -8,6 +8,7 @@
 
 #include "library_search.h"
 #include "module_file_name.h"
+#include "scratch_folder.h"
 #include "unique_handle.h"
 
 namespace {
@@ -27,12 +28,13 @@ bool LoadsByBareName(const wchar_t* name) { return static_cast<bool>(UniqueModul
 // The one test that limits this process's search: it checks the loader's default first, and no
 // other test can undo the limit.
 TEST(LibrarySearch, LimitedToSystem32BesideAndCurrentFolderAreNeverSearched) {
-  wchar_t temp[MAX_PATH];
-  ASSERT_NE(0u, ::GetTempPathW(MAX_PATH, temp));
-  const std::wstring current = std::wstring(temp) + L"vorlix_library_search\\";
-  ::CreateDirectoryW(current.c_str(), nullptr);
-  ASSERT_TRUE(::CopyFileW((ProgramFolder() + kBeside).c_str(), (current + kInCurrentDirectory).c_str(), FALSE));
-  ASSERT_TRUE(::SetCurrentDirectoryW(current.c_str()));
+  const vorlix::test::ScratchFolder current(L"vorlix_library_search");
+  ASSERT_TRUE(current.CopyIn(ProgramFolder() + kBeside, kInCurrentDirectory));
+  // Back in the program's folder at the end, however the test ends: a current folder can't go.
+  struct BackHome {
+    ~BackHome() { ::SetCurrentDirectoryW(ProgramFolder().c_str()); }
+  } backHome;
+  ASSERT_TRUE(::SetCurrentDirectoryW(current.path().c_str()));
 
   ASSERT_TRUE(LoadsByBareName(kBeside)) << "the loader's default search takes the program's folder";
   ASSERT_TRUE(LoadsByBareName(kInCurrentDirectory)) << "the loader's default search takes the current folder";
@@ -43,10 +45,6 @@ TEST(LibrarySearch, LimitedToSystem32BesideAndCurrentFolderAreNeverSearched) {
   EXPECT_TRUE(LoadsByBareName(L"version.dll")) << "a system library that is not a known DLL";
   EXPECT_TRUE(static_cast<bool>(UniqueModule(::LoadLibraryW((ProgramFolder() + kBeside).c_str()))))
       << "a full path is not searched";
-
-  ::SetCurrentDirectoryW(ProgramFolder().c_str());
-  ::DeleteFileW((current + kInCurrentDirectory).c_str());
-  ::RemoveDirectoryW(current.c_str());
 }
 
 TEST(LibrarySearch, TheHelpRuntimeIsNamedBySystem32sFullPath) {

@@ -240,10 +240,10 @@ TEST_F(CheckWindowTest, FileThatCannotBeReadShowsTheReadErrorBox) {
   const auto path = folder.Write("locked.pkd", Package("PKRD", 620, 400).str());
   driver.Drop({Write(Samples()[1])});
   // Opened without sharing: the length can still be taken, but nothing can open it.
-  const HANDLE lock = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+  vorlix::win::UniqueFile lock(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(lock);
   driver.Drop({path});
-  ::CloseHandle(lock);
+  lock.reset();
   const std::vector<ShownMessage> shown = driver.TakeMessages();
   ASSERT_EQ(1u, shown.size());
   EXPECT_EQ(L"Error reading from file   ", shown[0].text);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "../hook/child_process.h"
 #include "exit_codes.h"
 #include "hook_library.h"
+#include "scratch_folder.h"
 #include "unique_handle.h"
 
 namespace vorlix {
@@ -58,62 +60,47 @@ bool CompanionEventExists(DWORD serviceId) { return EventExists(hook::CompanionQ
 // kSlowCompanionService: x86\vorlix_run.exe comes up only when the test lets it (slow_companion).
 enum class Part { kCompanionService, kCompanionLibrary, kSlowCompanionService };
 
-// An installed folder built for one test: the service and its library, and in x86\ the parts of
-// the companion the case asks for. Removed again at the end.
+// An installed folder built for one test, in a scratch folder of its own: the service and its
+// library, and in x86\ the parts of the companion the case asks for. Removed again at the end.
 class InstalledFolder {
  public:
-  InstalledFolder(const wchar_t* name, std::vector<Part> companionParts)
-      : folder_(hook::PathBesideProgram(name)), companion_(folder_ + L"\\x86") {
-    CreateDirectoryW(folder_.c_str(), nullptr);
-    Copy(hook::PathBesideProgram(kService), folder_ + L"\\" + kService);
-    Copy(hook::PathBesideProgram(kLibrary), folder_ + L"\\" + kLibrary);
-    if (companionParts.empty()) return;
-    CreateDirectoryW(companion_.c_str(), nullptr);
+  InstalledFolder(const wchar_t* name, const std::vector<Part>& companionParts) : folder_(name) {
+    Copy(hook::PathBesideProgram(kService), kService);
+    Copy(hook::PathBesideProgram(kLibrary), kLibrary);
     const std::wstring standIn = hook::PathBesideProgram(L"stand_in\\");
+    const std::wstring companion = std::wstring(hook::exports::kCompanionFolder) + L"\\";
     for (Part part : companionParts) {
       if (part == Part::kSlowCompanionService) {
-        Copy(hook::PathBesideProgram(L"slow_companion.exe"), companion_ + L"\\" + kService);
-        later_ = companion_ + L"\\later";
-        CreateDirectoryW(later_.c_str(), nullptr);
-        Copy(standIn + kService, later_ + L"\\" + kService);
-        Copy(standIn + kLibrary, later_ + L"\\" + kLibrary);
+        Copy(hook::PathBesideProgram(L"slow_companion.exe"), companion + kService);
+        Copy(standIn + kService, companion + L"later\\" + kService);
+        Copy(standIn + kLibrary, companion + L"later\\" + kLibrary);
         continue;
       }
       const wchar_t* file = part == Part::kCompanionService ? kService : kLibrary;
-      Copy(standIn + file, companion_ + L"\\" + file);
+      Copy(standIn + file, companion + file);
     }
   }
   // A folder holding the companion's stand-ins as a service of their own: a 32-bit service the
   // user started, from another folder.
   struct StandInsAsService {};
-  InstalledFolder(const wchar_t* name, StandInsAsService) : folder_(hook::PathBesideProgram(name)) {
-    CreateDirectoryW(folder_.c_str(), nullptr);
+  InstalledFolder(const wchar_t* name, StandInsAsService) : folder_(name) {
     const std::wstring standIn = hook::PathBesideProgram(L"stand_in\\");
-    Copy(standIn + kService, service());
-    Copy(standIn + kLibrary, library());
-  }
-  ~InstalledFolder() {
-    for (const std::wstring& file : copies_) DeleteFileW(file.c_str());
-    for (const std::wstring* folder : {&later_, &companion_}) {
-      if (!folder->empty()) RemoveDirectoryW(folder->c_str());
-    }
-    RemoveDirectoryW(folder_.c_str());
+    Copy(standIn + kService, kService);
+    Copy(standIn + kLibrary, kLibrary);
   }
   bool complete() const { return complete_; }
-  std::wstring service() const { return folder_ + L"\\" + kService; }
-  std::wstring library() const { return folder_ + L"\\" + kLibrary; }
-  std::wstring companionService() const { return companion_ + L"\\" + kService; }
-
- private:
-  void Copy(const std::wstring& from, const std::wstring& to) {
-    complete_ = CopyFileW(from.c_str(), to.c_str(), FALSE) && complete_;
-    copies_.push_back(to);
+  std::wstring service() const { return folder_ / kService; }
+  std::wstring library() const { return folder_ / kLibrary; }
+  std::wstring companionService() const {
+    return folder_ / (std::wstring(hook::exports::kCompanionFolder) + L"\\" + kService);
   }
 
-  std::wstring folder_;
-  std::wstring companion_;
-  std::wstring later_;
-  std::vector<std::wstring> copies_;
+ private:
+  void Copy(const std::wstring& from, const std::wstring& relative) {
+    complete_ = folder_.CopyIn(from, relative) && complete_;
+  }
+
+  test::ScratchFolder folder_;
   bool complete_ = true;
 };
 
@@ -122,11 +109,24 @@ class CompanionService : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(QuitEventExists()) << "a service left over from an earlier test";
   }
+  // The processes end first, then the library is let go, and only then do the folders go, whose
+  // files those held.
   void TearDown() override {
     for (const UniqueProcess* process : {&companion_, &service_.process}) {
-      if (*process && WaitForSingleObject(process->get(), 0) == WAIT_TIMEOUT) TerminateProcess(process->get(), 1);
+      if (*process && WaitForSingleObject(process->get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process->get(), 1);
+        WaitForSingleObject(process->get(), testing::kChildTimeoutMs);
+      }
     }
+    companion_.reset();
+    service_ = ChildProcess();
     library_.reset();
+    folders_.clear();
+  }
+
+  // The folder of a case, kept until TearDown.
+  const InstalledFolder& Install(const wchar_t* name, const std::vector<Part>& companionParts) {
+    return folders_.emplace_back(name, companionParts);
   }
 
   // Starts the folder's service and loads its library, to see the service's hook from here.
@@ -163,6 +163,7 @@ class CompanionService : public ::testing::Test {
     EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
   }
 
+  std::list<InstalledFolder> folders_;
   std::optional<HookLibrary> library_;
   ChildProcess service_;
   UniqueProcess companion_;
@@ -176,7 +177,7 @@ TEST_F(CompanionService, StopAndTheQuitEventEndBoth) {
   };
   for (const Case& c : {Case{"vorlix_run.exe /stop", true}, Case{"the documented quit event", false}}) {
     SCOPED_TRACE(c.how);
-    InstalledFolder folder(L"companion_stop", {Part::kCompanionService, Part::kCompanionLibrary});
+    const InstalledFolder& folder = Install(L"companion_stop", {Part::kCompanionService, Part::kCompanionLibrary});
     StartService(folder);
     AwaitCompanion();
 
@@ -197,7 +198,7 @@ TEST_F(CompanionService, StopAndTheQuitEventEndBoth) {
 }
 
 TEST_F(CompanionService, EndsWhenItsServiceIsKilled) {
-  InstalledFolder folder(L"companion_orphan", {Part::kCompanionService, Part::kCompanionLibrary});
+  const InstalledFolder& folder = Install(L"companion_orphan", {Part::kCompanionService, Part::kCompanionLibrary});
   StartService(folder);
   AwaitCompanion();
 
@@ -216,7 +217,7 @@ TEST_F(CompanionService, ServiceOutlivesItsCompanion) {
   const Case cases[] = {{"stopped by its quit event", false, service::kExitOk}, {"killed", true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    InstalledFolder folder(L"companion_ends", {Part::kCompanionService, Part::kCompanionLibrary});
+    const InstalledFolder& folder = Install(L"companion_ends", {Part::kCompanionService, Part::kCompanionLibrary});
     StartService(folder);
     AwaitCompanion();
 
@@ -248,7 +249,7 @@ TEST_F(CompanionService, ServiceServesAloneWhenTheCompanionCannotStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
-    InstalledFolder folder(L"companion_missing", c.parts);
+    const InstalledFolder& folder = Install(L"companion_missing", c.parts);
     StartService(folder);
     // A companion without its library ends at once; one that never started leaves no child.
     EXPECT_TRUE(Eventually([&] { return ChildrenOf(service_.id).empty(); }));
@@ -265,7 +266,7 @@ TEST_F(CompanionService, ServiceServesAloneWhenTheCompanionCannotStart) {
 // companion gives way to it, and the service neither counts that stranger as its companion nor
 // asks it to stop when it ends itself.
 TEST_F(CompanionService, AnotherThirtyTwoBitServiceIsNeverTakenForTheCompanion) {
-  InstalledFolder strangerFolder(L"companion_stranger", InstalledFolder::StandInsAsService{});
+  const InstalledFolder strangerFolder(L"companion_stranger", InstalledFolder::StandInsAsService{});
   ASSERT_TRUE(strangerFolder.complete());
   const std::optional<HookLibrary> strangerLibrary = HookLibrary::Load(strangerFolder.library());
   ASSERT_TRUE(strangerLibrary);
@@ -273,7 +274,7 @@ TEST_F(CompanionService, AnotherThirtyTwoBitServiceIsNeverTakenForTheCompanion) 
   ASSERT_TRUE(stranger.process);
   ASSERT_TRUE(Eventually([&] { return strangerLibrary->GetProcessID() == stranger.id; })) << "the stranger's hook";
 
-  InstalledFolder folder(L"companion_gives_way", {Part::kCompanionService, Part::kCompanionLibrary});
+  const InstalledFolder& folder = Install(L"companion_gives_way", {Part::kCompanionService, Part::kCompanionLibrary});
   StartService(folder);
   ExpectServiceServing();
 
@@ -297,7 +298,7 @@ TEST_F(CompanionService, TakesItsMessagesWhileTheCompanionComesUp) {
   constexpr ULONGLONG kAnswerWithinMs = 1000;
   const UniqueEvent letCompanionGo(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_companion_go"));
   ASSERT_TRUE(letCompanionGo);
-  InstalledFolder folder(L"companion_slow", {Part::kSlowCompanionService});
+  const InstalledFolder& folder = Install(L"companion_slow", {Part::kSlowCompanionService});
   StartService(folder);
   ASSERT_TRUE(Eventually([&] { return !ChildrenOf(service_.id).empty(); })) << "the companion was started";
 
@@ -317,7 +318,7 @@ TEST_F(CompanionService, TakesItsMessagesWhileTheCompanionComesUp) {
 
 // The companion's own command line: a parent it cannot open is refused before any hook exists.
 TEST_F(CompanionService, CompanionCommandLines) {
-  InstalledFolder folder(L"companion_lines", {Part::kCompanionService, Part::kCompanionLibrary});
+  const InstalledFolder& folder = Install(L"companion_lines", {Part::kCompanionService, Part::kCompanionLibrary});
   ASSERT_TRUE(folder.complete());
   const struct {
     const wchar_t* arguments;

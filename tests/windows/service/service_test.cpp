@@ -15,6 +15,7 @@
 #include "../hook/child_process.h"
 #include "exit_codes.h"
 #include "hook_library.h"
+#include "scratch_folder.h"
 #include "../hook/shared_section.h"
 #include "unique_handle.h"
 
@@ -81,23 +82,16 @@ std::optional<DWORD> RunStop(const std::wstring& service = Service()) { return R
 // hook state that this test's library shares knows nothing of a service started from there.
 class ServiceCopy {
  public:
-  ServiceCopy() : folder_(hook::PathBesideProgram(L"other_copy")) {
-    CreateDirectoryW(folder_.c_str(), nullptr);
-    for (const wchar_t* file : kFiles) {
-      copied_ = CopyFileW(hook::PathBesideProgram(file).c_str(), (folder_ + L"\\" + file).c_str(), FALSE) && copied_;
-    }
-  }
-  ~ServiceCopy() {
-    for (const wchar_t* file : kFiles) DeleteFileW((folder_ + L"\\" + file).c_str());
-    RemoveDirectoryW(folder_.c_str());
+  ServiceCopy() : folder_(L"other_copy") {
+    for (const wchar_t* file : kFiles) copied_ = folder_.CopyIn(hook::PathBesideProgram(file), file) && copied_;
   }
   bool copied() const { return copied_; }
-  std::wstring service() const { return folder_ + L"\\vorlix_run.exe"; }
-  std::wstring library() const { return folder_ + L"\\vorlix_hook.dll"; }
+  std::wstring service() const { return folder_ / L"vorlix_run.exe"; }
+  std::wstring library() const { return folder_ / L"vorlix_hook.dll"; }
 
  private:
   static constexpr const wchar_t* kFiles[] = {L"vorlix_run.exe", L"vorlix_hook.dll"};
-  std::wstring folder_;
+  test::ScratchFolder folder_;
   bool copied_ = true;
 };
 
@@ -172,14 +166,6 @@ TEST_F(WheelService, SecondServiceEndsAtOnceAndLeavesTheFirstRunning) {
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(first));
 }
 
-// Ends a process a failed expectation left running, so that the next test starts clean.
-void EndIfRunning(const ChildProcess& child) {
-  if (child.process && WaitForSingleObject(child.process.get(), 0) == WAIT_TIMEOUT) {
-    TerminateProcess(child.process.get(), 1);
-    WaitForSingleObject(child.process.get(), testing::kChildTimeoutMs);
-  }
-}
-
 // One service per bitness and session, whichever folder it runs from: the copy's library would
 // let its service hook every program a second time.
 TEST_F(WheelService, ASecondServiceFromAnotherFolderEndsAndLeavesNoRecordInItsLibrary) {
@@ -200,7 +186,6 @@ TEST_F(WheelService, ASecondServiceFromAnotherFolderEndsAndLeavesNoRecordInItsLi
   EXPECT_EQ(0u, copyRecord->installerProcessId);
   EXPECT_EQ(0u, copyRecord->hookHandle);
   EXPECT_EQ(first.id, library_->GetProcessID());
-  EndIfRunning(second);
 
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(first));
 }
@@ -227,8 +212,6 @@ TEST_F(WheelService, AStopRequestMadeWhileASecondServiceStartsIsKept) {
   EXPECT_EQ(std::optional<DWORD>(service::kExitAlreadyRunning), secondCode);
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(first.process.get(), testing::kChildTimeoutMs))
       << "the stop request was lost";
-  EndIfRunning(second);
-  EndIfRunning(first);
 }
 
 // Two starts at the same moment, from one folder (one library) or from two: one service hooks,
@@ -262,7 +245,6 @@ TEST_F(WheelService, OfTwoServicesStartedTogetherExactlyOneHooks) {
     }
 
     EXPECT_EQ(std::optional<DWORD>(service::kExitOk), StopService(winner.child));
-    for (const Started& started : services) EndIfRunning(started.child);
   }
 }
 
@@ -350,15 +332,11 @@ TEST_F(WheelService, RunsWhenTheQuitEventOutlivedAServiceThatDied) {
 }
 
 TEST_F(WheelService, WithoutItsLibraryEndsWithItsCodeAndCreatesNoEvent) {
-  const std::wstring folder = hook::PathBesideProgram(L"without_library");
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring lonely = folder + L"\\vorlix_run.exe";
-  ASSERT_TRUE(CopyFileW(Service().c_str(), lonely.c_str(), FALSE));
+  const test::ScratchFolder folder(L"without_library");
+  ASSERT_TRUE(folder.CopyIn(Service(), L"vorlix_run.exe"));
 
-  EXPECT_EQ(std::optional<DWORD>(service::kExitLibraryUnavailable), RunChild(lonely, L""));
+  EXPECT_EQ(std::optional<DWORD>(service::kExitLibraryUnavailable), RunChild(folder / L"vorlix_run.exe", L""));
   EXPECT_FALSE(QuitEventExists());
-  DeleteFileW(lonely.c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 TEST_F(WheelService, EndsWithItsCodeWhenTheQuitEventCannotBeCreated) {

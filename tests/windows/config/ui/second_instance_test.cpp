@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "../../hook/child_process.h"
 #include "module_file_name.h"
 #include "ui_test_support.h"
 #include "unique_handle.h"
@@ -17,25 +18,6 @@ using namespace std::chrono_literals;
 std::wstring ProgramBesideTest() {
   const std::wstring program = vorlix::win::ModuleFileName();
   return program.substr(0, program.find_last_of(L'\\') + 1) + L"vorlix_cfg.exe";
-}
-
-struct Started {
-  vorlix::win::UniqueProcess process;
-  DWORD pid = 0;
-};
-
-Started Start(const std::wstring& program) {
-  std::wstring commandLine = L"\"" + program + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  Started started;
-  if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    ::CloseHandle(info.hThread);
-    started.process.reset(info.hProcess);
-    started.pid = info.dwProcessId;
-  }
-  return started;
 }
 
 HWND WaitForSheet(DWORD pid) {
@@ -50,19 +32,19 @@ HWND WaitForSheet(DWORD pid) {
 
 TEST(SecondInstanceTest, BringsTheFirstForwardAndEndsWithoutAWindow) {
   const std::wstring program = ProgramBesideTest();
-  Started first = Start(program);
+  vorlix::testing::ChildProcess first = vorlix::testing::StartChild(program, L"");
   ASSERT_TRUE(first.process) << "cannot start " << std::string(program.begin(), program.end());
-  const HWND sheet = WaitForSheet(first.pid);
+  const HWND sheet = WaitForSheet(first.id);
   ASSERT_NE(sheet, nullptr);
   ::ShowWindow(sheet, SW_MINIMIZE);
   ASSERT_TRUE(::IsIconic(sheet));
 
-  Started second = Start(program);
+  vorlix::testing::ChildProcess second = vorlix::testing::StartChild(program, L"");
   ASSERT_TRUE(second.process);
   bool secondShowedAWindow = false;
   DWORD waited = WAIT_TIMEOUT;
   for (int i = 0; i < 400 && waited == WAIT_TIMEOUT; ++i) {
-    if (!VisibleWindowsOf(second.pid).empty()) secondShowedAWindow = true;
+    if (!VisibleWindowsOf(second.id).empty()) secondShowedAWindow = true;
     waited = ::WaitForSingleObject(second.process.get(), 25);
   }
   ASSERT_EQ(waited, WAIT_OBJECT_0) << "the second instance did not end";
@@ -79,9 +61,9 @@ TEST(SecondInstanceTest, BringsTheFirstForwardAndEndsWithoutAWindow) {
 }
 
 TEST(SecondInstanceTest, AfterTheFirstEndedTheNextStartIsAFirstInstanceAgain) {
-  Started again = Start(ProgramBesideTest());
+  vorlix::testing::ChildProcess again = vorlix::testing::StartChild(ProgramBesideTest(), L"");
   ASSERT_TRUE(again.process);
-  const HWND sheet = WaitForSheet(again.pid);
+  const HWND sheet = WaitForSheet(again.id);
   EXPECT_NE(sheet, nullptr);
   if (sheet != nullptr) ::PostMessageW(sheet, WM_CLOSE, 0, 0);
   EXPECT_EQ(::WaitForSingleObject(again.process.get(), 10000), WAIT_OBJECT_0);

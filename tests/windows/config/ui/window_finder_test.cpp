@@ -12,11 +12,15 @@
 
 #include "add_wnd_class.h"
 #include "resource.h"
+#include "scratch_folder.h"
 #include "ui_test_support.h"
 #include "unique_handle.h"
 #include "window_finder.h"
 
 namespace {
+
+// What the fixture takes to end once ended, on a loaded machine.
+constexpr DWORD kFixtureEndWaitMs = 10000;
 
 std::wstring ProgramFolder() {
   wchar_t path[MAX_PATH] = {};
@@ -41,8 +45,7 @@ class FixtureProgram {
  public:
   bool Start() {
     path_ = ProgramFolder() + L"\\wheel_fixture.exe";
-    log_ = ProgramFolder() + L"\\finder_fixture.log";
-    ::DeleteFileW(log_.c_str());
+    log_ = logFolder_ / L"finder_fixture.log";
     std::wstring command = L"\"" + path_ + L"\" " + log_;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -59,7 +62,10 @@ class FixtureProgram {
     return false;
   }
   ~FixtureProgram() {
-    if (process_) ::TerminateProcess(process_.get(), 0);
+    if (process_) {
+      ::TerminateProcess(process_.get(), 0);
+      ::WaitForSingleObject(process_.get(), kFixtureEndWaitMs);
+    }
   }
 
   const std::wstring& Path() const { return path_; }
@@ -85,6 +91,8 @@ class FixtureProgram {
     return !rects_.empty();
   }
 
+  // Declared before the process, so that the log goes only once the fixture has ended.
+  vorlix::test::ScratchFolder logFolder_{L"finder_fixture"};
   std::wstring path_, log_;
   vorlix::win::UniqueProcess process_;
   std::map<std::string, RECT> rects_;
