@@ -1,8 +1,8 @@
 // Every Windows-tier test program runs in a job of its own, and so does every process it starts and
 // every process those start in turn (a service's companion, the service the configuration program
-// starts): the job ends them all when the program ends, however it ends. After each test, whatever
-// the test left running is ended and named as a failure of that test: a test ends what it starts,
-// and the next one starts from a desktop without it.
+// starts): the job ends them all when the program ends, however it ends. After each test suite
+// (a suite may keep a program running for all its tests), whatever it left running is ended and
+// named as a failure: a test ends what it starts, and the next suite starts without it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -81,14 +81,14 @@ std::vector<std::string> EndLeftovers(HANDLE job) {
 }
 
 class LeftoverProcessCheck : public ::testing::EmptyTestEventListener {
-  void OnTestEnd(const ::testing::TestInfo&) override {
+  void OnTestSuiteEnd(const ::testing::TestSuite& suite) override {
     const HANDLE job = ProgramJob();
     if (job == nullptr) return;
     const std::vector<std::string> ended = EndLeftovers(job);
     if (ended.empty()) return;
     std::string names;
     for (const std::string& name : ended) names += (names.empty() ? "" : ", ") + name;
-    ADD_FAILURE() << "the test left processes running; ended now: " << names;
+    ADD_FAILURE() << "the tests of " << suite.name() << " left processes running; ended now: " << names;
   }
 };
 
