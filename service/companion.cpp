@@ -33,13 +33,15 @@ Companion Companion::StartIfPresent(const hook::CompanionKind& kind) {
     return Companion();
   }
   CloseHandle(started.hThread);
-  return Companion(UniqueProcess(started.hProcess), kind);
+  // The kind's one constant, not the caller's copy, which may not outlive us.
+  return Companion(UniqueProcess(started.hProcess), hook::CompanionKindOf(kind.machine));
 }
 
 std::vector<Companion> StartCompanions(const hook::SystemMachines& system) {
   std::vector<Companion> companions;
   for (const hook::CompanionKind& kind : hook::CompanionsToStart(hook::exports::kRole, system)) {
-    companions.push_back(Companion::StartIfPresent(kind));
+    Companion companion = Companion::StartIfPresent(kind);
+    if (companion.started()) companions.push_back(std::move(companion));
   }
   return companions;
 }

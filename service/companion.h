@@ -19,6 +19,8 @@ class Companion {
   Companion() = default;
   Companion(Companion&&) = default;
   Companion& operator=(Companion&&) = delete;
+  bool started() const { return static_cast<bool>(process_); }
+  const hook::CompanionKind& kind() const { return *kind_; }
   // Asks the companion to stop and waits, for a bounded time, for its end: when the service has
   // ended, so has its companion, and a service started next can start its own.
   ~Companion();
@@ -33,7 +35,8 @@ class Companion {
 };
 
 // The companions that a service of this build's machine type starts on a system that answers as
-// `system` does (hook/interface/machine_queries.h asks the real one), each as StartIfPresent does.
+// `system` does (hook/interface/machine_queries.h asks the real one), each as StartIfPresent does;
+// only those that started.
 std::vector<Companion> StartCompanions(const hook::SystemMachines& system);
 
 }  // namespace vorlix::service
