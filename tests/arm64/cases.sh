@@ -4,41 +4,16 @@
 # companions cannot start here, so their start decision is tested with stand-ins
 # (companion_start), and the service serves ARM64 programs alone.
 
-readonly service_wait_s=60  # a service starts in seconds under emulation; bounded anyway
 # This Wine counts as an ARM PC that runs x86 programs, whose companion cannot start here: the
 # service serves ARM64 programs alone, and says so.
 readonly running_text="Vorlix is running for ARM64 programs only."
-readonly not_running_text="Vorlix is not running."
-readonly cfg_title="Vorlix Configuration"
-readonly check_title="XPS Peakmere File Check"
-# Control ids of the programs' windows (config/res/resource.h, filecheck/win/control_ids.h).
-readonly id_status=1013 id_start=1014 id_stop=1015
-readonly id_file_name=1001 id_file_type=1010 id_data_version=1012
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-verdict() { [ $failures -eq 0 ]; }
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-strip_cr() { tr -d '\r'; }
+# The rest (fail, verdict, wait_for, status_shows, press, check_pkrverchk, the control ids) comes
+# from tests/e2e/tier_common.sh, which run_tier.sh sources first.
 
 # gui ARGUMENTS...: tests/e2e/gui_driver.cpp
 gui() {
   wine "$run/a64/e2e/gui_driver.exe" "$@" | strip_cr
   return "${PIPESTATUS[0]}"
-}
-
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the time is up
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.5
-  done
 }
 
 # runs_from FOLDER: a service runs, installed by FOLDER's hook library and started from
@@ -51,9 +26,6 @@ runs_from() {
 ended() { ! runs_from "$1"; }
 expect_service() { wait_for $service_wait_s runs_from "$1" || fail "$2: no service from $1 runs"; }
 expect_ended() { wait_for $service_wait_s ended "$1" || fail "$2: the service from $1 still runs"; }
-
-status_shows() { gui "$cfg_title" text $id_status "$1" || fail "$2: the status line does not say '$1'"; }
-press() { gui "$cfg_title" press "$1" || fail "cannot press button $1"; }
 
 the_package() { echo "$run/a64/package"/Vorlix-*-arm64; }
 
@@ -102,17 +74,7 @@ case_config() {
 
 # PKRverChk identifies a data file.
 case_pkrverchk() {
-  local folder sample
-  folder=$(the_package)
-  sample=$run/samples/exchange.pkx
-  mkdir -p "$(dirname "$sample")"
-  printf 'XPSR\0\0\0001.10' >"$sample"
-  wine "$folder/PKRverChk.exe" &
-  gui "$check_title" set $id_file_name "$(windows_path "$sample")" || fail "cannot type into PKRverChk"
-  gui "$check_title" enter $id_file_name
-  gui "$check_title" text $id_file_type " XPS Reduced Data Exchange file" || fail "PKRverChk: wrong file type"
-  gui "$check_title" text $id_data_version "1.10" || fail "PKRverChk: wrong data version"
-  gui "$check_title" close || fail "PKRverChk did not close"
+  check_pkrverchk "$(the_package)"
   wait
   verdict
 }
