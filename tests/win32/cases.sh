@@ -142,8 +142,24 @@ case_installer64() {
 
 # The 32-bit installer on 64-bit Windows: refuses, names the 64-bit file, installs nothing.
 case_installer32_refused() {
-  local setup folder title job status
+  local setup
   setup=$(echo "$run"/w32/package/Vorlix-*-win32-setup.exe)
+  expect_refusal "$setup" "$(basename "${setup/win32/win64}")"
+}
+
+# The arm64 installer (an x86 program, as NSIS makes no ARM64 one) on a PC that is no ARM one:
+# refuses, names the 64-bit file, installs nothing.
+case_installer_arm64_refused() {
+  local setup
+  setup=$(echo "$run"/a64/package/Vorlix-*-arm64-setup.exe)
+  [ -f "$setup" ] || { fail "no arm64 installer: build the arm64 preset"; return 1; }
+  expect_refusal "$setup" "$(basename "${setup/arm64/win64}")"
+}
+
+# expect_refusal SETUP NAMED: the installer, silent and shown, ends with a failure, names the file
+# NAMED in its message, and installs nothing.
+expect_refusal() {
+  local setup=$1 named=$2 folder title job status
   folder=$(unix_path "$(installation_folder)") || { fail "no Unix path for the installation folder"; return 1; }
   [ ! -e "$folder" ] || { fail "an earlier installation is still in $folder"; return 1; }
   wine "$setup" /S
@@ -151,10 +167,10 @@ case_installer32_refused() {
   [ $status -ne 0 ] || fail "silent: the installer ended with status 0"
   wine "$setup" &
   job=$!
-  if title=$(gui find "install Vorlix with $(basename "${setup/win32/win64}")"); then
+  if title=$(gui find "install Vorlix with $named"); then
     gui "$title" press 1 || fail "cannot answer the installer's message"
   else
-    fail "the installer did not name the 64-bit installer"
+    fail "the installer did not name $named"
   fi
   wait_for 60 eval '! kill -0 $job 2>/dev/null' || { fail "the installer did not end"; kill "$job"; }
   wait "$job"

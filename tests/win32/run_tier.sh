@@ -9,6 +9,7 @@
 #     e2e/ (the wheel programs, with gui_driver), probe/ (quit_event_probe), package/ (the zip
 #     unpacked, the installer);
 #     w32 also hook/ (hook_exports_test, hook_peer, vorlix_hook.dll)
+#   RUN_DIR/a64   the arm64 build's installer in package/, when it is built
 set -uo pipefail
 run=${1:?usage: run_tier.sh RUN_DIR [CASE...]}
 shift
@@ -19,7 +20,10 @@ export WINEDEBUG=-all WINEPREFIX=$run/prefix64 WINESERVER=/usr/lib/wine/wineserv
 # Far above the numbers xvfb-run -a gives the host's tests (99 up): X's socket names are shared
 # with the host.
 readonly first_display=1327 displays_tried=20
-readonly all_cases=(hook_exports wheel companion installer64 installer32_refused packages32)
+all_cases=(hook_exports wheel companion installer64 installer32_refused packages32)
+# The arm64 installer's refusal, when the arm64 preset is built (scripts/test builds it).
+compgen -G "$run/a64/package/Vorlix-*-arm64-setup.exe" >/dev/null && all_cases+=(installer_arm64_refused)
+readonly all_cases
 
 xvfb_pid=""
 end_run() {
