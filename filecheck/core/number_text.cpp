@@ -34,7 +34,8 @@ double ConvertChecked(const std::string& ascii) {
   (void)end;
 #else
   // libc++ 19 (the arm64 preset) converts no floating point in from_chars. The programs never set
-  // a locale, so strtod reads the period as the C locale does, and overflows to HUGE_VAL as above.
+  // a locale, so strtod reads the period as the C locale does; it overflows to HUGE_VAL as above
+  // and underflows towards 0.
   value = std::strtod(std::string(rest).c_str(), nullptr);
 #endif
   return negative ? -value : value;
