@@ -46,7 +46,6 @@ inline constexpr Machine kRole = Machine::kArm64;
 #else
 inline constexpr Machine kRole = Machine::kX64;
 #endif
-inline constexpr bool kIs64BitRole = kRole != Machine::kX86;
 
 // One wheel service per bitness and session, whichever folder it runs from: each service holds its
 // bitness's mutex for its whole life. A hook library serves the programs of its own bitness only,
