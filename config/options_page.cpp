@@ -8,7 +8,7 @@
 #include "registry_dword.h"
 #include "resource.h"
 #include "service_controller.h"
-#include "service_halves.h"
+#include "service_status.h"
 #include "settings_key.h"
 #include "settings_reload.h"
 #include "settings_schema.h"
@@ -189,5 +189,5 @@ LRESULT COptionsPage::OnTimer(WPARAM timerId, LPARAM) {
 UINT COptionsPage::ServiceStatusId() {
   CServiceController& controller = GetServiceController();
   if (!controller.IsRunning()) return IDS_STATUS_NOT_RUNNING;
-  return OnlyThe64BitHalfRuns(controller.ServiceProcessId()) ? IDS_STATUS_RUNNING_64_ONLY : IDS_STATUS_RUNNING;
+  return RunningStatusId(controller.ServiceProcessId());
 }

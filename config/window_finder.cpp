@@ -1,6 +1,6 @@
 #include "window_finder.h"
 
-#include <psapi.h>
+#include <string_view>
 
 #include "resource.h"
 #include "string_resource.h"
@@ -14,7 +14,10 @@ constexpr int kFrameWidth = 3;
 // Class names are read as the hook library reads them, so a picked name matches as it will there.
 constexpr int kClassNameChars = 128;
 constexpr DWORD kModulePathChars = MAX_PATH;
-constexpr DWORD kProcessQueryAccess = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
+// Enough to ask for the program's file, and granted wherever the user may look at a process: the
+// module functions of PSAPI read the other process's memory, which fails across machine types (an
+// x64 or ARM64 program seen from the other) and for processes the user may query but not read.
+constexpr DWORD kProcessQueryAccess = PROCESS_QUERY_LIMITED_INFORMATION;
 
 InvertFrameObserver& FrameObserver() {
   static InvertFrameObserver observer;
@@ -144,8 +147,13 @@ HWND DeepestChildFromPoint(HWND window, POINT point) {
 
 bool GetProcessModuleName(HANDLE process, bool fullPath, CString& name) {
   wchar_t buffer[kModulePathChars] = {};
-  const DWORD length = fullPath ? ::GetModuleFileNameExW(process, nullptr, buffer, kModulePathChars)
-                                : ::GetModuleBaseNameW(process, nullptr, buffer, kModulePathChars);
-  name = length != 0 ? CString(buffer) : CString();
-  return length != 0;
+  DWORD length = kModulePathChars;
+  if (!::QueryFullProcessImageNameW(process, 0, buffer, &length) || length == 0) {
+    name = CString();
+    return false;
+  }
+  const std::wstring_view path(buffer, length);
+  const std::wstring_view::size_type slash = path.find_last_of(L'\\');
+  name = CString(fullPath || slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+  return true;
 }

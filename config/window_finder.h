@@ -46,7 +46,7 @@ HWND WindowFromScreenPoint(POINT point);
 // Descends from `window` to its deepest child under the screen point.
 HWND DeepestChildFromPoint(HWND window, POINT point);
 // The main module of `process`: its full path or its file name. False (and an empty name) when it
-// cannot be read.
+// cannot be read. The handle needs no more than PROCESS_QUERY_LIMITED_INFORMATION.
 bool GetProcessModuleName(HANDLE process, bool fullPath, CString& name);
 
 // Tests see every window whose outline is inverted, in order.

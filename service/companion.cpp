@@ -21,8 +21,8 @@ bool Runs(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_TIMEO
 
 }  // namespace
 
-Companion Companion::StartIfPresent() {
-  const std::wstring program = hook::CompanionServicePath();
+Companion Companion::StartIfPresent(const hook::CompanionKind& kind) {
+  const std::wstring program = hook::CompanionServicePath(kind);
   if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return Companion();
   std::wstring commandLine = L"\"" + program + L"\" /companion " + std::to_wstring(GetCurrentProcessId());
   STARTUPINFOW startup{};
@@ -33,12 +33,22 @@ Companion Companion::StartIfPresent() {
     return Companion();
   }
   CloseHandle(started.hThread);
-  return Companion(UniqueProcess(started.hProcess));
+  // The kind's one constant, not the caller's copy, which may not outlive us.
+  return Companion(UniqueProcess(started.hProcess), hook::CompanionKindOf(kind.machine));
+}
+
+std::vector<Companion> StartCompanions(const hook::SystemMachines& system) {
+  std::vector<Companion> companions;
+  for (const hook::CompanionKind& kind : hook::CompanionsToStart(hook::exports::kRole, system)) {
+    Companion companion = Companion::StartIfPresent(kind);
+    if (companion.started()) companions.push_back(std::move(companion));
+  }
+  return companions;
 }
 
 Companion::~Companion() {
   if (!process_) return;
-  const std::wstring quitEventName = hook::CompanionQuitEventName(GetCurrentProcessId());
+  const std::wstring quitEventName = hook::CompanionQuitEventName(GetCurrentProcessId(), *kind_);
   // Signalled again on every round: a companion that is still starting creates its event only
   // after our first try.
   const ULONGLONG deadline = GetTickCount64() + kStopWaitMs;

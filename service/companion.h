@@ -1,30 +1,42 @@
-// The 32-bit wheel service that a 64-bit one runs beside it: a hook library is loaded only into
-// programs of its own bitness, so 32-bit programs need a 32-bit hook, installed by a 32-bit process.
+// The wheel service of another machine type that a service runs beside it: a hook library is
+// loaded only into programs of its own machine type, so 32-bit programs need a 32-bit hook,
+// installed by a 32-bit process (and on an ARM PC, x64 programs an x64 one).
 #pragma once
 
+#include <vector>
+
+#include "companion_machines.h"
 #include "unique_handle.h"
 
 namespace vorlix::service {
 
 class Companion {
  public:
-  // Starts "<kCompanionFolder>\vorlix_run.exe /companion <our id>" and returns at once. Empty when
-  // that program is absent or does not start; the caller serves its own bitness either way.
-  static Companion StartIfPresent();
+  // Starts "<kind's folder>\vorlix_run.exe /companion <our id>" and returns at once. Empty when
+  // that program is absent or does not start; the caller serves its own machine type either way.
+  static Companion StartIfPresent(const hook::CompanionKind& kind = hook::kX86Companion);
 
   Companion() = default;
   Companion(Companion&&) = default;
   Companion& operator=(Companion&&) = delete;
+  bool started() const { return static_cast<bool>(process_); }
+  const hook::CompanionKind& kind() const { return *kind_; }
   // Asks the companion to stop and waits, for a bounded time, for its end: when the service has
   // ended, so has its companion, and a service started next can start its own.
   ~Companion();
 
  private:
-  explicit Companion(win::UniqueProcess process) : process_(std::move(process)) {}
+  Companion(win::UniqueProcess process, const hook::CompanionKind& kind) : process_(std::move(process)), kind_(&kind) {}
 
   // The process this service started: only it is ever asked to stop, and only while it runs. One
   // that ended at once (another 32-bit service runs, its library is missing) is no companion.
   win::UniqueProcess process_;
+  const hook::CompanionKind* kind_ = &hook::kX86Companion;
 };
+
+// The companions that a service of this build's machine type starts on a system that answers as
+// `system` does (hook/interface/machine_queries.h asks the real one), each as StartIfPresent does;
+// only those that started.
+std::vector<Companion> StartCompanions(const hook::SystemMachines& system);
 
 }  // namespace vorlix::service

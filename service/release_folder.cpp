@@ -14,10 +14,11 @@ namespace {
 using win::UniqueKey;
 
 // What a program keeps mapped after the service has ended: the hook library it was given. The
-// companion's is held by the 32-bit programs.
+// companions' are held by the 32-bit programs (and on an ARM PC by the x64 ones).
 const std::wstring kHeldFiles[] = {
     hook::exports::kLibraryFileName,
-    std::wstring(hook::exports::kCompanionFolder) + L"\\" + hook::exports::kLibraryFileName,
+    std::wstring(hook::kX86Companion.folder) + L"\\" + hook::exports::kLibraryFileName,
+    std::wstring(hook::kX64Companion.folder) + L"\\" + hook::exports::kLibraryFileName,
 };
 // In the user's own temporary folder, on the volume of the profile (a held file can be moved, but
 // only within its volume), where no other account can write.

@@ -18,7 +18,13 @@ ServiceLock::~ServiceLock() {
 }
 
 bool OtherBitnessServiceRuns() {
-  return static_cast<bool>(win::UniqueMutex(OpenMutexW(SYNCHRONIZE, FALSE, hook::exports::kOtherServiceMutexName)));
+  for (const hook::exports::Machine machine : hook::exports::kMachines) {
+    if (machine != hook::exports::kRole &&
+        win::UniqueMutex(OpenMutexW(SYNCHRONIZE, FALSE, hook::exports::ServiceMutexName(machine)))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vorlix::service

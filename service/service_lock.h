@@ -24,7 +24,7 @@ class ServiceLock {
   win::UniqueMutex mutex_;
 };
 
-// Whether a service of the other bitness runs in this session (it holds its mutex).
+// Whether a service of another machine type runs in this session (it holds its mutex).
 bool OtherBitnessServiceRuns();
 
 }  // namespace vorlix::service

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "companion.h"
 #include "hook_library.h"
+#include "machine_queries.h"
 #include "service_lock.h"
 #include "unique_handle.h"
 
@@ -63,10 +65,12 @@ ExitCode Serve(const Parent* parent) {
   // holds it), and a stop request left in it was meant for that one. A running service of the
   // other bitness shares the name, though, and a request for it is not ours to clear.
   if (alreadyExisted && !OtherBitnessServiceRuns()) ResetEvent(quitEvent.get());
-  // Only a 64-bit service started by the user has a companion. It is not waited for here: from
-  // InstallHook on, this thread takes its messages (see WaitForQuitSignal).
-  const Companion companion =
-      hook::exports::kIs64BitRole && parent == nullptr ? Companion::StartIfPresent() : Companion();
+  // Only a 64-bit service started by the user has companions (an ARM64 one those the system runs).
+  // They are not waited for here: from InstallHook on, this thread takes its messages (see
+  // WaitForQuitSignal).
+  const std::vector<Companion> companions = parent == nullptr
+                                                ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()))
+                                                : std::vector<Companion>();
   const bool signalled = WaitForQuitSignal(quitEvent.get(), parent != nullptr ? parent->process : nullptr);
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;
@@ -76,7 +80,8 @@ ExitCode Serve(const Parent* parent) {
 // for its parent, so that no other holder of a name is ever taken for it.
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted) {
   if (parent == nullptr) return UniqueEvent(library.GetQuitEventHandle(alreadyExisted));
-  UniqueEvent event(CreateEventW(nullptr, TRUE, FALSE, hook::CompanionQuitEventName(parent->id).c_str()));
+  UniqueEvent event(CreateEventW(nullptr, TRUE, FALSE,
+                                hook::CompanionQuitEventName(parent->id, hook::CompanionKindOf(hook::exports::kRole)).c_str()));
   *alreadyExisted = event && GetLastError() == ERROR_ALREADY_EXISTS;
   return event;
 }

@@ -95,6 +95,13 @@
 #define IDS_UNKNOWN_ERROR 139
 #define IDS_SINGLE_INSTANCE_ID 140
 #define IDS_STATUS_RUNNING_64_ONLY 141
+// An ARM64 installation's status while it runs: the kinds of program it serves.
+#define IDS_STATUS_RUNNING_ARM64_X64_X86 142
+#define IDS_STATUS_RUNNING_ARM64_X86 143
+#define IDS_STATUS_RUNNING_ARM64 144
+#define IDS_STATUS_RUNNING_ARM64_X64_ONLY 145
+#define IDS_STATUS_RUNNING_ARM64_X86_ONLY 146
+#define IDS_STATUS_RUNNING_ARM64_ONLY 147
 // Restore defaults that did not succeed: the restore run failed, or had not ended in time.
 #define IDS_ERR_RESTORE_FAILED 150
 #define IDS_ERR_RESTORE_UNFINISHED 151

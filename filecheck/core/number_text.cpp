@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace pkrverchk {
@@ -27,9 +28,16 @@ double ConvertChecked(const std::string& ascii) {
     negative = rest.front() == '-';
     rest.remove_prefix(1);
   }
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
   if (error == std::errc::result_out_of_range) value = HUGE_VAL;
   (void)end;
+#else
+  // libc++ 19 (the arm64 preset) converts no floating point in from_chars. The programs never set
+  // a locale, so strtod reads the period as the C locale does; it overflows to HUGE_VAL as above
+  // and underflows towards 0.
+  value = std::strtod(std::string(rest).c_str(), nullptr);
+#endif
   return negative ? -value : value;
 }
 

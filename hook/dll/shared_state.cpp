@@ -7,9 +7,14 @@ namespace vorlix::hook::dll {
 namespace {
 
 // Initialised explicitly: an uninitialised variable would land in .bss and not be shared. The
-// "shared" attribute has the linker mark .shr shared and writable; the build checks the flag
+// "shared" attribute has the linker mark .shr shared and writable; clang ignores it, and the
+// arm64 preset's link marks the section instead (CMakeLists.txt). The build checks the flag
 // (check_dll_layout.cmake).
+#if defined(__clang__)
+SharedHookState sharedState __attribute__((section(".shr"))) = {0, 0, 0, 0};
+#else
 SharedHookState sharedState __attribute__((section(".shr"), shared)) = {0, 0, 0, 0};
+#endif
 
 }  // namespace
 

@@ -31,12 +31,20 @@ inline constexpr const wchar_t* kQuitEventName = L"Vorlix_ev_quit_2df4926f-e61a-
 // upgrade stops such a service.
 inline constexpr const wchar_t* kLegacyQuitEventName64 = L"Vorlix_ev_quit64_2df4926f-e61a-11d3-b29c-00e0291d2688";
 
+// The PE machine types, as IsWow64Process2 and GetMachineTypeAttributes name them.
+enum class Machine : unsigned short { kX86 = 0x014c, kX64 = 0x8664, kArm64 = 0xaa64 };
+
 // A test build that stands in for the other bitness (VORLIX_OTHER_BITNESS_STAND_IN) takes that
-// bitness's role, so the companion protocol runs where only 64-bit code can.
-#if defined(_WIN64) != defined(VORLIX_OTHER_BITNESS_STAND_IN)
-inline constexpr bool kIs64BitRole = true;
+// bitness's role, so the companion protocol runs where only 64-bit code can; one built with
+// VORLIX_STAND_IN_FOR_X64 takes the x64 role, where only ARM64 code can run.
+#if defined(VORLIX_STAND_IN_FOR_X64)
+inline constexpr Machine kRole = Machine::kX64;
+#elif defined(_WIN64) == defined(VORLIX_OTHER_BITNESS_STAND_IN)
+inline constexpr Machine kRole = Machine::kX86;
+#elif defined(__aarch64__) || defined(_M_ARM64)
+inline constexpr Machine kRole = Machine::kArm64;
 #else
-inline constexpr bool kIs64BitRole = false;
+inline constexpr Machine kRole = Machine::kX64;
 #endif
 
 // One wheel service per bitness and session, whichever folder it runs from: each service holds its
@@ -44,12 +52,21 @@ inline constexpr bool kIs64BitRole = false;
 // so a 64-bit service and a 32-bit one do not exclude each other.
 inline constexpr const wchar_t* kServiceMutexName64 = L"Vorlix_mtx_service64_2df4926f-e61a-11d3-b29c-00e0291d2688";
 inline constexpr const wchar_t* kServiceMutexName32 = L"Vorlix_mtx_service32_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* kServiceMutexName = kIs64BitRole ? kServiceMutexName64 : kServiceMutexName32;
-inline constexpr const wchar_t* kOtherServiceMutexName = kIs64BitRole ? kServiceMutexName32 : kServiceMutexName64;
+// An ARM64 service runs beside an x64 one, its companion, so it holds a mutex of its own.
+inline constexpr const wchar_t* kServiceMutexNameArm64 =
+    L"Vorlix_mtx_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688";
+inline constexpr const wchar_t* ServiceMutexName(Machine machine) {
+  return machine == Machine::kArm64 ? kServiceMutexNameArm64
+         : machine == Machine::kX64 ? kServiceMutexName64
+                                    : kServiceMutexName32;
+}
+inline constexpr const wchar_t* kServiceMutexName = ServiceMutexName(kRole);
+inline constexpr Machine kMachines[] = {Machine::kX86, Machine::kX64, Machine::kArm64};
 
 // The companion: the 32-bit service that a 64-bit one starts from kCompanionFolder. Its quit event
 // is its own, named for the service that started it (this prefix and that service's process id in
-// decimal), so nothing else is ever taken for it.
+// decimal), so nothing else is ever taken for it. An ARM64 service has an x64 companion too
+// (companion_machines.h).
 inline constexpr const wchar_t* kCompanionQuitEventPrefix =
     L"Vorlix_ev_companion_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 inline constexpr const wchar_t* kCompanionFolder = L"x86";

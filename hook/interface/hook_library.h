@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "companion_machines.h"
 #include "hook_exports.h"
 #include "module_file_name.h"
 #include "unique_handle.h"
@@ -89,14 +90,14 @@ inline std::wstring PathBesideProgram(const wchar_t* fileName) {
   return path + fileName;
 }
 
-// The 32-bit service that a 64-bit installation carries beside its programs, in kCompanionFolder.
-inline std::wstring CompanionServicePath() {
-  return PathBesideProgram((std::wstring(exports::kCompanionFolder) + L"\\" + exports::kServiceFileName).c_str());
+// The service of another machine type that an installation carries beside its programs.
+inline std::wstring CompanionServicePath(const CompanionKind& kind = kX86Companion) {
+  return PathBesideProgram((std::wstring(kind.folder) + L"\\" + exports::kServiceFileName).c_str());
 }
 
-// The quit event of the companion that the service with this process id started.
-inline std::wstring CompanionQuitEventName(DWORD serviceProcessId) {
-  return exports::kCompanionQuitEventPrefix + std::to_wstring(serviceProcessId);
+// The quit event of the companion of that kind that the service with this process id started.
+inline std::wstring CompanionQuitEventName(DWORD serviceProcessId, const CompanionKind& kind = kX86Companion) {
+  return kind.quitEventPrefix + std::to_wstring(serviceProcessId);
 }
 
 }  // namespace vorlix::hook

@@ -1,5 +1,5 @@
 ; The Vorlix installer, one per bitness. make-packages compiles it with
-;   -DVERSION=1.2.3 -DARCH=win64|win32 -DSOURCE_DIR=<the staged folder> -DFILE_LIST=<list.nsh>
+;   -DVERSION=1.2.3 -DARCH=win64|win32|arm64 -DSOURCE_DIR=<the staged folder> -DFILE_LIST=<list.nsh>
 ;   -DOUT_FILE=<installer>
 ; FILE_LIST defines ForEachShippedFile, one line per file of the staged folder, so the installer and
 ; its uninstaller always name the same files as the zip holds.
@@ -12,6 +12,8 @@ Unicode true
   ; systems lack) and sees the registry and folders that the programs see.
   Target amd64-unicode
 !else
+  ; arm64 too: NSIS has no ARM64 installer, and Windows on ARM runs x86 programs everywhere (x64
+  ; ones only from Windows 11 on).
   Target x86-unicode
 !endif
 SetCompressor /SOLID lzma
@@ -28,6 +30,7 @@ RequestExecutionLevel user
 !define MENU_FOLDER "$SMPROGRAMS\Vorlix"
 !define SERVICE "vorlix_run.exe"
 !define OTHER_INSTALLER "Vorlix-${VERSION}-win64-setup.exe"
+!define ARM64_INSTALLER "Vorlix-${VERSION}-arm64-setup.exe"
 
 !ifdef SIGN_COMMAND
   ; The uninstaller is signed before it is packed: the one the installer writes is signed too.
@@ -79,7 +82,21 @@ Function .onInit
       MessageBox MB_OK|MB_ICONSTOP "This installer is for 32-bit Windows.$\r$\nOn 64-bit Windows, install Vorlix with ${OTHER_INSTALLER}." /SD IDOK
       Abort
     ${EndIf}
+  !endif
+  ; Windows on ARM runs most programs natively, where only an ARM64 hook library reaches them (and
+  ; a 32-bit program is told it runs on no 64-bit Windows there).
+  !if "${ARCH}" != "arm64"
+    ${If} ${IsNativeARM64}
+      MessageBox MB_OK|MB_ICONSTOP "This installer is not for Windows on ARM.$\r$\nOn an ARM PC, install Vorlix with ${ARM64_INSTALLER}." /SD IDOK
+      Abort
+    ${EndIf}
   !else
+    ${IfNot} ${IsNativeARM64}
+      MessageBox MB_OK|MB_ICONSTOP "This installer is for Windows on ARM.$\r$\nOn other 64-bit Windows, install Vorlix with ${OTHER_INSTALLER}." /SD IDOK
+      Abort
+    ${EndIf}
+  !endif
+  !if "${ARCH}" != "win32"
     SetRegView 64
   !endif
   Call RequireFolderInProfile
@@ -119,6 +136,9 @@ Section "Vorlix" SecProgram
   !ifdef COMPANION_FOLDER
     CreateDirectory "$INSTDIR\${COMPANION_FOLDER}"
   !endif
+  !ifdef COMPANION64_FOLDER
+    CreateDirectory "$INSTDIR\${COMPANION64_FOLDER}"
+  !endif
   !insertmacro ForEachShippedFile InstallShippedFile
   !insertmacro DeleteSetAsideLater
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -157,7 +177,7 @@ Section "-Start the service"
 SectionEnd
 
 Function un.onInit
-  !if "${ARCH}" == "win64"
+  !if "${ARCH}" != "win32"
     SetRegView 64
   !endif
 FunctionEnd
@@ -171,6 +191,9 @@ Section "un.Vorlix" UnSecProgram
   !insertmacro DeleteSetAsideLater
   !ifdef COMPANION_FOLDER
     RMDir "$INSTDIR\${COMPANION_FOLDER}"
+  !endif
+  !ifdef COMPANION64_FOLDER
+    RMDir "$INSTDIR\${COMPANION64_FOLDER}"
   !endif
   RMDir "$INSTDIR"
 

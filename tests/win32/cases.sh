@@ -3,25 +3,10 @@
 # each ends the services it started. The checks are of what a user sees (status lines, windows,
 # wheel turns, files, processes ending), never of exception codes, which emulation gets wrong.
 
-readonly service_wait_s=60  # a 32-bit service starts in seconds under emulation; bounded anyway
 readonly running_text="Vorlix is running."
 readonly running_64_only_text="Vorlix is running for 64-bit programs only."
-readonly not_running_text="Vorlix is not running."
-readonly cfg_title="Vorlix Configuration"
-readonly check_title="XPS Peakmere File Check"
-# Control ids of the programs' windows (config/res/resource.h, filecheck/win/control_ids.h).
-readonly id_status=1013 id_start=1014 id_stop=1015
-readonly id_file_name=1001 id_file_type=1010 id_data_version=1012
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-verdict() { [ $failures -eq 0 ]; }
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-strip_cr() { tr -d '\r'; }
+# The rest (fail, verdict, wait_for, status_shows, press, check_pkrverchk, the control ids) comes
+# from tests/e2e/tier_common.sh, which run_tier.sh sources first.
 
 # gui ARGUMENTS...: tests/e2e/gui_driver.cpp, of the prefix's own bitness
 gui() {
@@ -37,16 +22,6 @@ installer_of() {
   local report
   report=$(wine "$run/w$1/probe/quit_event_probe.exe" "$2" 2>/dev/null | strip_cr)
   printf '%s %s\n' "$(sed -n 's/^pid //p' <<<"$report")" "$(sed -n 's/^image //p' <<<"$report")"
-}
-
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the time is up
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.5
-  done
 }
 
 # runs_from BITS FOLDER: a service of that bitness runs, installed by FOLDER's library and started
@@ -68,10 +43,6 @@ expect_service() {  # expect_service BITS FOLDER WHEN
 expect_ended() {  # expect_ended BITS FOLDER WHEN
   wait_for $service_wait_s ended "$1" "$2" || fail "$3: the $1-bit service from $2 still runs"
 }
-
-# status_shows TEXT WHEN: the configuration program's status line says TEXT
-status_shows() { gui "$cfg_title" text $id_status "$1" || fail "$2: the status line does not say '$1'"; }
-press() { gui "$cfg_title" press "$1" || fail "cannot press button $1"; }
 
 # the_package BITS: the folder of that bitness's zip, as unpacked by scripts/test-win32-tier
 the_package() { echo "$run/w$1/package"/Vorlix-*-win$1; }
@@ -171,8 +142,24 @@ case_installer64() {
 
 # The 32-bit installer on 64-bit Windows: refuses, names the 64-bit file, installs nothing.
 case_installer32_refused() {
-  local setup folder title job status
+  local setup
   setup=$(echo "$run"/w32/package/Vorlix-*-win32-setup.exe)
+  expect_refusal "$setup" "$(basename "${setup/win32/win64}")"
+}
+
+# The arm64 installer (an x86 program, as NSIS makes no ARM64 one) on a PC that is no ARM one:
+# refuses, names the 64-bit file, installs nothing.
+case_installer_arm64_refused() {
+  local setup
+  setup=$(echo "$run"/a64/package/Vorlix-*-arm64-setup.exe)
+  [ -f "$setup" ] || { fail "no arm64 installer: build the arm64 preset"; return 1; }
+  expect_refusal "$setup" "$(basename "${setup/arm64/win64}")"
+}
+
+# expect_refusal SETUP NAMED: the installer, silent and shown, ends with a failure, names the file
+# NAMED in its message, and installs nothing.
+expect_refusal() {
+  local setup=$1 named=$2 folder title job status
   folder=$(unix_path "$(installation_folder)") || { fail "no Unix path for the installation folder"; return 1; }
   [ ! -e "$folder" ] || { fail "an earlier installation is still in $folder"; return 1; }
   wine "$setup" /S
@@ -180,10 +167,10 @@ case_installer32_refused() {
   [ $status -ne 0 ] || fail "silent: the installer ended with status 0"
   wine "$setup" &
   job=$!
-  if title=$(gui find "install Vorlix with $(basename "${setup/win32/win64}")"); then
+  if title=$(gui find "install Vorlix with $named"); then
     gui "$title" press 1 || fail "cannot answer the installer's message"
   else
-    fail "the installer did not name the 64-bit installer"
+    fail "the installer did not name $named"
   fi
   wait_for 60 eval '! kill -0 $job 2>/dev/null' || { fail "the installer did not end"; kill "$job"; }
   wait "$job"
@@ -198,7 +185,7 @@ case_installer32_refused() {
 case_packages32() {
   export WINEARCH=win32 WINEPREFIX=$run/prefix32
   boot_prefix || { fail "the 32-bit prefix could not be made"; return 1; }
-  local setup folder_win folder sample
+  local setup folder_win folder
   setup=$(echo "$run"/w32/package/Vorlix-*-win32-setup.exe)
   folder_win=$(installation_folder)
   wine "$setup" /S || fail "the installer ended with status $?"
@@ -215,15 +202,7 @@ case_packages32() {
   expect_service 32 "$folder_win" "Start"
   gui "$cfg_title" close || fail "the configuration program did not close"
 
-  sample=$run/samples/exchange.pkx
-  mkdir -p "$(dirname "$sample")"
-  printf 'XPSR\0\0\0001.10' >"$sample"
-  wine "$folder/PKRverChk.exe" &
-  gui "$check_title" set $id_file_name "$(windows_path "$sample")" || fail "cannot type into PKRverChk"
-  gui "$check_title" enter $id_file_name
-  gui "$check_title" text $id_file_type " XPS Reduced Data Exchange file" || fail "PKRverChk: wrong file type"
-  gui "$check_title" text $id_data_version "1.10" || fail "PKRverChk: wrong data version"
-  gui "$check_title" close || fail "PKRverChk did not close"
+  check_pkrverchk "$folder"
 
   wine "$folder/uninstall.exe" /S
   wait_for $service_wait_s test ! -e "$folder" || fail "uninstalled: $folder remains"

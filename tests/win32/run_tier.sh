@@ -9,6 +9,7 @@
 #     e2e/ (the wheel programs, with gui_driver), probe/ (quit_event_probe), package/ (the zip
 #     unpacked, the installer);
 #     w32 also hook/ (hook_exports_test, hook_peer, vorlix_hook.dll)
+#   RUN_DIR/a64   the arm64 build's installer in package/, when it is built
 set -uo pipefail
 run=${1:?usage: run_tier.sh RUN_DIR [CASE...]}
 shift
@@ -19,7 +20,10 @@ export WINEDEBUG=-all WINEPREFIX=$run/prefix64 WINESERVER=/usr/lib/wine/wineserv
 # Far above the numbers xvfb-run -a gives the host's tests (99 up): X's socket names are shared
 # with the host.
 readonly first_display=1327 displays_tried=20
-readonly all_cases=(hook_exports wheel companion installer64 installer32_refused packages32)
+all_cases=(hook_exports wheel companion installer64 installer32_refused packages32)
+# The arm64 installer's refusal, when the arm64 preset is built (scripts/test builds it).
+compgen -G "$run/a64/package/Vorlix-*-arm64-setup.exe" >/dev/null && all_cases+=(installer_arm64_refused)
+readonly all_cases
 
 xvfb_pid=""
 end_run() {
@@ -60,17 +64,7 @@ start_display() {
   return 1
 }
 
-# boot_prefix: a fresh prefix in WINEPREFIX (WINEARCH picks its kind), no crash dialog, Wine's own
-# window frames (no window manager), and a wineserver kept up until the run ends.
-boot_prefix() {
-  rm -rf "$WINEPREFIX"
-  wine wineboot -i >/dev/null 2>&1 || return 1
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || return 1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-  # The server of those calls ends with them; a persistent one, which holds no output open, takes over.
-  "$WINESERVER" -w
-  "$WINESERVER" -p >/dev/null 2>&1 </dev/null
-}
+source "$run/e2e/tier_common.sh"  # boot_prefix, run_cases, the checks the cases use
 
 mkdir -p "$HOME" "$TMPDIR" "$run/logs"
 start_display || { echo "win32 tier: no free X display from :$first_display"; exit 1; }
@@ -81,18 +75,6 @@ echo "win32 tier: display $DISPLAY, prefix booted in $((SECONDS - started)) s"
 source "$tier/cases.sh"
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=("${all_cases[@]}")
-passed=0 failed=0
-for name in "${cases[@]}"; do
-  log=$run/logs/$name.log
-  started=$SECONDS
-  if ("case_$name") >"$log" 2>&1; then
-    passed=$((passed + 1))
-    echo "win32 tier: PASS $name ($((SECONDS - started)) s)"
-  else
-    failed=$((failed + 1))
-    echo "win32 tier: FAIL $name ($((SECONDS - started)) s)"
-    sed 's/^/    /' "$log"
-  fi
-done
+run_cases win32 "$run/logs" "${cases[@]}"
 echo "win32 tier: $passed passed, $failed failed"
 [ $failed -eq 0 ]

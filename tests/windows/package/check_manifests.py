@@ -22,8 +22,8 @@ import zipfile
 
 BASE = "https://downloads.example.org/vorlix/v1"
 IDENTIFIER = "Ostrel.Vorlix"
-WINGET_ARCH = {"win64": "x64", "win32": "x86"}
-SCOOP_ARCH = {"win64": "64bit", "win32": "32bit"}
+WINGET_ARCH = {"win64": "x64", "win32": "x86", "arm64": "arm64"}
+SCOOP_ARCH = {"win64": "64bit", "win32": "32bit", "arm64": "arm64"}
 SHA256 = re.compile(r"^[0-9A-F]{64}$")
 
 failures = []
