@@ -233,13 +233,7 @@ LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WPar
 
 bool EqualNoCase(const Char* a, const Char* b) {
   Counted(Op::equalNoCase);
-  // Without building strings: the benchmarks should measure the logic's comparisons, not the sim's.
-  for (;; ++a, ++b) {
-    while (sim::IsIgnorable(*a)) ++a;
-    while (sim::IsIgnorable(*b)) ++b;
-    if (sim::FoldLetter(*a) != sim::FoldLetter(*b)) return false;
-    if (*a == u'\0') return true;
-  }
+  return sim::EqualAsSystem(a, b);
 }
 
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {

@@ -457,22 +457,6 @@ LResult DialogProc(Window, std::uint32_t message, WParam wParam, LParam lParam) 
   return 0;
 }
 
-bool EqualFolded(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
-
-char16_t FoldLetter(char16_t c) {
-  const bool latin1Capital = c >= u'\u00C0' && c <= u'\u00DE' && c != u'\u00D7';
-  const bool greekCapital = c >= u'\u0391' && c <= u'\u03A9' && c != u'\u03A2';
-  if (latin1Capital || greekCapital) return static_cast<char16_t>(c + 0x20);
-  if (c == u'\u212A') return u'k';  // the Kelvin sign
-  return FoldCase(c);
-}
-
 std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};

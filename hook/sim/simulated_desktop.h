@@ -15,6 +15,7 @@
 
 #include "library_entry.h"
 #include "platform.h"
+#include "text_comparison.h"
 
 namespace vorlix::hook::sim {
 
@@ -305,14 +306,6 @@ LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 // focuses it.
 LResult DialogProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 
-// Registry names and class names compare without regard to the case of A to Z.
-inline char16_t FoldCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-bool EqualFolded(const std::u16string& a, const std::u16string& b);
-// The system's case-insensitive comparison (lstrcmpiW) goes further than registry names: it folds
-// letters beyond A to Z, and characters without weight (a zero-width space, a soft hyphen) do not
-// count. Modelled for Latin-1 and Greek capitals and those two characters.
-char16_t FoldLetter(char16_t c);
-inline bool IsIgnorable(char16_t c) { return c == u'\u200B' || c == u'\u00AD'; }
 std::vector<std::uint8_t> DwordBytes(std::uint32_t value);
 
 }  // namespace vorlix::hook::sim
