@@ -435,28 +435,6 @@ void SimulatedDesktop::CloseKeyHandle(platform::RegistryKey key) {
   --openKeys;
 }
 
-LResult DefaultProc(Window, std::uint32_t, WParam, LParam) { return 0; }
-
-LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
-  if (message == platform::kWmGetDlgCode) return kEditDlgCode;
-  if (message == kEmSetSel) {
-    WindowState& state = SimulatedDesktop::Current().State(w);
-    state.selectionStart = static_cast<std::int32_t>(wParam);
-    state.selectionEnd = static_cast<std::int32_t>(lParam);
-  }
-  return 0;
-}
-
-LResult DialogProc(Window, std::uint32_t message, WParam wParam, LParam lParam) {
-  if (message != platform::kWmNextDlgCtl || lParam == 0) return 0;
-  SimulatedDesktop& desk = SimulatedDesktop::Current();
-  const auto control = reinterpret_cast<Window>(wParam);
-  const LResult code = desk.Deliver(control, platform::kWmGetDlgCode, 0, 0);
-  if (code & platform::kDlgcHasSetSel) desk.Deliver(control, kEmSetSel, 0, -1);
-  desk.SetFocusFromCallingThread(control);
-  return 0;
-}
-
 std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};

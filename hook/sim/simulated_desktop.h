@@ -15,6 +15,7 @@
 
 #include "library_entry.h"
 #include "platform.h"
+#include "standard_procedures.h"
 #include "text_comparison.h"
 
 namespace vorlix::hook::sim {
@@ -54,10 +55,6 @@ enum class Integrity { low, medium, high, system };
 
 // A thread's queue takes this many posted messages; posts beyond them fail.
 inline constexpr std::uint32_t kQueueLimit = 10000;
-
-// Messages and codes of the simulated controls.
-inline constexpr std::uint32_t kEmSetSel = 0x00B1;
-inline constexpr LResult kEditDlgCode = 0x0001 | 0x0080 | platform::kDlgcHasSetSel;  // arrows, chars, setsel
 
 // A window for SimulatedDesktop::Create to make: what it is, where, and whose.
 struct NewWindow {
@@ -297,14 +294,6 @@ class SimulatedDesktop {
   void Activate(std::uint32_t thread, Window top);
   void MoveForegroundTo(Window top);
 };
-
-// Simulated window procedures of standard classes.
-LResult DefaultProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
-// Answers WM_GETDLGCODE with DLGC_HASSETSEL and keeps its selection from EM_SETSEL.
-LResult EditProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
-// The dialog manager's WM_NEXTDLGCTL: selects all of a control that reports DLGC_HASSETSEL, then
-// focuses it.
-LResult DialogProc(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 
 std::vector<std::uint8_t> DwordBytes(std::uint32_t value);
 
