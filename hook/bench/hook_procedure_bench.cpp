@@ -29,7 +29,7 @@ void AddRules(SimulatedDesktop& desk, int count) {
                                  SWC_IFSCROLLBAR | SWC_FOCUS, SWC_IFSCROLLBAR | SWC_NOFOCUS};
   for (int i = 0; i < count; ++i) {
     const std::string name = "RuleClass" + std::to_string(i);
-    desk.AddRule(std::u16string(name.begin(), name.end()), kinds[i % std::size(kinds)]);
+    desk.registry.AddRule(std::u16string(name.begin(), name.end()), kinds[i % std::size(kinds)]);
   }
 }
 

@@ -68,7 +68,7 @@ std::u16string ClassName(FuzzedDataProvider& in) {
 
 void FillRegistry(FuzzedDataProvider& in, SimulatedDesktop& desk) {
   if (in.ConsumeBool()) return;  // no settings key at all
-  desk.CreateKey(SimulatedDesktop::SettingsPath()).readable = in.ConsumeIntegralInRange<int>(0, 15) != 0;
+  desk.registry.CreateKey(sim::Registry::SettingsPath()).readable = in.ConsumeIntegralInRange<int>(0, 15) != 0;
   const platform::Char* subkeys[] = {nullptr, schema::kSpecialWndClassesSubkey, schema::kExcludeApplicationsSubkey};
   const std::size_t values = in.ConsumeIntegralInRange<std::size_t>(0, kMaxValues);
   for (std::size_t i = 0; i < values && in.remaining_bytes() > 0; ++i) {
@@ -85,7 +85,7 @@ void FillRegistry(FuzzedDataProvider& in, SimulatedDesktop& desk) {
                                                                          : in.ConsumeIntegralInRange<std::uint32_t>(0, 11);
     const std::size_t size = in.ConsumeIntegralInRange<int>(0, 3) != 0 ? 4 : in.ConsumeIntegralInRange<std::size_t>(0, 9);
     std::vector<std::uint8_t> data = in.ConsumeBytes<std::uint8_t>(size);
-    desk.SetValue(SimulatedDesktop::SettingsPath(subkey), name, type, std::move(data));
+    desk.registry.SetValue(sim::Registry::SettingsPath(subkey), name, type, std::move(data));
   }
 }
 
@@ -222,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(result == 0 || result == 1);
     Check(desk.LocksLeft());
     Check(desk.violations == 0);
-    Check(desk.openKeys == 0);
+    Check(desk.registry.misuses == 0);
+    Check(desk.registry.openKeys == 0);
     Check(desk.crossThreadSends == 0);
     Check(desk.loaderLockCallsUnderLock == 0);
     // The wheel never takes the foreground out of the owner group in front (every window it
@@ -241,5 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vorlix::hook::DetachProcess();
   Check(desk.violations == 0);
+  Check(desk.registry.misuses == 0);
   return 0;
 }

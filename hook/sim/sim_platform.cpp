@@ -37,15 +37,6 @@ std::uint32_t CopyOut(const std::u16string& text, Char* buffer, std::uint32_t ca
   return length;
 }
 
-const sim::RegistryValue* FindValue(RegistryKey key, const Char* name, SimulatedDesktop& desk) {
-  const sim::RegistryKeyState* state = desk.KeyOf(key);
-  if (state == nullptr) return nullptr;
-  for (const sim::RegistryValue& value : state->values) {
-    if (sim::EqualFolded(value.name, Text(name))) return &value;
-  }
-  return nullptr;
-}
-
 sim::LockState& LockOf(SimulatedDesktop& desk, LockId lock) { return desk.locks[static_cast<std::size_t>(lock)]; }
 
 }  // namespace
@@ -249,50 +240,22 @@ void PinLibrary() {
   if (desk.AnyLockHeld()) ++desk.loaderLockCallsUnderLock;
 }
 
-RegistryKey OpenCurrentUserKey(const Char* path) { return Counted(Op::openCurrentUserKey).OpenKey(Text(path)); }
+RegistryKey OpenCurrentUserKey(const Char* path) { return Counted(Op::openCurrentUserKey).registry.Open(Text(path)); }
 
-RegistryKey OpenSubkey(RegistryKey parent, const Char* name) {
-  SimulatedDesktop& desk = Counted(Op::openSubkey);
-  const sim::RegistryKeyState* key = desk.KeyOf(parent);
-  if (key == nullptr) return nullptr;
-  return desk.OpenKey(key->path + u"\\" + Text(name));
-}
+RegistryKey OpenSubkey(RegistryKey parent, const Char* name) { return Counted(Op::openSubkey).registry.OpenSubkey(parent, name); }
 
-void CloseKey(RegistryKey key) { Counted(Op::closeKey).CloseKeyHandle(key); }
+void CloseKey(RegistryKey key) { Counted(Op::closeKey).registry.Close(key); }
 
-bool ValueExists(RegistryKey key, const Char* name) {
-  SimulatedDesktop& desk = Counted(Op::valueExists);
-  return FindValue(key, name, desk) != nullptr;
-}
+bool ValueExists(RegistryKey key, const Char* name) { return Counted(Op::valueExists).registry.ValueExists(key, name); }
 
 RegistryStatus QueryValue(RegistryKey key, const Char* name, std::uint32_t& type, std::uint8_t* data,
                           std::uint32_t& dataSize) {
-  SimulatedDesktop& desk = Counted(Op::queryValue);
-  const sim::RegistryValue* value = FindValue(key, name, desk);
-  if (value == nullptr) return RegistryStatus::failure;
-  type = value->type;
-  const auto size = static_cast<std::uint32_t>(value->data.size());
-  const bool fits = size <= dataSize;
-  if (fits && size != 0) std::memcpy(data, value->data.data(), size);
-  dataSize = size;
-  return fits ? RegistryStatus::success : RegistryStatus::moreData;
+  return Counted(Op::queryValue).registry.Query(key, name, type, data, dataSize);
 }
 
 RegistryStatus EnumValue(RegistryKey key, std::uint32_t index, Char* name, std::uint32_t& nameChars,
                          std::uint32_t& type, std::uint8_t* data, std::uint32_t& dataSize) {
-  SimulatedDesktop& desk = Counted(Op::enumValue);
-  const sim::RegistryKeyState* state = desk.KeyOf(key);
-  if (state == nullptr) return RegistryStatus::failure;
-  if (index >= state->values.size()) return RegistryStatus::noMoreItems;
-  const sim::RegistryValue& value = state->values[index];
-  const auto size = static_cast<std::uint32_t>(value.data.size());
-  // RegEnumValueW's buffers: the name needs room for its terminator.
-  if (value.name.size() >= nameChars || size > dataSize) return RegistryStatus::moreData;
-  nameChars = CopyOut(value.name, name, nameChars);
-  type = value.type;
-  if (size != 0) std::memcpy(data, value.data.data(), size);
-  dataSize = size;
-  return RegistryStatus::success;
+  return Counted(Op::enumValue).registry.Enum(key, index, name, nameChars, type, data, dataSize);
 }
 
 void InitializeLock(LockId lock) {

@@ -273,57 +273,6 @@ bool SimulatedDesktop::QueueIsFull(std::uint32_t thread) const {
   return std::find(fullQueues.begin(), fullQueues.end(), thread) != fullQueues.end();
 }
 
-RegistryKeyState& SimulatedDesktop::CreateKey(const std::u16string& path) {
-  // Parents exist whenever a child does, as in the real registry.
-  const auto separator = path.rfind(u'\\');
-  if (separator != std::u16string::npos) CreateKey(path.substr(0, separator));
-  if (RegistryKeyState* key = FindKey(path)) return *key;
-  keys_.push_back(RegistryKeyState{path, true, {}});
-  return keys_.back();
-}
-
-void SimulatedDesktop::SetValue(const std::u16string& path, const std::u16string& name, std::uint32_t type,
-                                std::vector<std::uint8_t> data) {
-  RegistryKeyState& key = CreateKey(path);
-  for (RegistryValue& value : key.values) {
-    if (EqualFolded(value.name, name)) {
-      value.type = type;
-      value.data = std::move(data);
-      return;
-    }
-  }
-  key.values.push_back(RegistryValue{name, type, std::move(data)});
-}
-
-void SimulatedDesktop::SetDword(const std::u16string& path, const std::u16string& name, std::uint32_t value) {
-  SetValue(path, name, platform::kRegDword, DwordBytes(value));
-}
-
-RegistryKeyState* SimulatedDesktop::FindKey(const std::u16string& path) {
-  for (RegistryKeyState& key : keys_) {
-    if (EqualFolded(key.path, path)) return &key;
-  }
-  return nullptr;
-}
-
-std::u16string SimulatedDesktop::SettingsPath(const platform::Char* subkey) {
-  std::u16string path = schema::kSettingsKey;
-  if (subkey != nullptr) path += u"\\" + std::u16string(subkey);
-  return path;
-}
-
-void SimulatedDesktop::SetSwitch(const platform::Char* name, std::uint32_t value) {
-  SetDword(SettingsPath(), name, value);
-}
-
-void SimulatedDesktop::AddRule(const std::u16string& name, std::uint32_t flags) {
-  SetDword(SettingsPath(schema::kSpecialWndClassesSubkey), name, flags);
-}
-
-void SimulatedDesktop::ExcludeProgram(const std::u16string& program) {
-  SetDword(SettingsPath(schema::kExcludeApplicationsSubkey), program, 0);
-}
-
 std::vector<LoggedMessage> SimulatedDesktop::Posts() const {
   std::vector<LoggedMessage> posts;
   for (const LoggedMessage& m : log) {
@@ -410,34 +359,6 @@ LResult SimulatedDesktop::Deliver(Window w, std::uint32_t message, WParam wParam
   const WindowState* state = Find(w);
   if (state == nullptr) return 0;
   return reinterpret_cast<Procedure>(state->procedure)(w, message, wParam, lParam);
-}
-
-platform::RegistryKey SimulatedDesktop::OpenKey(const std::u16string& path) {
-  const RegistryKeyState* key = FindKey(path);
-  if (key == nullptr || !key->readable) return nullptr;
-  keyHandles_.push_back(static_cast<int>(key - keys_.data()));
-  ++openKeys;
-  return reinterpret_cast<platform::RegistryKey>(keyHandles_.size());
-}
-
-RegistryKeyState* SimulatedDesktop::KeyOf(platform::RegistryKey key) {
-  const auto handle = reinterpret_cast<std::uintptr_t>(key);
-  if (handle == 0 || handle > keyHandles_.size() || keyHandles_[handle - 1] < 0) {
-    ++violations;
-    return nullptr;
-  }
-  return &keys_[static_cast<std::size_t>(keyHandles_[handle - 1])];
-}
-
-void SimulatedDesktop::CloseKeyHandle(platform::RegistryKey key) {
-  if (KeyOf(key) == nullptr) return;
-  keyHandles_[reinterpret_cast<std::uintptr_t>(key) - 1] = -1;
-  --openKeys;
-}
-
-std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {
-  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
 }  // namespace vorlix::hook::sim

@@ -15,6 +15,7 @@
 
 #include "library_entry.h"
 #include "platform.h"
+#include "registry.h"
 #include "standard_procedures.h"
 #include "text_comparison.h"
 
@@ -112,18 +113,6 @@ struct ThreadInput {
   Window active = kNoWindow;  // a top-level window
   Window focus = kNoWindow;
   Window capture = kNoWindow;
-};
-
-struct RegistryValue {
-  std::u16string name;
-  std::uint32_t type = 0;
-  std::vector<std::uint8_t> data;
-};
-
-struct RegistryKeyState {
-  std::u16string path;  // under HKEY_CURRENT_USER
-  bool readable = true;
-  std::vector<RegistryValue> values;  // in enumeration order
 };
 
 struct LockState {
@@ -231,18 +220,7 @@ class SimulatedDesktop {
   // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
   Window OwnerGroupOf(Window w);
 
-  // ---- Registry (paths under HKEY_CURRENT_USER)
-  RegistryKeyState& CreateKey(const std::u16string& path);
-  void SetValue(const std::u16string& path, const std::u16string& name, std::uint32_t type,
-                std::vector<std::uint8_t> data);
-  void SetDword(const std::u16string& path, const std::u16string& name, std::uint32_t value);
-  RegistryKeyState* FindKey(const std::u16string& path);
-  // The settings key, or one of its subkeys.
-  static std::u16string SettingsPath(const platform::Char* subkey = nullptr);
-  // The common scenarios: a switch, a class rule, an excluded program.
-  void SetSwitch(const platform::Char* name, std::uint32_t value);
-  void AddRule(const std::u16string& name, std::uint32_t flags);
-  void ExcludeProgram(const std::u16string& program);
+  Registry registry;
 
   // ---- Observations
   std::vector<LoggedMessage> log;
@@ -263,9 +241,8 @@ class SimulatedDesktop {
   std::uint64_t LockEnters() const;
   bool LocksLeft() const;
   // Misuses that must never happen: a lock entered uninitialised or together with the other, or
-  // left without being entered; a registry key used or closed after it was closed.
+  // left without being entered.
   std::uint64_t violations = 0;
-  int openKeys = 0;
   // Host-harming calls the hook must never make: a send to a window of another thread (it waits for
   // as long as that thread does not take messages), and a call that takes the loader lock while one
   // of the library's locks is held (another thread may hold the loader lock and wait for ours).
@@ -279,22 +256,16 @@ class SimulatedDesktop {
   LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
   // SetFocus from the calling thread, by the rules in WINDOWS_RULES.md; false when it fails.
   bool SetFocusFromCallingThread(Window w);
-  platform::RegistryKey OpenKey(const std::u16string& path);
-  RegistryKeyState* KeyOf(platform::RegistryKey key);
-  void CloseKeyHandle(platform::RegistryKey key);
   std::uint64_t allocations = 0;
 
  private:
   std::vector<WindowState> windows_;
   Window desktop_ = kNoWindow;
-  std::vector<RegistryKeyState> keys_;
-  std::vector<int> keyHandles_;  // handle number - 1 -> key index, or -1 once closed
   std::vector<std::pair<std::uint32_t, ThreadInput>> threads_;
 
   void Activate(std::uint32_t thread, Window top);
   void MoveForegroundTo(Window top);
 };
 
-std::vector<std::uint8_t> DwordBytes(std::uint32_t value);
 
 }  // namespace vorlix::hook::sim

@@ -62,8 +62,8 @@ TEST_F(FocusTransferTest, WantsFocusFollowsTheSwitchAndTheClassRules) {
       {false, SWC_FOCUS | SWC_NOFOCUS, true},
   };
   for (const auto& c : cases) {
-    desk.SetSwitch(kTransferFocus.valueName, c.transferFocus);
-    desk.AddRule(u"Edit", c.flags | SWC_IFSCROLLBAR);
+    desk.registry.SetSwitch(kTransferFocus.valueName, c.transferFocus);
+    desk.registry.AddRule(u"Edit", c.flags | SWC_IFSCROLLBAR);
     RestartProcess();
     LoadSettingsOnce();
     EXPECT_EQ(c.wants, WantsFocus(edit)) << c.transferFocus << " " << c.flags;
@@ -126,7 +126,7 @@ TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheR
   const Window list = desk.Create({.className = u"List", .parent = top, .style = kWsVScroll, .threadId = 77});
   desk.underCursor = list;
   desk.Input().focus = kNoWindow;
-  desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
   EXPECT_EQ(1, desk.Wheel(edit, 120));
   EXPECT_TRUE(desk.FocusChanges().empty());

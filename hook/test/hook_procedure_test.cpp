@@ -78,7 +78,7 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
     std::u16string name = u"Rule" + std::u16string(number.begin(), number.end());
     if (i % 4 == 1) name = u"<sample.exe>\\" + name;
     if (i % 4 == 3) name = u"<other.exe>\\" + name;
-    desk.AddRule(name, kinds[i % std::size(kinds)]);
+    desk.registry.AddRule(name, kinds[i % std::size(kinds)]);
   }
   desk.underCursor = Child(Child(inner, u"Deeper"), u"Deepest");
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));  // loads the settings
@@ -109,7 +109,7 @@ TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
   EXPECT_EQ(0u, desk.Calls(Op::windowAt));
 
   desk.installerProcessId = 0;
-  desk.ExcludeProgram(u"SAMPLE.EXE");
+  desk.registry.ExcludeProgram(u"SAMPLE.EXE");
   EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(0, desk.Wheel(focusEdit, -120));
   EXPECT_EQ(0u, desk.Calls(Op::windowAt));
@@ -135,7 +135,7 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
 }
 
 TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
-  desk.SetSwitch(kHorizontalWheel.valueName, 0);
+  desk.registry.SetSwitch(kHorizontalWheel.valueName, 0);
   desk.underCursor = inner;
   EXPECT_EQ(0, desk.HWheel(focusEdit, 120));
   EXPECT_TRUE(desk.log.empty());
@@ -143,7 +143,7 @@ TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(platform::kWmMouseWheel, OnlyPost().message);
 
-  desk.SetSwitch(kHorizontalWheel.valueName, 1);
+  desk.registry.SetSwitch(kHorizontalWheel.valueName, 1);
   RestartProcess();
   desk.ResetObservations();
   EXPECT_EQ(1, desk.HWheel(focusEdit, 120));
@@ -245,7 +245,7 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   }
 
   // With the rule off, another process's window receives the roll.
-  desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
   desk.ResetObservations();
   desk.underCursor = foreignList;
@@ -292,8 +292,8 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
   };
   for (const bool horizontal : {false, true}) {
     for (const auto& c : cases) {
-      desk.SetSwitch(kRequireWheelableWindow.valueName, c.requireWheelable);
-      desk.SetSwitch(kRequireForegroundWindow.valueName, c.requireForeground);
+      desk.registry.SetSwitch(kRequireWheelableWindow.valueName, c.requireWheelable);
+      desk.registry.SetSwitch(kRequireForegroundWindow.valueName, c.requireForeground);
       RestartProcess();
       desk.ResetObservations();
       desk.underCursor = c.underCursor;
@@ -304,7 +304,7 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
 }
 
 TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplies) {
-  desk.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+  desk.registry.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
   const Window dropdown = desk.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
   desk.underCursor =
       desk.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
@@ -316,9 +316,9 @@ TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplie
 }
 
 TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
-  desk.AddRule(u"Never", SWC_NEVER);
-  desk.AddRule(u"Always", SWC_ALWAYS);
-  desk.AddRule(u"NeverScrolls", SWC_ALWAYS | SWC_NEVER);  // Always wins
+  desk.registry.AddRule(u"Never", SWC_NEVER);
+  desk.registry.AddRule(u"Always", SWC_ALWAYS);
+  desk.registry.AddRule(u"NeverScrolls", SWC_ALWAYS | SWC_NEVER);  // Always wins
   const struct {
     const char* what;
     std::u16string className;
@@ -349,7 +349,7 @@ TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
 }
 
 TEST_F(HookProcedureTest, WithoutSettingsKeyAMultilineEditIsNotWheelable) {
-  desk.FindKey(sim::SimulatedDesktop::SettingsPath())->readable = false;
+  desk.registry.FindKey(sim::Registry::SettingsPath())->readable = false;
   desk.underCursor = Child(frame, u"EDIT", platform::kEsMultiline);
   LoadSettingsOnce();
   EXPECT_EQ(kNoWindow, FindWheelTarget({0, 0}).target);

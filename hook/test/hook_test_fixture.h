@@ -36,8 +36,9 @@ class HookTest : public ::testing::Test {
   HookTest() { AttachProcess(desk.processId); }
   ~HookTest() override {
     DetachProcess();
-    EXPECT_EQ(0u, desk.violations) << "a lock or registry key was misused";
-    EXPECT_EQ(0, desk.openKeys) << "a registry key was left open";
+    EXPECT_EQ(0u, desk.violations) << "a lock was misused";
+    EXPECT_EQ(0u, desk.registry.misuses) << "a registry key was used after it was closed";
+    EXPECT_EQ(0, desk.registry.openKeys) << "a registry key was left open";
     EXPECT_EQ(0u, desk.crossThreadSends) << "a message was sent to another thread";
     EXPECT_EQ(0u, desk.loaderLockCallsUnderLock) << "the loader lock was taken inside a library lock";
   }
@@ -49,7 +50,7 @@ class HookTest : public ::testing::Test {
   }
 
   // The settings key exists (so the built-in class lists are filled) with default switches.
-  void UseSettingsKey() { desk.CreateKey(sim::SimulatedDesktop::SettingsPath()); }
+  void UseSettingsKey() { desk.registry.CreateKey(sim::Registry::SettingsPath()); }
 
   Window TopLevel(std::u16string className, std::uint32_t style = 0) {
     NewWindow window;

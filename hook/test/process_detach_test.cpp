@@ -12,7 +12,7 @@ class ProcessDetachTest : public HookTest {
   // The settings are loaded, so the class lists hold memory of their own.
   void LoadRules() {
     UseSettingsKey();
-    desk.AddRule(u"Pane", schema::SWC_ALWAYS);
+    desk.registry.AddRule(u"Pane", schema::SWC_ALWAYS);
     ASSERT_TRUE(LoadSettingsOnce());
     ASSERT_GT(AlwaysClasses.count, 0u);
   }

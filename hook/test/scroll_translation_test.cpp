@@ -25,8 +25,8 @@ constexpr WParam kLineRight = kLineDown;
 class ScrollTranslationTest : public HookTest {
  protected:
   ScrollTranslationTest() {
-    desk.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE);
-    desk.SetSwitch(kTransferFocus.valueName, 0);
+    desk.registry.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+    desk.registry.SetSwitch(kTransferFocus.valueName, 0);
     frame = TopLevel(u"Frame");
     grid = Child(frame, u"Grid", kWsVScroll);
     LoadSettingsOnce();
@@ -354,7 +354,7 @@ TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutA
 }
 
 TEST_F(ScrollTranslationTest, FocusMovesAfterTheCommandsWhenTheRuleSaysFocus) {
-  desk.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
+  desk.registry.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
   RestartProcess();
   LoadSettingsOnce();
   desk.Click(frame);

@@ -9,7 +9,6 @@ namespace {
 
 using namespace schema;
 using sim::Op;
-using sim::SimulatedDesktop;
 
 class SettingsStoreTest : public HookTest {};
 
@@ -53,7 +52,7 @@ TEST_F(SettingsStoreTest, EachRuleIsDistributedByItsFlagWord) {
   };
   for (const auto& c : cases) {
     RestartProcess();
-    desk.AddRule(u"Pane", c.flags);
+    desk.registry.AddRule(u"Pane", c.flags);
     LoadSettingsOnce();
     EXPECT_EQ(c.lists, ListsHolding(u"Pane")) << std::hex << c.flags;
   }
@@ -61,7 +60,7 @@ TEST_F(SettingsStoreTest, EachRuleIsDistributedByItsFlagWord) {
 
 TEST_F(SettingsStoreTest, ModulePathIsReadOnceAndOutsideTheSettingsLock) {
   UseSettingsKey();
-  desk.ExcludeProgram(u"other.exe");
+  desk.registry.ExcludeProgram(u"other.exe");
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_EQ(1u, desk.Calls(Op::mainModulePath));
@@ -92,9 +91,9 @@ TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) 
   };
   for (const Case& c : cases) {
     RestartProcess();
-    desk.CreateKey(SimulatedDesktop::SettingsPath()).values.clear();
+    desk.registry.CreateKey(sim::Registry::SettingsPath()).values.clear();
     if (c.present) {
-      for (const Switch& s : kSwitches) desk.SetValue(SimulatedDesktop::SettingsPath(), s.valueName, c.type, c.data);
+      for (const Switch& s : kSwitches) desk.registry.SetValue(sim::Registry::SettingsPath(), s.valueName, c.type, c.data);
     }
     LoadSettingsOnce();
     EXPECT_EQ(c.onWhenDefaultOn, processSettings.transferFocus) << c.what;
@@ -120,8 +119,8 @@ TEST_F(SettingsStoreTest, ProgramIsExcludedByItsPathOrFileNameInAnyCaseWhateverT
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     RestartProcess();
-    desk.CreateKey(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey)).values.clear();
-    desk.SetValue(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey), c.valueName, c.type, {1, 2, 3});
+    desk.registry.CreateKey(sim::Registry::SettingsPath(kExcludeApplicationsSubkey)).values.clear();
+    desk.registry.SetValue(sim::Registry::SettingsPath(kExcludeApplicationsSubkey), c.valueName, c.type, {1, 2, 3});
     EXPECT_EQ(c.active, LoadSettingsOnce()) << "case " << i;
     EXPECT_EQ(c.active, processSettings.processActive) << "case " << i;
   }
@@ -137,7 +136,7 @@ TEST_F(SettingsStoreTest, ModuleNameIsWhatFollowsTheLastBackslash) {
 TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultValueExcludesNothing) {
   desk.modulePath = u"sample.exe";
   // An empty name would ask the registry for the key's default value.
-  desk.SetValue(SimulatedDesktop::SettingsPath(kExcludeApplicationsSubkey), u"", platform::kRegSz, {});
+  desk.registry.SetValue(sim::Registry::SettingsPath(kExcludeApplicationsSubkey), u"", platform::kRegSz, {});
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_EQ(std::u16string(), processSettings.moduleName);
 }
@@ -145,8 +144,8 @@ TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultVal
 TEST_F(SettingsStoreTest, CutModulePathNeitherExcludesNorNamesTheProgram) {
   const std::u16string longPath = u"C:\\" + std::u16string(300, u'd') + u"\\app.exe";
   desk.modulePath = longPath;
-  desk.ExcludeProgram(longPath.substr(0, platform::kModulePathChars - 1));
-  desk.ExcludeProgram(u"app.exe");
+  desk.registry.ExcludeProgram(longPath.substr(0, platform::kModulePathChars - 1));
+  desk.registry.ExcludeProgram(u"app.exe");
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_EQ(std::u16string(), processSettings.modulePath);
   EXPECT_EQ(std::u16string(), processSettings.moduleName);
@@ -156,10 +155,10 @@ TEST_F(SettingsStoreTest, MissingOrUnreadableKeyKeepsDefaultsAndEmptyListsEvenBu
   for (bool keyExistsButUnreadable : {false, true}) {
     RestartProcess();
     if (keyExistsButUnreadable) {
-      desk.AddRule(u"Pane", SWC_ALWAYS);
-      desk.ExcludeProgram(u"sample.exe");
-      desk.SetSwitch(kTransferFocus.valueName, 0);
-      desk.FindKey(SimulatedDesktop::SettingsPath())->readable = false;
+      desk.registry.AddRule(u"Pane", SWC_ALWAYS);
+      desk.registry.ExcludeProgram(u"sample.exe");
+      desk.registry.SetSwitch(kTransferFocus.valueName, 0);
+      desk.registry.FindKey(sim::Registry::SettingsPath())->readable = false;
     }
     EXPECT_TRUE(LoadSettingsOnce());
     EXPECT_TRUE(processSettings.transferFocus);
@@ -175,7 +174,7 @@ TEST_F(SettingsStoreTest, MissingOrUnreadableKeyKeepsDefaultsAndEmptyListsEvenBu
 
 TEST_F(SettingsStoreTest, BuiltInListsHoldExactlyTheirEntriesWhenTheKeyOpens) {
   UseSettingsKey();
-  desk.AddRule(u"EDIT", SWC_ALWAYS | SWC_FOCUS);
+  desk.registry.AddRule(u"EDIT", SWC_ALWAYS | SWC_FOCUS);
   LoadSettingsOnce();
   EXPECT_EQ((std::vector<std::u16string>{u"EDIT", u"RichEdit", u"RichEdit20A", u"RichEdit20W", u"RichEdit20WPT",
                                          u"RichEdit50W", u"TRichEditViewer"}),
@@ -185,9 +184,9 @@ TEST_F(SettingsStoreTest, BuiltInListsHoldExactlyTheirEntriesWhenTheKeyOpens) {
 }
 
 TEST_F(SettingsStoreTest, RulesEnterTheirListsInEnumerationOrder) {
-  desk.AddRule(u"Zeta", SWC_ALWAYS);
-  desk.AddRule(u"Alpha", SWC_ALWAYS);
-  desk.AddRule(u"Mid", SWC_ALWAYS);
+  desk.registry.AddRule(u"Zeta", SWC_ALWAYS);
+  desk.registry.AddRule(u"Alpha", SWC_ALWAYS);
+  desk.registry.AddRule(u"Mid", SWC_ALWAYS);
   LoadSettingsOnce();
   EXPECT_EQ((std::vector<std::u16string>{u"Zeta", u"Alpha", u"Mid"}), Entries(AlwaysClasses));
 }
@@ -195,38 +194,38 @@ TEST_F(SettingsStoreTest, RulesEnterTheirListsInEnumerationOrder) {
 TEST_F(SettingsStoreTest, OddValuesAreSkippedAndTheRulesAfterThemStillLoad) {
   const std::u16string longest(kRuleNameBufferChars - 1, u'L');
   const std::u16string tooLong(kRuleNameBufferChars, u'T');
-  const std::u16string rules = SimulatedDesktop::SettingsPath(kSpecialWndClassesSubkey);
-  desk.AddRule(u"First", SWC_ALWAYS);
-  desk.SetDword(rules, tooLong, SWC_ALWAYS);
-  desk.SetValue(rules, u"EightBytes", platform::kRegBinary, {0, 0, 1, 0, 0, 0, 0, 0});
-  desk.SetValue(rules, u"LongDword", platform::kRegDword, {0, 0, 1, 0, 0, 0, 0, 0});
-  desk.SetValue(rules, u"ShortDword", platform::kRegDword, {0, 0});
-  desk.SetValue(rules, u"Text", platform::kRegSz, {'x', 0});
-  desk.SetValue(rules, u"Binary4", platform::kRegBinary, sim::DwordBytes(SWC_ALWAYS));
-  desk.AddRule(longest, SWC_ALWAYS);
-  desk.AddRule(u"Last", SWC_ALWAYS);
+  const std::u16string rules = sim::Registry::SettingsPath(kSpecialWndClassesSubkey);
+  desk.registry.AddRule(u"First", SWC_ALWAYS);
+  desk.registry.SetDword(rules, tooLong, SWC_ALWAYS);
+  desk.registry.SetValue(rules, u"EightBytes", platform::kRegBinary, {0, 0, 1, 0, 0, 0, 0, 0});
+  desk.registry.SetValue(rules, u"LongDword", platform::kRegDword, {0, 0, 1, 0, 0, 0, 0, 0});
+  desk.registry.SetValue(rules, u"ShortDword", platform::kRegDword, {0, 0});
+  desk.registry.SetValue(rules, u"Text", platform::kRegSz, {'x', 0});
+  desk.registry.SetValue(rules, u"Binary4", platform::kRegBinary, sim::DwordBytes(SWC_ALWAYS));
+  desk.registry.AddRule(longest, SWC_ALWAYS);
+  desk.registry.AddRule(u"Last", SWC_ALWAYS);
   LoadSettingsOnce();
   EXPECT_EQ((std::vector<std::u16string>{u"First", longest, u"Last"}), Entries(AlwaysClasses));
 }
 
 // Written through the native interface, a rule's name can hold a NUL; it names no class.
 TEST_F(SettingsStoreTest, RuleNamesWithANulInsideAreSkipped) {
-  const std::u16string rules = SimulatedDesktop::SettingsPath(kSpecialWndClassesSubkey);
-  desk.AddRule(u"First", SWC_ALWAYS);
-  desk.SetDword(rules, std::u16string(u"Edit\0Hidden", 11), SWC_ALWAYS | SWC_FOCUS);
-  desk.AddRule(u"Last", SWC_ALWAYS);
+  const std::u16string rules = sim::Registry::SettingsPath(kSpecialWndClassesSubkey);
+  desk.registry.AddRule(u"First", SWC_ALWAYS);
+  desk.registry.SetDword(rules, std::u16string(u"Edit\0Hidden", 11), SWC_ALWAYS | SWC_FOCUS);
+  desk.registry.AddRule(u"Last", SWC_ALWAYS);
   LoadSettingsOnce();
   EXPECT_EQ((std::vector<std::u16string>{u"First", u"Last"}), Entries(AlwaysClasses));
   EXPECT_EQ(0u, FocusClasses.count);
 }
 
 TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess) {
-  desk.AddRule(u"Pane", SWC_ALWAYS);
+  desk.registry.AddRule(u"Pane", SWC_ALWAYS);
   LoadSettingsOnce();
   const std::uint64_t registryCalls = desk.Calls(Op::openCurrentUserKey);
-  desk.AddRule(u"Later", SWC_ALWAYS);
-  desk.SetSwitch(kTransferFocus.valueName, 0);
-  desk.ExcludeProgram(u"sample.exe");
+  desk.registry.AddRule(u"Later", SWC_ALWAYS);
+  desk.registry.SetSwitch(kTransferFocus.valueName, 0);
+  desk.registry.ExcludeProgram(u"sample.exe");
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_EQ(registryCalls, desk.Calls(Op::openCurrentUserKey));
   EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses));
@@ -236,7 +235,7 @@ TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess
 }
 
 TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
-  desk.AddRule(u"Pane", SWC_ALWAYS);
+  desk.registry.AddRule(u"Pane", SWC_ALWAYS);
   desk.installerProcessId = desk.processId;
   EXPECT_FALSE(IsHookActiveHere());
   EXPECT_TRUE(processSettings.needLoad);
@@ -247,8 +246,8 @@ TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
 }
 
 TEST_F(SettingsStoreTest, EntriesThatFindNoMemoryAreLeftOutAndTheLoadGoesOn) {
-  desk.AddRule(u"Pane", SWC_ALWAYS | SWC_FOCUS);
-  desk.SetSwitch(kRequireWheelableWindow.valueName, 1);
+  desk.registry.AddRule(u"Pane", SWC_ALWAYS | SWC_FOCUS);
+  desk.registry.SetSwitch(kRequireWheelableWindow.valueName, 1);
   desk.allocationFails = [](std::uint64_t) { return true; };
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_TRUE(processSettings.requireWheelableWindow);

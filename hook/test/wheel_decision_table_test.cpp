@@ -189,8 +189,8 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
           }
           ASSERT_EQ(1u, matching.size()) << "each case has exactly one row";
           const Row& row = *matching.front();
-          desk.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
-          desk.SetSwitch(kTransferFocus.valueName, transferFocus);
+          desk.registry.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
+          desk.registry.SetSwitch(kTransferFocus.valueName, transferFocus);
           RestartProcess();
           desk.routing = routing;
           desk.blockedPostsSucceed = place == Place::elevatedDropping;

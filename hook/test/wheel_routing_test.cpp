@@ -53,7 +53,7 @@ class WheelRoutingTest : public HookTest {
 TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndForeground) {
   const Integrity integrities[] = {Integrity::low, Integrity::medium, Integrity::high};
   for (const bool requireForeground : {true, false}) {
-    desk.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
+    desk.registry.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
     for (const WheelRouting routing : kRoutings) {
       for (const Integrity viewerIntegrity : integrities) {
         for (const bool viewerInFront : {false, true}) {
@@ -104,9 +104,9 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
 // Every decision of the target search ends with the turn at the same window whatever the routing:
 // posted there, or (when the hook lets the message go on) delivered there by the system.
 TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
-  desk.AddRule(u"NeverPane", SWC_NEVER);
-  desk.AddRule(u"AlwaysBox", SWC_ALWAYS);
-  desk.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+  desk.registry.AddRule(u"NeverPane", SWC_NEVER);
+  desk.registry.AddRule(u"AlwaysBox", SWC_ALWAYS);
+  desk.registry.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE);
   RestartProcess();
   const Window never = Child(editorPane, u"NeverPane", kWsVScroll);
   const Window always = Child(editor, u"AlwaysBox");
@@ -182,7 +182,7 @@ TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
 TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
   enum class Failure { fullQueue, destroyedMeanwhile, elevatedTarget };
   // Off, so that the editor may post to a window of another process at all.
-  desk.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   const Failure failures[] = {Failure::fullQueue, Failure::destroyedMeanwhile, Failure::elevatedTarget};
   for (const bool translated : {false, true}) {
     for (const WheelRouting routing : kRoutings) {
@@ -195,7 +195,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         const Window pane = desk.Create({.className = u"GridPane", .parent = editor, .style = kWsVScroll,
                                          .processId = elevated ? kViewerProcess : 0});
         const Window text = Child(pane, u"GridText");
-        if (translated) desk.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+        if (translated) desk.registry.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
         RestartProcess();
         desk.routing = routing;
         desk.integrities = {{kViewerProcess, Integrity::high}};
@@ -226,7 +226,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
           desk.TurnWheel(20, kOverText);
           EXPECT_TRUE(desk.Posts().empty());
         }
-        desk.AddRule(u"GridPane", 0);
+        desk.registry.AddRule(u"GridPane", 0);
       }
     }
   }
@@ -278,7 +278,7 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
       u"ApplicationFrameInputSinkWindow", u"Windows.UI.Composition.DesktopWindowContentBridge"};
   for (const std::u16string& modern : modernClasses) {
     // A user's rules cannot make them targets or translate them.
-    desk.AddRule(modern, SWC_ALWAYS | SWC_TRANSLATE | SWC_FOCUS);
+    desk.registry.AddRule(modern, SWC_ALWAYS | SWC_TRANSLATE | SWC_FOCUS);
   }
   RestartProcess();
   for (const std::u16string& modern : modernClasses) {
