@@ -95,7 +95,7 @@ void BM_WheelTurn(benchmark::State& state) {
   state.counters["window_system_calls"] = perTurn(desk.WindowSystemCalls());
   state.counters["class_name_reads"] = perTurn(desk.Calls(Op::classNameOf));
   state.counters["name_compares"] = perTurn(desk.Calls(Op::equalNoCase));
-  state.counters["lock_enters"] = perTurn(desk.LockEnters());
+  state.counters["lock_enters"] = perTurn(desk.locks.Enters());
   vorlix::hook::DetachProcess();
 }
 BENCHMARK(BM_WheelTurn)->Arg(10)->Arg(100)->Arg(1000);

@@ -220,12 +220,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t foregroundChangesBefore = desk.ForegroundChanges().size();
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
     Check(result == 0 || result == 1);
-    Check(desk.LocksLeft());
-    Check(desk.violations == 0);
+    Check(desk.locks.AllLeft());
+    Check(desk.locks.misuses == 0);
     Check(desk.registry.misuses == 0);
     Check(desk.registry.openKeys == 0);
     Check(desk.crossThreadSends == 0);
-    Check(desk.loaderLockCallsUnderLock == 0);
+    Check(desk.locks.loaderLockCallsUnderLock == 0);
     // The wheel never takes the foreground out of the owner group in front (every window it
     // activates is of that group), and a turn whose post failed moves no focus.
     const std::vector<Window> foregroundChanges = desk.ForegroundChanges();
@@ -241,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   vorlix::hook::DetachProcess();
-  Check(desk.violations == 0);
+  Check(desk.locks.misuses == 0);
   Check(desk.registry.misuses == 0);
   return 0;
 }

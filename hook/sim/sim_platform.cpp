@@ -37,8 +37,6 @@ std::uint32_t CopyOut(const std::u16string& text, Char* buffer, std::uint32_t ca
   return length;
 }
 
-sim::LockState& LockOf(SimulatedDesktop& desk, LockId lock) { return desk.locks[static_cast<std::size_t>(lock)]; }
-
 }  // namespace
 
 LResult CallNextHook(int, WParam, LParam) { return Counted(Op::callNextHook).nextHookResult; }
@@ -229,16 +227,13 @@ bool EqualNoCase(const Char* a, const Char* b) {
 
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
   SimulatedDesktop& desk = Counted(Op::mainModulePath);
-  if (desk.AnyLockHeld()) ++desk.loaderLockCallsUnderLock;
+  desk.locks.LoaderLockTaken();
   const std::uint32_t length = CopyOut(desk.modulePath, buffer, capacity);
   // Like GetModuleFileNameW: a path that does not fit reports the buffer's full size.
   return desk.modulePath.size() >= capacity ? capacity : length;
 }
 
-void PinLibrary() {
-  SimulatedDesktop& desk = Counted(Op::pinLibrary);
-  if (desk.AnyLockHeld()) ++desk.loaderLockCallsUnderLock;
-}
+void PinLibrary() { Counted(Op::pinLibrary).locks.LoaderLockTaken(); }
 
 RegistryKey OpenCurrentUserKey(const Char* path) { return Counted(Op::openCurrentUserKey).registry.Open(Text(path)); }
 
@@ -258,38 +253,13 @@ RegistryStatus EnumValue(RegistryKey key, std::uint32_t index, Char* name, std::
   return Counted(Op::enumValue).registry.Enum(key, index, name, nameChars, type, data, dataSize);
 }
 
-void InitializeLock(LockId lock) {
-  sim::LockState& state = LockOf(SimulatedDesktop::Current(), lock);
-  state.initialized = true;
-  state.depth = 0;
-}
+void InitializeLock(LockId lock) { SimulatedDesktop::Current().locks.Initialize(lock); }
 
-void DeleteLock(LockId lock) {
-  SimulatedDesktop& desk = SimulatedDesktop::Current();
-  sim::LockState& state = LockOf(desk, lock);
-  if (!state.initialized || state.depth != 0) ++desk.violations;
-  state.initialized = false;
-}
+void DeleteLock(LockId lock) { SimulatedDesktop::Current().locks.Delete(lock); }
 
-void EnterLock(LockId lock) {
-  SimulatedDesktop& desk = SimulatedDesktop::Current();
-  sim::LockState& state = LockOf(desk, lock);
-  if (!state.initialized) ++desk.violations;
-  // The two locks are never held together: that is what keeps them free of deadlock.
-  for (const sim::LockState& other : desk.locks) {
-    if (&other != &state && other.depth != 0) ++desk.violations;
-  }
-  ++state.depth;
-  ++state.enters;
-}
+void EnterLock(LockId lock) { SimulatedDesktop::Current().locks.Enter(lock); }
 
-void LeaveLock(LockId lock) {
-  SimulatedDesktop& desk = SimulatedDesktop::Current();
-  sim::LockState& state = LockOf(desk, lock);
-  if (state.depth == 0) ++desk.violations;
-  --state.depth;
-  ++state.leaves;
-}
+void LeaveLock(LockId lock) { SimulatedDesktop::Current().locks.Leave(lock); }
 
 void* ResizeBlock(void* block, std::size_t bytes) {
   SimulatedDesktop& desk = Counted(Op::resizeBlock);

@@ -329,30 +329,10 @@ std::uint64_t SimulatedDesktop::WindowSystemCalls() const {
   return total;
 }
 
-std::uint64_t SimulatedDesktop::LockEnters() const {
-  std::uint64_t total = 0;
-  for (const LockState& lock : locks) total += lock.enters;
-  return total;
-}
-
-bool SimulatedDesktop::AnyLockHeld() const {
-  for (const LockState& lock : locks) {
-    if (lock.depth != 0) return true;
-  }
-  return false;
-}
-
-bool SimulatedDesktop::LocksLeft() const {
-  for (const LockState& lock : locks) {
-    if (lock.depth != 0 || lock.enters != lock.leaves) return false;
-  }
-  return true;
-}
-
 void SimulatedDesktop::ResetObservations() {
   log.clear();
   calls = {};
-  for (LockState& lock : locks) lock.enters = lock.leaves = 0;
+  locks.ResetCounts();
 }
 
 LResult SimulatedDesktop::Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam) {

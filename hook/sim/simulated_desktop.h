@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library_entry.h"
+#include "lock_auditor.h"
 #include "platform.h"
 #include "registry.h"
 #include "standard_procedures.h"
@@ -115,13 +116,6 @@ struct ThreadInput {
   Window capture = kNoWindow;
 };
 
-struct LockState {
-  bool initialized = false;
-  int depth = 0;
-  std::uint64_t enters = 0;
-  std::uint64_t leaves = 0;
-};
-
 class SimulatedDesktop {
  public:
   SimulatedDesktop();
@@ -221,6 +215,7 @@ class SimulatedDesktop {
   Window OwnerGroupOf(Window w);
 
   Registry registry;
+  LockAuditor locks;
 
   // ---- Observations
   std::vector<LoggedMessage> log;
@@ -236,19 +231,9 @@ class SimulatedDesktop {
   std::uint64_t CallsExcept(Op op) const;
   // Calls into the window system proper: the hook chain, windows, input state, messages, procedures.
   std::uint64_t WindowSystemCalls() const;
-  std::array<LockState, platform::kLockCount> locks{};
-  const LockState& Lock(platform::LockId id) const { return locks[static_cast<std::size_t>(id)]; }
-  std::uint64_t LockEnters() const;
-  bool LocksLeft() const;
-  // Misuses that must never happen: a lock entered uninitialised or together with the other, or
-  // left without being entered.
-  std::uint64_t violations = 0;
-  // Host-harming calls the hook must never make: a send to a window of another thread (it waits for
-  // as long as that thread does not take messages), and a call that takes the loader lock while one
-  // of the library's locks is held (another thread may hold the loader lock and wait for ours).
+  // A host-harming call the hook must never make: a send to a window of another thread (it waits
+  // for as long as that thread does not take messages).
   std::uint64_t crossThreadSends = 0;
-  std::uint64_t loaderLockCallsUnderLock = 0;
-  bool AnyLockHeld() const;
   void ResetObservations();
 
   // ---- Used by the platform layer

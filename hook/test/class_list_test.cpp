@@ -86,13 +86,13 @@ TEST_F(ClassListTest, PlainAndQualifiedMatching) {
         << "case " << i;
     ClassListFree(each);
   }
-  EXPECT_TRUE(desk.LocksLeft());
+  EXPECT_TRUE(desk.locks.AllLeft());
 }
 
 TEST_F(ClassListTest, EmptyClassNameIsRefusedWithoutTakingTheLock) {
   ASSERT_TRUE(ClassListAdd(list, u"Edit"));
   EXPECT_FALSE(MatchesClassName(list, u"", u"", u"", settingsLock));
-  EXPECT_EQ(0u, desk.LockEnters());
+  EXPECT_EQ(0u, desk.locks.Enters());
 }
 
 TEST_F(ClassListTest, QualifiedPassRunsOnlyForListsThatEverHadAQualifiedEntry) {
@@ -179,7 +179,7 @@ TEST_F(ClassListTest, IndexThatFindsNoMemoryLeavesTheListSearchedOneByOne) {
 TEST_F(ClassListTest, WindowWithoutClassNameMatchesNoListAndTakesNoLock) {
   ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"Edit"));
   EXPECT_FALSE(WindowMatches(AlwaysClasses, reinterpret_cast<Window>(std::uintptr_t{0x7FF0})));
-  EXPECT_EQ(0u, desk.LockEnters());
+  EXPECT_EQ(0u, desk.locks.Enters());
 }
 
 }  // namespace

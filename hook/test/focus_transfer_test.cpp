@@ -84,7 +84,7 @@ TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelec
   EXPECT_EQ(platform::kWmNextDlgCtl, sends[1].message);
   EXPECT_EQ(reinterpret_cast<WParam>(edit), sends[1].wParam);
   EXPECT_EQ(1, sends[1].lParam);
-  EXPECT_TRUE(desk.LocksLeft());
+  EXPECT_TRUE(desk.locks.AllLeft());
 }
 
 TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
@@ -175,7 +175,7 @@ TEST_F(FocusTransferTest, SelMaskAllowsOneSlotPerWindowAndRestoresTheSavedProced
   RemoveSelMask(edit);  // not in the table: left alone
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
   EXPECT_EQ(0, SelMaskProc(edit, platform::kWmGetDlgCode, 0, 0));  // unknown window answers 0
-  EXPECT_TRUE(desk.LocksLeft());
+  EXPECT_TRUE(desk.locks.AllLeft());
 }
 
 TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAndPinsTheLibrary) {
@@ -194,7 +194,7 @@ TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAnd
   // Once the window is gone its slot is free for others.
   desk.Deliver(edit, platform::kWmNcDestroy, 0, 0);
   EXPECT_EQ(0, ForwardToSaved(edit, platform::kWmGetDlgCode, 0, 0));
-  EXPECT_TRUE(desk.LocksLeft());
+  EXPECT_TRUE(desk.locks.AllLeft());
 }
 
 TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMoves) {

@@ -62,7 +62,7 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
     EXPECT_EQ(0, desk.Hook(c.code, c.message, record)) << c.message;
     EXPECT_EQ(1u, desk.Calls(Op::callNextHook));
     EXPECT_EQ(0u, desk.CallsExcept(Op::callNextHook)) << c.message;
-    EXPECT_EQ(0u, desk.LockEnters()) << c.message;
+    EXPECT_EQ(0u, desk.locks.Enters()) << c.message;
     EXPECT_TRUE(desk.log.empty());
   }
   EXPECT_TRUE(processSettings.needLoad);
@@ -91,7 +91,7 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
   // The only comparison left is the built-in auto-suggest entry, whose hyphen keeps it out of the
   // hash table.
   EXPECT_LE(desk.Calls(Op::equalNoCase), 2u);
-  EXPECT_EQ(0u, desk.LockEnters());
+  EXPECT_EQ(0u, desk.locks.Enters());
 }
 
 TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
@@ -99,7 +99,7 @@ TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
   desk.nextHookResult = 5;
   EXPECT_EQ(5, desk.Wheel(focusEdit, 120));
   EXPECT_TRUE(desk.log.empty());
-  EXPECT_EQ(0u, desk.LockEnters());
+  EXPECT_EQ(0u, desk.locks.Enters());
 }
 
 TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
@@ -130,7 +130,7 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
     EXPECT_EQ(WParam{0xFF100004}, post.wParam);  // delta -240 in the high word, MK_SHIFT
     EXPECT_EQ(LParam{(400 << 16) | 300}, post.lParam);
     EXPECT_EQ(pane, desk.Focus());
-    EXPECT_TRUE(desk.LocksLeft());
+    EXPECT_TRUE(desk.locks.AllLeft());
   }
 }
 

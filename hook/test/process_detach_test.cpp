@@ -18,7 +18,7 @@ class ProcessDetachTest : public HookTest {
   }
 
   bool AnyLockInitialized() const {
-    for (const sim::LockState& lock : desk.locks) {
+    for (const sim::LockState& lock : desk.locks.states) {
       if (lock.initialized) return true;
     }
     return false;
@@ -30,7 +30,7 @@ TEST_F(ProcessDetachTest, AtProcessExitNothingIsFreedOrDeleted) {
   const std::uint64_t freesBefore = desk.Calls(Op::freeBlock);
   DetachProcess(DetachKind::processExit);
   EXPECT_EQ(freesBefore, desk.Calls(Op::freeBlock));
-  for (const sim::LockState& lock : desk.locks) EXPECT_TRUE(lock.initialized);
+  for (const sim::LockState& lock : desk.locks.states) EXPECT_TRUE(lock.initialized);
   EXPECT_GT(AlwaysClasses.count, 0u);
 }
 

@@ -66,7 +66,7 @@ TEST_F(SettingsStoreTest, ModulePathIsReadOnceAndOutsideTheSettingsLock) {
   EXPECT_EQ(1u, desk.Calls(Op::mainModulePath));
   // GetModuleFileNameW takes the loader lock; a thread that holds it and waits for the settings
   // lock (a library loading into the process, say) would deadlock with us.
-  EXPECT_EQ(0u, desk.loaderLockCallsUnderLock);
+  EXPECT_EQ(0u, desk.locks.loaderLockCallsUnderLock);
   EXPECT_EQ(std::u16string(u"sample.exe"), processSettings.moduleName);
 }
 
@@ -231,7 +231,7 @@ TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess
   EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses));
   EXPECT_TRUE(processSettings.transferFocus);
   // Once loaded, the answer is read without the lock: the settings never change again.
-  EXPECT_EQ(1u, desk.Lock(settingsLock).enters);
+  EXPECT_EQ(1u, desk.locks.Of(settingsLock).enters);
 }
 
 TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
@@ -253,7 +253,7 @@ TEST_F(SettingsStoreTest, EntriesThatFindNoMemoryAreLeftOutAndTheLoadGoesOn) {
   EXPECT_TRUE(processSettings.requireWheelableWindow);
   EXPECT_EQ(0u, AlwaysClasses.count);
   EXPECT_EQ(0u, MultilineEditClasses.count);
-  EXPECT_TRUE(desk.LocksLeft());
+  EXPECT_TRUE(desk.locks.AllLeft());
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         EXPECT_EQ(failedBefore + 1, desk.failedPosts);
         EXPECT_TRUE(desk.FocusChanges().empty());
         EXPECT_EQ(editorEdit, desk.Focus());
-        EXPECT_TRUE(desk.LocksLeft());
+        EXPECT_TRUE(desk.locks.AllLeft());
 
         if (translated && !elevated && failure != Failure::destroyedMeanwhile) {
           // Once the queue takes posts again, a turn of a sixth of a notch adds half a command to
