@@ -69,7 +69,7 @@ void BM_MouseMove(benchmark::State& state) {
     benchmark::DoNotOptimize(vorlix::hook::MouseHookProc(platform::kHcAction, platform::kWmMouseMove, lParam));
   }
   state.counters["window_system_calls"] =
-      benchmark::Counter(static_cast<double>(desk.WindowSystemCalls()), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(desk.calls.ToWindowSystem()), benchmark::Counter::kAvgIterations);
   vorlix::hook::DetachProcess();
 }
 BENCHMARK(BM_MouseMove);
@@ -92,9 +92,9 @@ void BM_WheelTurn(benchmark::State& state) {
   const auto perTurn = [&](std::uint64_t total) {
     return benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
   };
-  state.counters["window_system_calls"] = perTurn(desk.WindowSystemCalls());
-  state.counters["class_name_reads"] = perTurn(desk.Calls(Op::classNameOf));
-  state.counters["name_compares"] = perTurn(desk.Calls(Op::equalNoCase));
+  state.counters["window_system_calls"] = perTurn(desk.calls.ToWindowSystem());
+  state.counters["class_name_reads"] = perTurn(desk.calls.Of(Op::classNameOf));
+  state.counters["name_compares"] = perTurn(desk.calls.Of(Op::equalNoCase));
   state.counters["lock_enters"] = perTurn(desk.locks.Enters());
   vorlix::hook::DetachProcess();
 }

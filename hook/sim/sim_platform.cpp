@@ -23,7 +23,7 @@ using sim::WindowState;
 
 SimulatedDesktop& Counted(Op op) {
   SimulatedDesktop& desk = SimulatedDesktop::Current();
-  desk.Count(op);
+  desk.calls.Count(op);
   return desk;
 }
 

@@ -313,25 +313,9 @@ std::vector<Window> SimulatedDesktop::ForegroundChanges() const {
   return changes;
 }
 
-std::uint64_t SimulatedDesktop::CallsExcept(Op op) const {
-  std::uint64_t total = 0;
-  for (std::size_t i = 0; i < kOpCount; ++i) {
-    if (i != static_cast<std::size_t>(op)) total += calls[i];
-  }
-  return total;
-}
-
-std::uint64_t SimulatedDesktop::WindowSystemCalls() const {
-  std::uint64_t total = 0;
-  for (auto i = static_cast<std::size_t>(Op::callNextHook); i <= static_cast<std::size_t>(Op::callProcedure); ++i) {
-    if (i != static_cast<std::size_t>(Op::readMouseRecord)) total += calls[i];
-  }
-  return total;
-}
-
 void SimulatedDesktop::ResetObservations() {
   log.clear();
-  calls = {};
+  calls.Reset();
   locks.ResetCounts();
 }
 

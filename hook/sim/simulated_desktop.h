@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library_entry.h"
+#include "call_counters.h"
 #include "lock_auditor.h"
 #include "platform.h"
 #include "registry.h"
@@ -29,21 +30,6 @@ using platform::kNoWindow;
 
 // A simulated window procedure; the platform's Procedure values are these, cast.
 using Procedure = LResult (*)(Window w, std::uint32_t message, WParam wParam, LParam lParam);
-
-// Every operation of the platform layer, for the call counters.
-enum class Op {
-  callNextHook, readMouseRecord,
-  windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, rootOf, styleOf, exStyleOf,
-  classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
-  captureWindow, focusWindow, readThreadInput, foregroundWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
-  wheelScrollChars,
-  postMessage, sendMessage, replaceWindowProcedure, windowProcedureOf, selMaskProcedure, callProcedure,
-  equalNoCase, mainModulePath, pinLibrary,
-  openCurrentUserKey, openSubkey, closeKey, valueExists, queryValue, enumValue,
-  resizeBlock, freeBlock,
-  count
-};
-inline constexpr std::size_t kOpCount = static_cast<std::size_t>(Op::count);
 
 // Windows 10 and 11's SPI_GETMOUSEWHEELROUTING: where the system delivers a wheel turn.
 enum class WheelRouting : std::uint32_t {
@@ -216,6 +202,7 @@ class SimulatedDesktop {
 
   Registry registry;
   LockAuditor locks;
+  CallCounters calls;
 
   // ---- Observations
   std::vector<LoggedMessage> log;
@@ -226,18 +213,12 @@ class SimulatedDesktop {
   std::vector<Window> ForegroundChanges() const;
   std::uint64_t failedPosts = 0;
   std::uint64_t droppedPosts = 0;  // reported as queued, never delivered
-  std::array<std::uint64_t, kOpCount> calls{};
-  std::uint64_t Calls(Op op) const { return calls[static_cast<std::size_t>(op)]; }
-  std::uint64_t CallsExcept(Op op) const;
-  // Calls into the window system proper: the hook chain, windows, input state, messages, procedures.
-  std::uint64_t WindowSystemCalls() const;
   // A host-harming call the hook must never make: a send to a window of another thread (it waits
   // for as long as that thread does not take messages).
   std::uint64_t crossThreadSends = 0;
   void ResetObservations();
 
   // ---- Used by the platform layer
-  void Count(Op op) { ++calls[static_cast<std::size_t>(op)]; }
   LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
   // SetFocus from the calling thread, by the rules in WINDOWS_RULES.md; false when it fails.
   bool SetFocusFromCallingThread(Window w);

@@ -98,7 +98,7 @@ TEST_F(ClassListTest, EmptyClassNameIsRefusedWithoutTakingTheLock) {
 TEST_F(ClassListTest, QualifiedPassRunsOnlyForListsThatEverHadAQualifiedEntry) {
   for (const char16_t* entry : {u"A", u"B", u"C"}) ASSERT_TRUE(ClassListAdd(list, entry));
   EXPECT_FALSE(MatchesClassName(list, u"Z", u"", u"", settingsLock));
-  EXPECT_EQ(3u, desk.Calls(Op::equalNoCase));
+  EXPECT_EQ(3u, desk.calls.Of(Op::equalNoCase));
 
   ASSERT_TRUE(ClassListAdd(list, u"<z.exe>\\Z"));
   EXPECT_TRUE(list.hasQualified);

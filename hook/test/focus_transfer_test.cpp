@@ -90,7 +90,7 @@ TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelec
 TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
   const Window list = Child(dialog, u"List", kWsVScroll);
   MoveFocusTo(list);
-  EXPECT_EQ(0u, desk.Calls(Op::replaceWindowProcedure));
+  EXPECT_EQ(0u, desk.calls.Of(Op::replaceWindowProcedure));
   EXPECT_EQ(std::vector<Window>{list}, desk.FocusChanges());
 }
 
@@ -146,7 +146,7 @@ TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
   const Window pane = Child(Child(frame, u"Host"), u"Pane", kWsVScroll);
   desk.Click(frame);
   MoveFocusTo(pane);
-  EXPECT_EQ(1u, desk.Calls(Op::setFocusTo));
+  EXPECT_EQ(1u, desk.calls.Of(Op::setFocusTo));
   EXPECT_EQ(std::vector<Window>{pane}, desk.FocusChanges());
   EXPECT_TRUE(desk.Sends().empty());
 }
@@ -190,7 +190,7 @@ TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAnd
   desk.Deliver(edit, sim::kEmSetSel, 7, 9);
   EXPECT_EQ(7, desk.State(edit).selectionStart);
   // The window can still call into the library: it must never be unloaded from this process.
-  EXPECT_EQ(1u, desk.Calls(Op::pinLibrary));
+  EXPECT_EQ(1u, desk.calls.Of(Op::pinLibrary));
   // Once the window is gone its slot is free for others.
   desk.Deliver(edit, platform::kWmNcDestroy, 0, 0);
   EXPECT_EQ(0, ForwardToSaved(edit, platform::kWmGetDlgCode, 0, 0));
@@ -210,7 +210,7 @@ TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMove
   EXPECT_EQ(std::vector<Window>{field}, desk.FocusChanges());
   EXPECT_EQ(2, desk.State(field).selectionStart);
   EXPECT_EQ(5, desk.State(field).selectionEnd);
-  EXPECT_EQ(0u, desk.Calls(Op::replaceWindowProcedure));
+  EXPECT_EQ(0u, desk.calls.Of(Op::replaceWindowProcedure));
 }
 
 TEST_F(FocusTransferTest, RefusedSwapLeavesTheSlotFree) {

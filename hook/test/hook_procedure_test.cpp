@@ -60,8 +60,8 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
     desk.ResetObservations();
     const sim::HookRecord record{{10, 20}, focusEdit, 120u << 16};
     EXPECT_EQ(0, desk.Hook(c.code, c.message, record)) << c.message;
-    EXPECT_EQ(1u, desk.Calls(Op::callNextHook));
-    EXPECT_EQ(0u, desk.CallsExcept(Op::callNextHook)) << c.message;
+    EXPECT_EQ(1u, desk.calls.Of(Op::callNextHook));
+    EXPECT_EQ(0u, desk.calls.Except(Op::callNextHook)) << c.message;
     EXPECT_EQ(0u, desk.locks.Enters()) << c.message;
     EXPECT_TRUE(desk.log.empty());
   }
@@ -87,10 +87,10 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
   EXPECT_EQ(pane, OnlyPost().window);
   // Four windows from the cursor up to the pane, the desktop above the frame (the auto-suggest
   // test), the focus edit (no list match): one name read each at most.
-  EXPECT_LE(desk.Calls(Op::classNameOf), 6u);
+  EXPECT_LE(desk.calls.Of(Op::classNameOf), 6u);
   // The only comparison left is the built-in auto-suggest entry, whose hyphen keeps it out of the
   // hash table.
-  EXPECT_LE(desk.Calls(Op::equalNoCase), 2u);
+  EXPECT_LE(desk.calls.Of(Op::equalNoCase), 2u);
   EXPECT_EQ(0u, desk.locks.Enters());
 }
 
@@ -106,13 +106,13 @@ TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
   desk.underCursor = inner;
   desk.installerProcessId = desk.processId;
   EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
-  EXPECT_EQ(0u, desk.Calls(Op::windowAt));
+  EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
 
   desk.installerProcessId = 0;
   desk.registry.ExcludeProgram(u"SAMPLE.EXE");
   EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(0, desk.Wheel(focusEdit, -120));
-  EXPECT_EQ(0u, desk.Calls(Op::windowAt));
+  EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
   EXPECT_TRUE(desk.log.empty());
 }
 
@@ -139,7 +139,7 @@ TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
   desk.underCursor = inner;
   EXPECT_EQ(0, desk.HWheel(focusEdit, 120));
   EXPECT_TRUE(desk.log.empty());
-  EXPECT_EQ(0u, desk.Calls(Op::windowAt));
+  EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(platform::kWmMouseWheel, OnlyPost().message);
 

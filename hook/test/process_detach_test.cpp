@@ -27,18 +27,18 @@ class ProcessDetachTest : public HookTest {
 
 TEST_F(ProcessDetachTest, AtProcessExitNothingIsFreedOrDeleted) {
   LoadRules();
-  const std::uint64_t freesBefore = desk.Calls(Op::freeBlock);
+  const std::uint64_t freesBefore = desk.calls.Of(Op::freeBlock);
   DetachProcess(DetachKind::processExit);
-  EXPECT_EQ(freesBefore, desk.Calls(Op::freeBlock));
+  EXPECT_EQ(freesBefore, desk.calls.Of(Op::freeBlock));
   for (const sim::LockState& lock : desk.locks.states) EXPECT_TRUE(lock.initialized);
   EXPECT_GT(AlwaysClasses.count, 0u);
 }
 
 TEST_F(ProcessDetachTest, AnUnloadFreesTheListsAndDeletesTheLocks) {
   LoadRules();
-  const std::uint64_t freesBefore = desk.Calls(Op::freeBlock);
+  const std::uint64_t freesBefore = desk.calls.Of(Op::freeBlock);
   DetachProcess(DetachKind::unload);
-  EXPECT_GT(desk.Calls(Op::freeBlock), freesBefore);
+  EXPECT_GT(desk.calls.Of(Op::freeBlock), freesBefore);
   EXPECT_FALSE(AnyLockInitialized());
   EXPECT_EQ(0u, AlwaysClasses.count);
   AttachProcess(desk.processId);  // the fixture detaches once more at its end

@@ -326,7 +326,7 @@ TEST_F(ScrollTranslationTest, SearchStopsOnceBothOrientationsAreSettled) {
   ASSERT_TRUE(FindChildScrollBars(grid, 50, 50, bars));
   EXPECT_EQ(levelV, bars.vertical);
   EXPECT_EQ(levelH, bars.horizontal);
-  EXPECT_EQ(4u, desk.Calls(sim::Op::isEnabled));  // the fifth bar is never looked at
+  EXPECT_EQ(4u, desk.calls.Of(sim::Op::isEnabled));  // the fifth bar is never looked at
 }
 
 TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScrollCommands) {

@@ -63,7 +63,7 @@ TEST_F(SettingsStoreTest, ModulePathIsReadOnceAndOutsideTheSettingsLock) {
   desk.registry.ExcludeProgram(u"other.exe");
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_TRUE(LoadSettingsOnce());
-  EXPECT_EQ(1u, desk.Calls(Op::mainModulePath));
+  EXPECT_EQ(1u, desk.calls.Of(Op::mainModulePath));
   // GetModuleFileNameW takes the loader lock; a thread that holds it and waits for the settings
   // lock (a library loading into the process, say) would deadlock with us.
   EXPECT_EQ(0u, desk.locks.loaderLockCallsUnderLock);
@@ -222,12 +222,12 @@ TEST_F(SettingsStoreTest, RuleNamesWithANulInsideAreSkipped) {
 TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess) {
   desk.registry.AddRule(u"Pane", SWC_ALWAYS);
   LoadSettingsOnce();
-  const std::uint64_t registryCalls = desk.Calls(Op::openCurrentUserKey);
+  const std::uint64_t registryCalls = desk.calls.Of(Op::openCurrentUserKey);
   desk.registry.AddRule(u"Later", SWC_ALWAYS);
   desk.registry.SetSwitch(kTransferFocus.valueName, 0);
   desk.registry.ExcludeProgram(u"sample.exe");
   EXPECT_TRUE(LoadSettingsOnce());
-  EXPECT_EQ(registryCalls, desk.Calls(Op::openCurrentUserKey));
+  EXPECT_EQ(registryCalls, desk.calls.Of(Op::openCurrentUserKey));
   EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses));
   EXPECT_TRUE(processSettings.transferFocus);
   // Once loaded, the answer is read without the lock: the settings never change again.
@@ -239,7 +239,7 @@ TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
   desk.installerProcessId = desk.processId;
   EXPECT_FALSE(IsHookActiveHere());
   EXPECT_TRUE(processSettings.needLoad);
-  EXPECT_EQ(0u, desk.Calls(Op::openCurrentUserKey));
+  EXPECT_EQ(0u, desk.calls.Of(Op::openCurrentUserKey));
   desk.installerProcessId = desk.processId + 1;
   EXPECT_TRUE(IsHookActiveHere());
   EXPECT_FALSE(processSettings.needLoad);

@@ -346,10 +346,10 @@ TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
       EXPECT_EQ(captured ? 0 : 1, desk.Wheel(editorEdit, 120, kOverText));
       EXPECT_EQ(captured ? kNoWindow : editorPane, desk.Posts().empty() ? kNoWindow : desk.Posts().front().window);
       EXPECT_EQ(captured ? editorEdit : editorPane, desk.Focus());
-      EXPECT_EQ(1u, desk.Calls(Op::readThreadInput));
+      EXPECT_EQ(1u, desk.calls.Of(Op::readThreadInput));
       // Only when the one query fails are the two single calls made.
-      EXPECT_EQ(queryFails ? 1u : 0u, desk.Calls(Op::captureWindow));
-      EXPECT_EQ(queryFails ? 1u : 0u, desk.Calls(Op::focusWindow));
+      EXPECT_EQ(queryFails ? 1u : 0u, desk.calls.Of(Op::captureWindow));
+      EXPECT_EQ(queryFails ? 1u : 0u, desk.calls.Of(Op::focusWindow));
     }
   }
 }
