@@ -87,7 +87,7 @@ void BM_WheelTurn(benchmark::State& state) {
   desk.ResetObservations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(vorlix::hook::MouseHookProc(platform::kHcAction, platform::kWmMouseWheel, lParam));
-    desk.log.clear();  // one post per turn; keeps the log from growing
+    desk.log.Clear();  // one post per turn; keeps the log from growing
   }
   const auto perTurn = [&](std::uint64_t total) {
     return benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);

@@ -213,11 +213,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int code = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegralInRange<int>(-1, 3)
                                                                : platform::kHcAction;
     const std::uint32_t message = in.PickValueInArray(kMessages);
-    const std::size_t postsBefore = desk.Posts().size();
-    const std::size_t focusChangesBefore = desk.FocusChanges().size();
+    const std::size_t postsBefore = desk.log.Posts().size();
+    const std::size_t focusChangesBefore = desk.log.FocusChanges().size();
     const std::uint64_t failedPostsBefore = desk.failedPosts;
     const Window groupInFront = desk.OwnerGroupOf(desk.foreground);
-    const std::size_t foregroundChangesBefore = desk.ForegroundChanges().size();
+    const std::size_t foregroundChangesBefore = desk.log.ForegroundChanges().size();
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
     Check(result == 0 || result == 1);
     Check(desk.locks.AllLeft());
@@ -228,12 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(desk.locks.loaderLockCallsUnderLock == 0);
     // The wheel never takes the foreground out of the owner group in front (every window it
     // activates is of that group), and a turn whose post failed moves no focus.
-    const std::vector<Window> foregroundChanges = desk.ForegroundChanges();
+    const std::vector<Window> foregroundChanges = desk.log.ForegroundChanges();
     for (std::size_t change = foregroundChangesBefore; change < foregroundChanges.size(); ++change) {
       Check(desk.OwnerGroupOf(foregroundChanges[change]) == groupInFront);
     }
-    if (desk.failedPosts != failedPostsBefore && desk.Posts().size() == postsBefore) {
-      Check(desk.FocusChanges().size() == focusChangesBefore);
+    if (desk.failedPosts != failedPostsBefore && desk.log.Posts().size() == postsBefore) {
+      Check(desk.log.FocusChanges().size() == focusChangesBefore);
     }
     CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);
     // The select-all mask never outlives the focus move that installed it.

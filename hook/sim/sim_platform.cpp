@@ -184,7 +184,7 @@ bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
     ++desk.failedPosts;
     return false;
   }
-  desk.log.push_back({sim::LoggedMessage::Kind::post, w, message, wParam, lParam});
+  desk.log.Record({sim::LoggedMessage::Kind::post, w, message, wParam, lParam});
   return true;
 }
 
@@ -192,7 +192,7 @@ LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lPa
   SimulatedDesktop& desk = Counted(Op::sendMessage);
   const WindowState* target = desk.Find(w);
   if (target != nullptr && target->threadId != desk.threadId) ++desk.crossThreadSends;
-  desk.log.push_back({sim::LoggedMessage::Kind::send, w, message, wParam, lParam});
+  desk.log.Record({sim::LoggedMessage::Kind::send, w, message, wParam, lParam});
   return desk.Deliver(w, message, wParam, lParam);
 }
 

@@ -234,7 +234,7 @@ bool SimulatedDesktop::SetFocusFromCallingThread(Window w) {
   // thread's queue.
   if (state == nullptr || !state->enabled || state->threadId != threadId) return false;
   Input().focus = w;
-  log.push_back({LoggedMessage::Kind::focus, w});
+  log.Record({LoggedMessage::Kind::focus, w});
   // "It also activates either the window that receives the focus or the parent": its top-level
   // window becomes the thread's active window.
   Activate(threadId, Root(w));
@@ -245,7 +245,7 @@ void SimulatedDesktop::Activate(std::uint32_t thread, Window top) {
   ThreadInput& input = Input(thread);
   if (top == kNoWindow || input.active == top) return;
   input.active = top;
-  log.push_back({LoggedMessage::Kind::activation, top});
+  log.Record({LoggedMessage::Kind::activation, top});
   // The activation reaches the foreground only as SetForegroundWindow's rules allow: when there is
   // no foreground window, when the thread is already the foreground one, or when its process
   // received the last input event. Otherwise Windows flashes the taskbar button and the foreground
@@ -254,7 +254,7 @@ void SimulatedDesktop::Activate(std::uint32_t thread, Window top) {
   const bool allowed = front == nullptr || front->threadId == thread || State(top).processId == lastInputProcess;
   if (!allowed || foreground == top) return;
   MoveForegroundTo(top);
-  log.push_back({LoggedMessage::Kind::foreground, top});
+  log.Record({LoggedMessage::Kind::foreground, top});
 }
 
 // A thread that leaves the foreground is deactivated: it keeps no active window and no focus.
@@ -273,48 +273,8 @@ bool SimulatedDesktop::QueueIsFull(std::uint32_t thread) const {
   return std::find(fullQueues.begin(), fullQueues.end(), thread) != fullQueues.end();
 }
 
-std::vector<LoggedMessage> SimulatedDesktop::Posts() const {
-  std::vector<LoggedMessage> posts;
-  for (const LoggedMessage& m : log) {
-    if (m.kind == LoggedMessage::Kind::post) posts.push_back(m);
-  }
-  return posts;
-}
-
-std::vector<LoggedMessage> SimulatedDesktop::Sends() const {
-  std::vector<LoggedMessage> sends;
-  for (const LoggedMessage& m : log) {
-    if (m.kind == LoggedMessage::Kind::send) sends.push_back(m);
-  }
-  return sends;
-}
-
-std::vector<Window> SimulatedDesktop::FocusChanges() const {
-  std::vector<Window> changes;
-  for (const LoggedMessage& m : log) {
-    if (m.kind == LoggedMessage::Kind::focus) changes.push_back(m.window);
-  }
-  return changes;
-}
-
-std::vector<Window> SimulatedDesktop::Activations() const {
-  std::vector<Window> activated;
-  for (const LoggedMessage& m : log) {
-    if (m.kind == LoggedMessage::Kind::activation) activated.push_back(m.window);
-  }
-  return activated;
-}
-
-std::vector<Window> SimulatedDesktop::ForegroundChanges() const {
-  std::vector<Window> changes;
-  for (const LoggedMessage& m : log) {
-    if (m.kind == LoggedMessage::Kind::foreground) changes.push_back(m.window);
-  }
-  return changes;
-}
-
 void SimulatedDesktop::ResetObservations() {
-  log.clear();
+  log.Clear();
   calls.Reset();
   locks.ResetCounts();
 }

@@ -16,6 +16,7 @@
 #include "library_entry.h"
 #include "call_counters.h"
 #include "lock_auditor.h"
+#include "message_log.h"
 #include "platform.h"
 #include "registry.h"
 #include "standard_procedures.h"
@@ -76,16 +77,6 @@ struct WindowState {
   // Text selection of an edit control.
   std::int32_t selectionStart = 0;
   std::int32_t selectionEnd = 0;
-};
-
-struct LoggedMessage {
-  // activation: a thread's active window changed; foreground: the desktop's foreground window did.
-  enum class Kind { post, send, focus, activation, foreground };
-  Kind kind = Kind::post;
-  Window window = kNoWindow;
-  std::uint32_t message = 0;
-  WParam wParam = 0;
-  LParam lParam = 0;
 };
 
 // The mouse hook record as the system passes it, in the sim's own layout.
@@ -203,14 +194,9 @@ class SimulatedDesktop {
   Registry registry;
   LockAuditor locks;
   CallCounters calls;
+  MessageLog log;
 
   // ---- Observations
-  std::vector<LoggedMessage> log;
-  std::vector<LoggedMessage> Posts() const;
-  std::vector<LoggedMessage> Sends() const;
-  std::vector<Window> FocusChanges() const;
-  std::vector<Window> Activations() const;  // top-level windows activated by a focus change
-  std::vector<Window> ForegroundChanges() const;
   std::uint64_t failedPosts = 0;
   std::uint64_t droppedPosts = 0;  // reported as queued, never delivered
   // A host-harming call the hook must never make: a send to a window of another thread (it waits

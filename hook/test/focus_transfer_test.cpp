@@ -77,7 +77,7 @@ TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelec
   EXPECT_EQ(2, desk.State(edit).selectionStart);
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
-  const auto sends = desk.Sends();
+  const auto sends = desk.log.Sends();
   ASSERT_EQ(2u, sends.size());
   EXPECT_EQ(platform::kWmGetDlgCode, sends[0].message);
   EXPECT_EQ(dialog, sends[1].window);
@@ -91,7 +91,7 @@ TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
   const Window list = Child(dialog, u"List", kWsVScroll);
   MoveFocusTo(list);
   EXPECT_EQ(0u, desk.calls.Of(Op::replaceWindowProcedure));
-  EXPECT_EQ(std::vector<Window>{list}, desk.FocusChanges());
+  EXPECT_EQ(std::vector<Window>{list}, desk.log.FocusChanges());
 }
 
 TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll) {
@@ -118,7 +118,7 @@ TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll
 TEST_F(FocusTransferTest, TargetThatHasTheFocusAlreadyGetsNoMessage) {
   desk.Click(edit);
   MoveFocusTo(edit);
-  EXPECT_TRUE(desk.log.empty());
+  EXPECT_TRUE(desk.log.entries.empty());
 }
 
 TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheRoll) {
@@ -129,15 +129,15 @@ TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheR
   desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
   EXPECT_EQ(1, desk.Wheel(edit, 120));
-  EXPECT_TRUE(desk.FocusChanges().empty());
-  EXPECT_EQ(1u, desk.Posts().size());
+  EXPECT_TRUE(desk.log.FocusChanges().empty());
+  EXPECT_EQ(1u, desk.log.Posts().size());
 }
 
 TEST_F(FocusTransferTest, TargetInsideAnAutoSuggestDropdownDoesNotTakeTheFocus) {
   const Window dropdown = TopLevel(u"Auto-Suggest Dropdown");
   const Window list = Child(Child(dropdown, u"Host"), u"List", kWsVScroll);
   MoveFocusTo(list);
-  EXPECT_TRUE(desk.log.empty());
+  EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(button, desk.Focus());
 }
 
@@ -147,8 +147,8 @@ TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
   desk.Click(frame);
   MoveFocusTo(pane);
   EXPECT_EQ(1u, desk.calls.Of(Op::setFocusTo));
-  EXPECT_EQ(std::vector<Window>{pane}, desk.FocusChanges());
-  EXPECT_TRUE(desk.Sends().empty());
+  EXPECT_EQ(std::vector<Window>{pane}, desk.log.FocusChanges());
+  EXPECT_TRUE(desk.log.Sends().empty());
 }
 
 TEST_F(FocusTransferTest, RollOverTheDialogsEditMovesTheFocusWithoutSelectingAll) {
@@ -156,7 +156,7 @@ TEST_F(FocusTransferTest, RollOverTheDialogsEditMovesTheFocusWithoutSelectingAll
   EXPECT_EQ(1, desk.Wheel(button, -120));
   EXPECT_EQ(edit, desk.Focus());
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
-  const auto posts = desk.Posts();
+  const auto posts = desk.log.Posts();
   ASSERT_EQ(1u, posts.size());
   EXPECT_EQ(edit, posts[0].window);
 }
@@ -207,7 +207,7 @@ TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMove
   desk.Click(foreignDialog);
   MoveFocusTo(field);
   EXPECT_EQ(0u, desk.crossThreadSends);
-  EXPECT_EQ(std::vector<Window>{field}, desk.FocusChanges());
+  EXPECT_EQ(std::vector<Window>{field}, desk.log.FocusChanges());
   EXPECT_EQ(2, desk.State(field).selectionStart);
   EXPECT_EQ(5, desk.State(field).selectionEnd);
   EXPECT_EQ(0u, desk.calls.Of(Op::replaceWindowProcedure));

@@ -37,7 +37,7 @@ class HookProcedureTest : public HookTest {
 
   // The one message posted, or a failure when there was not exactly one.
   sim::LoggedMessage OnlyPost() {
-    const auto posts = desk.Posts();
+    const auto posts = desk.log.Posts();
     EXPECT_EQ(1u, posts.size());
     return posts.empty() ? sim::LoggedMessage{} : posts.front();
   }
@@ -63,7 +63,7 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
     EXPECT_EQ(1u, desk.calls.Of(Op::callNextHook));
     EXPECT_EQ(0u, desk.calls.Except(Op::callNextHook)) << c.message;
     EXPECT_EQ(0u, desk.locks.Enters()) << c.message;
-    EXPECT_TRUE(desk.log.empty());
+    EXPECT_TRUE(desk.log.entries.empty());
   }
   EXPECT_TRUE(processSettings.needLoad);
 }
@@ -98,7 +98,7 @@ TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
   desk.underCursor = inner;
   desk.nextHookResult = 5;
   EXPECT_EQ(5, desk.Wheel(focusEdit, 120));
-  EXPECT_TRUE(desk.log.empty());
+  EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(0u, desk.locks.Enters());
 }
 
@@ -113,7 +113,7 @@ TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
   EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(0, desk.Wheel(focusEdit, -120));
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
-  EXPECT_TRUE(desk.log.empty());
+  EXPECT_TRUE(desk.log.entries.empty());
 }
 
 TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
@@ -138,7 +138,7 @@ TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
   desk.registry.SetSwitch(kHorizontalWheel.valueName, 0);
   desk.underCursor = inner;
   EXPECT_EQ(0, desk.HWheel(focusEdit, 120));
-  EXPECT_TRUE(desk.log.empty());
+  EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(platform::kWmMouseWheel, OnlyPost().message);
@@ -153,7 +153,7 @@ TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
 TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
   desk.underCursor = inner;
   EXPECT_EQ(0, desk.Wheel(pane, 120));
-  EXPECT_TRUE(desk.log.empty());
+  EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(focusEdit, desk.Focus());
 }
 
@@ -163,7 +163,7 @@ TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTa
     desk.underCursor = inner;
     desk.Capture(focusEdit);
     EXPECT_EQ(0, Turn(horizontal, focusEdit, 120));
-    EXPECT_TRUE(desk.Posts().empty());
+    EXPECT_TRUE(desk.log.Posts().empty());
     desk.Capture(pane);
     EXPECT_EQ(1, Turn(horizontal, focusEdit, 120));
     EXPECT_EQ(pane, OnlyPost().window);
@@ -240,7 +240,7 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
       desk.Click(c.messageWindow);
       desk.underCursor = c.target;
       EXPECT_EQ(1, Turn(horizontal, c.messageWindow, 120)) << c.what << horizontal;
-      EXPECT_EQ(c.posted ? 1u : 0u, desk.Posts().size()) << c.what << horizontal;
+      EXPECT_EQ(c.posted ? 1u : 0u, desk.log.Posts().size()) << c.what << horizontal;
     }
   }
 
@@ -298,7 +298,7 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
       desk.ResetObservations();
       desk.underCursor = c.underCursor;
       EXPECT_EQ(c.result, Turn(horizontal, focusEdit, 120)) << c.what << horizontal;
-      EXPECT_TRUE(desk.Posts().empty()) << c.what << horizontal;
+      EXPECT_TRUE(desk.log.Posts().empty()) << c.what << horizontal;
     }
   }
 }
@@ -309,7 +309,7 @@ TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplie
   desk.underCursor =
       desk.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
-  const auto posts = desk.Posts();
+  const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   EXPECT_EQ(focusEdit, posts[0].window);
   EXPECT_EQ(platform::kWmVScroll, posts[0].message);
@@ -385,11 +385,11 @@ TEST_F(HookProcedureTest, SearchEndsAtTheDesktopWindow) {
 TEST_F(HookProcedureTest, FocusFollowsTheRollOnceItIsPosted) {
   desk.underCursor = inner;
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
-  ASSERT_EQ(2u, desk.log.size());
-  EXPECT_EQ(sim::LoggedMessage::Kind::post, desk.log[0].kind);
-  EXPECT_EQ(pane, desk.log[0].window);
-  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[1].kind);
-  EXPECT_EQ(pane, desk.log[1].window);
+  ASSERT_EQ(2u, desk.log.entries.size());
+  EXPECT_EQ(sim::LoggedMessage::Kind::post, desk.log.entries[0].kind);
+  EXPECT_EQ(pane, desk.log.entries[0].window);
+  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log.entries[1].kind);
+  EXPECT_EQ(pane, desk.log.entries[1].window);
 }
 
 }  // namespace

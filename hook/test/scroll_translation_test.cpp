@@ -81,7 +81,7 @@ TEST_F(ScrollTranslationTest, CountAndCommandFollowDeltaAndLinesPerNotch) {
     desk.ResetObservations();
     desk.wheelLines = cases[i].lines;
     EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(cases[i].delta), grid)) << "case " << i;
-    const auto posts = desk.Posts();
+    const auto posts = desk.log.Posts();
     ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
     for (const sim::LoggedMessage& post : posts) {
       EXPECT_EQ(grid, post.window);
@@ -103,7 +103,7 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
     desk.ResetObservations();
     desk.State(grid).style = c.style;
     EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
-    const auto posts = desk.Posts();
+    const auto posts = desk.log.Posts();
     ASSERT_EQ(3u, posts.size());
     EXPECT_EQ(c.message, posts[0].message) << c.style;
     EXPECT_EQ(kLineUp, posts[0].wParam);  // left, for WM_HSCROLL
@@ -134,7 +134,7 @@ TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) 
     desk.wheelChars = cases[i].chars;
     desk.wheelLines = 7;  // the vertical setting plays no part
     EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(cases[i].delta), grid)) << "case " << i;
-    const auto posts = desk.Posts();
+    const auto posts = desk.log.Posts();
     ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
     for (const sim::LoggedMessage& post : posts) {
       EXPECT_EQ(platform::kWmHScroll, post.message);
@@ -167,7 +167,7 @@ TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWit
     desk.State(grid).style = c.style;
     desk.State(horizontal).visible = c.horizontalBarVisible;
     EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(120), grid)) << c.what;
-    const auto posts = desk.Posts();
+    const auto posts = desk.log.Posts();
     ASSERT_EQ(c.message == 0 ? 0u : 3u, posts.size()) << c.what;
     for (const sim::LoggedMessage& post : posts) {
       EXPECT_EQ(grid, post.window);
@@ -213,7 +213,7 @@ TEST_F(ScrollTranslationTest, FineTurnsAddUpPerWindowAxisAndDirection) {
       desk.ResetObservations();
       const platform::MouseRecord record = turn.horizontal ? Tilt(turn.delta) : Roll(turn.delta);
       EXPECT_EQ(Translation::handled, TranslateToScroll(record, turn.target));
-      EXPECT_EQ(turn.count, desk.Posts().size()) << c.what << ", turn " << i;
+      EXPECT_EQ(turn.count, desk.log.Posts().size()) << c.what << ", turn " << i;
     }
   }
 }
@@ -224,7 +224,7 @@ TEST_F(ScrollTranslationTest, FinePageTurnsAddUpToOnePage) {
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     desk.ResetObservations();
     EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-30), grid));
-    const auto posts = desk.Posts();
+    const auto posts = desk.log.Posts();
     ASSERT_EQ(expected[i], posts.size()) << "turn " << i;
     for (const sim::LoggedMessage& post : posts) EXPECT_EQ(kPageDown, post.wParam);
   }
@@ -233,7 +233,7 @@ TEST_F(ScrollTranslationTest, FinePageTurnsAddUpToOnePage) {
 TEST_F(ScrollTranslationTest, ClassWithoutTheRuleIsNotTranslated) {
   const Window plain = Child(frame, u"Plain", kWsVScroll);
   EXPECT_EQ(Translation::notWanted, TranslateToScroll(Roll(120), plain));
-  EXPECT_TRUE(desk.log.empty());
+  EXPECT_TRUE(desk.log.entries.empty());
 }
 
 TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollStyles) {
@@ -241,7 +241,7 @@ TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollS
   const Window horizontal = Bar(grid, {0, 90, 90, 100}, 0);
   const Window vertical = Bar(grid, {90, 0, 100, 90}, platform::kSbsVert);
   EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-120), grid));
-  const auto posts = desk.Posts();
+  const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   EXPECT_EQ(platform::kWmVScroll, posts[0].message);
   EXPECT_EQ(kLineDown, posts[0].wParam);
@@ -250,9 +250,9 @@ TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollS
   desk.ResetObservations();
   desk.State(vertical).visible = false;
   EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-120), grid));
-  ASSERT_EQ(3u, desk.Posts().size());
-  EXPECT_EQ(platform::kWmHScroll, desk.Posts()[0].message);
-  EXPECT_EQ(reinterpret_cast<LParam>(horizontal), desk.Posts()[0].lParam);
+  ASSERT_EQ(3u, desk.log.Posts().size());
+  EXPECT_EQ(platform::kWmHScroll, desk.log.Posts()[0].message);
+  EXPECT_EQ(reinterpret_cast<LParam>(horizontal), desk.log.Posts()[0].lParam);
 }
 
 TEST_F(ScrollTranslationTest, AmongStackedBarsTheOneLevelWithOrBeyondTheCursorIsChosen) {
@@ -332,9 +332,9 @@ TEST_F(ScrollTranslationTest, SearchStopsOnceBothOrientationsAreSettled) {
 TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScrollCommands) {
   desk.underCursor = grid;
   EXPECT_EQ(1, desk.Wheel(frame, 30));  // less than a line: nothing posted, still discarded
-  EXPECT_TRUE(desk.Posts().empty());
+  EXPECT_TRUE(desk.log.Posts().empty());
   EXPECT_EQ(1, desk.Wheel(frame, 90));  // adds up to one notch
-  const auto posts = desk.Posts();
+  const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   for (const auto& post : posts) EXPECT_EQ(platform::kWmVScroll, post.message);
 }
@@ -342,10 +342,10 @@ TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScro
 TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutAHorizontalBar) {
   desk.underCursor = grid;
   EXPECT_EQ(1, desk.HWheel(frame, 120));  // the grid has only a vertical bar
-  EXPECT_TRUE(desk.Posts().empty());
+  EXPECT_TRUE(desk.log.Posts().empty());
   desk.State(grid).style = kWsVScroll | kWsHScroll;
   EXPECT_EQ(1, desk.HWheel(frame, -120));
-  const auto posts = desk.Posts();
+  const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   for (const auto& post : posts) {
     EXPECT_EQ(platform::kWmHScroll, post.message);
@@ -359,9 +359,9 @@ TEST_F(ScrollTranslationTest, FocusMovesAfterTheCommandsWhenTheRuleSaysFocus) {
   LoadSettingsOnce();
   desk.Click(frame);
   EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
-  ASSERT_EQ(4u, desk.log.size());
-  EXPECT_EQ(3u, desk.Posts().size());
-  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log[3].kind);
+  ASSERT_EQ(4u, desk.log.entries.size());
+  EXPECT_EQ(3u, desk.log.Posts().size());
+  EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log.entries[3].kind);
   EXPECT_EQ(grid, desk.Focus());
 }
 

@@ -203,13 +203,13 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
 
           EXPECT_EQ(row.result, delivery.result);
           if (row.posted == none) {
-            EXPECT_TRUE(desk.Posts().empty());
+            EXPECT_TRUE(desk.log.Posts().empty());
           } else {
-            ASSERT_EQ(1u, desk.Posts().size());
-            EXPECT_EQ(row.posted, desk.Posts().front().window);
+            ASSERT_EQ(1u, desk.log.Posts().size());
+            EXPECT_EQ(row.posted, desk.log.Posts().front().window);
           }
           EXPECT_EQ(row.focused == none ? std::vector<Window>{} : std::vector<Window>{row.focused},
-                    desk.FocusChanges());
+                    desk.log.FocusChanges());
           // Whatever happened, the user still works in the editor's owner group.
           EXPECT_EQ(w.editor, desk.OwnerGroupOf(desk.foreground));
         }

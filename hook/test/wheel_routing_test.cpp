@@ -85,15 +85,15 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
           const bool posted = delivery.hookRan && !cancelled && !elevated;
           const bool refused = delivery.hookRan && !cancelled && elevated;
           EXPECT_EQ(cancelled || posted || refused ? 1 : 0, delivery.result);
-          ASSERT_EQ(posted ? 1u : 0u, desk.Posts().size());
+          ASSERT_EQ(posted ? 1u : 0u, desk.log.Posts().size());
           if (posted) {
-            EXPECT_EQ(viewerPane, desk.Posts().front().window);
+            EXPECT_EQ(viewerPane, desk.log.Posts().front().window);
           }
           // The focus follows the wheel only on the pane's own thread, and only inside the window in
           // front: the wheel never activates a window.
           const bool focusMoves = posted && hookInViewer && viewerInFront;
-          EXPECT_EQ(focusMoves ? std::vector<Window>{viewerPane} : std::vector<Window>{}, desk.FocusChanges());
-          EXPECT_TRUE(desk.Activations().empty());
+          EXPECT_EQ(focusMoves ? std::vector<Window>{viewerPane} : std::vector<Window>{}, desk.log.FocusChanges());
+          EXPECT_TRUE(desk.log.Activations().empty());
           EXPECT_EQ(viewerInFront ? viewer : editor, desk.foreground);
         }
       }
@@ -141,15 +141,15 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
       const Window receiver = c.receiver != kNoWindow ? c.receiver : delivery.messageWindow;
       if (delivery.result == 0) {
         EXPECT_EQ(receiver, delivery.messageWindow);
-        EXPECT_TRUE(desk.Posts().empty());
+        EXPECT_TRUE(desk.log.Posts().empty());
       } else {
-        ASSERT_FALSE(desk.Posts().empty());
-        for (const sim::LoggedMessage& post : desk.Posts()) {
+        ASSERT_FALSE(desk.log.Posts().empty());
+        for (const sim::LoggedMessage& post : desk.log.Posts()) {
           EXPECT_EQ(receiver, post.window);
           EXPECT_EQ(c.message, post.message);
         }
       }
-      EXPECT_TRUE(desk.Activations().empty());
+      EXPECT_TRUE(desk.log.Activations().empty());
     }
   }
 }
@@ -212,9 +212,9 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
 
         EXPECT_TRUE(delivery.hookRan);
         EXPECT_EQ(routing == WheelRouting::pointer ? 0 : 1, delivery.result);
-        EXPECT_TRUE(desk.Posts().empty());
+        EXPECT_TRUE(desk.log.Posts().empty());
         EXPECT_EQ(failedBefore + 1, desk.failedPosts);
-        EXPECT_TRUE(desk.FocusChanges().empty());
+        EXPECT_TRUE(desk.log.FocusChanges().empty());
         EXPECT_EQ(editorEdit, desk.Focus());
         EXPECT_TRUE(desk.locks.AllLeft());
 
@@ -224,7 +224,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
           desk.fullQueues.clear();
           desk.ResetObservations();
           desk.TurnWheel(20, kOverText);
-          EXPECT_TRUE(desk.Posts().empty());
+          EXPECT_TRUE(desk.log.Posts().empty());
         }
         desk.registry.AddRule(u"GridPane", 0);
       }
@@ -263,8 +263,8 @@ TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
       desk.underCursor = paletteText;
       desk.ResetObservations();
       EXPECT_EQ(1, desk.Wheel(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
-      ASSERT_EQ(1u, desk.Posts().size());
-      EXPECT_EQ(palettePane, desk.Posts().front().window);
+      ASSERT_EQ(1u, desk.log.Posts().size());
+      EXPECT_EQ(palettePane, desk.log.Posts().front().window);
       EXPECT_EQ(c.focusAfter, desk.Focus());
       EXPECT_EQ(c.foregroundAfter, desk.foreground);
     }
@@ -295,8 +295,8 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
         const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(120, kOverText);
         EXPECT_TRUE(delivery.hookRan);
         EXPECT_EQ(0, delivery.result) << std::string(modern.begin(), modern.end()) << " " << RoutingName(routing);
-        EXPECT_TRUE(desk.Posts().empty());
-        EXPECT_TRUE(desk.FocusChanges().empty());
+        EXPECT_TRUE(desk.log.Posts().empty());
+        EXPECT_TRUE(desk.log.FocusChanges().empty());
         EXPECT_EQ(editorEdit, desk.Focus());
       }
     }
@@ -306,7 +306,7 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
     desk.Click(site);
     desk.ResetObservations();
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result);
-    EXPECT_TRUE(desk.Posts().empty());
+    EXPECT_TRUE(desk.log.Posts().empty());
   }
 }
 
@@ -323,7 +323,7 @@ TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
     desk.Click(edit);
     desk.ResetObservations();
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result) << RoutingName(routing);
-    EXPECT_TRUE(desk.Posts().empty()) << RoutingName(routing);
+    EXPECT_TRUE(desk.log.Posts().empty()) << RoutingName(routing);
     EXPECT_EQ(edit, desk.Focus());
   }
   // The plain pane beside the island is still redirected: only the modern list is loaded.
@@ -331,7 +331,7 @@ TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
   desk.underCursor = pane;
   desk.ResetObservations();
   EXPECT_EQ(1, desk.TurnWheel(120, kOverText).result);
-  EXPECT_EQ(1u, desk.Posts().size());
+  EXPECT_EQ(1u, desk.log.Posts().size());
 }
 
 TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
@@ -344,7 +344,7 @@ TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
       desk.underCursor = editorText;
       desk.ResetObservations();
       EXPECT_EQ(captured ? 0 : 1, desk.Wheel(editorEdit, 120, kOverText));
-      EXPECT_EQ(captured ? kNoWindow : editorPane, desk.Posts().empty() ? kNoWindow : desk.Posts().front().window);
+      EXPECT_EQ(captured ? kNoWindow : editorPane, desk.log.Posts().empty() ? kNoWindow : desk.log.Posts().front().window);
       EXPECT_EQ(captured ? editorEdit : editorPane, desk.Focus());
       EXPECT_EQ(1u, desk.calls.Of(Op::readThreadInput));
       // Only when the one query fails are the two single calls made.
