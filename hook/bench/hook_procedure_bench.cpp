@@ -62,7 +62,7 @@ void BM_MouseMove(benchmark::State& state) {
   AddRules(desk, 100);
   const Chain chain = BuildChain(desk);
   desk.underCursor = chain.deepest;
-  vorlix::hook::AttachProcess(desk.processId);
+  vorlix::hook::AttachProcess(desk.processes.processId);
   const sim::HookRecord record = WheelRecord(chain.messageWindow);
   const auto lParam = reinterpret_cast<vorlix::hook::LParam>(&record);
   for (auto _ : state) {
@@ -79,7 +79,7 @@ void BM_WheelTurn(benchmark::State& state) {
   AddRules(desk, static_cast<int>(state.range(0)));
   const Chain chain = BuildChain(desk);
   desk.underCursor = chain.deepest;
-  vorlix::hook::AttachProcess(desk.processId);
+  vorlix::hook::AttachProcess(desk.processes.processId);
   const sim::HookRecord record = WheelRecord(chain.messageWindow);
   const auto lParam = reinterpret_cast<vorlix::hook::LParam>(&record);
   // The first turn loads the settings and moves the focus; the loop measures the turns after it.

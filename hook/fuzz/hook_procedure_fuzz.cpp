@@ -157,14 +157,14 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
   // input, the calling thread's input not readable in one query, posts refused by a full queue, a
   // window gone meanwhile or a higher integrity level (refused, or taken and dropped).
   desk.foreground = AnyWindow(in, windows);
-  desk.lastInputProcess = in.ConsumeBool() ? desk.processId : kOtherProcess;
+  desk.lastInputProcess = in.ConsumeBool() ? desk.processes.processId : kOtherProcess;
   desk.blockedPostsSucceed = in.ConsumeBool();
   desk.threadInputFails = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   desk.fullQueues.clear();
-  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(desk.threadId);
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(desk.processes.threadId);
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(kOtherThread);
   desk.destroyedBeforePost = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
-  desk.integrities = {{kOtherProcess, in.ConsumeBool() ? sim::Integrity::high : sim::Integrity::medium}};
+  desk.processes.integrities = {{kOtherProcess, in.ConsumeBool() ? sim::Integrity::high : sim::Integrity::medium}};
 }
 
 void Check(bool holds) {
@@ -192,16 +192,16 @@ void CheckIndexAgreesWithEntries(Window w, SimulatedDesktop& desk) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   SimulatedDesktop desk;
-  if (in.ConsumeIntegralInRange<int>(0, 15) == 0) desk.installerProcessId = desk.processId;
-  desk.modulePath = in.ConsumeBool() ? std::u16string(in.PickValueInArray(kPrograms)) : RandomText(in, 300);
+  if (in.ConsumeIntegralInRange<int>(0, 15) == 0) desk.processes.installerProcessId = desk.processes.processId;
+  desk.processes.modulePath = in.ConsumeBool() ? std::u16string(in.PickValueInArray(kPrograms)) : RandomText(in, 300);
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
     const std::uint64_t failing = in.ConsumeIntegral<std::uint64_t>();
-    desk.allocationFails = [failing](std::uint64_t n) { return ((failing >> (n % 64)) & 1) != 0; };
+    desk.processes.allocationFails = [failing](std::uint64_t n) { return ((failing >> (n % 64)) & 1) != 0; };
   }
   FillRegistry(in, desk);
   std::vector<Window> windows{desk.Desktop()};
   BuildWindows(in, desk, windows);
-  vorlix::hook::AttachProcess(desk.processId);
+  vorlix::hook::AttachProcess(desk.processes.processId);
 
   const std::size_t messages = in.ConsumeIntegralInRange<std::size_t>(1, kMaxMessages);
   for (std::size_t i = 0; i < messages && in.remaining_bytes() > 0; ++i) {

@@ -9,7 +9,7 @@
 
 namespace vorlix::hook {
 
-std::uint32_t InstallerProcessId() { return sim::SimulatedDesktop::Current().installerProcessId; }
+std::uint32_t InstallerProcessId() { return sim::SimulatedDesktop::Current().processes.installerProcessId; }
 
 }  // namespace vorlix::hook
 
@@ -140,7 +140,7 @@ Window ForegroundWindow() { return Counted(Op::foregroundWindow).foreground; }
 
 void SetFocusTo(Window w) { Counted(Op::setFocusTo).SetFocusFromCallingThread(w); }
 
-std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).threadId; }
+std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).processes.threadId; }
 
 bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
   const SimulatedDesktop& desk = Counted(Op::readKeyboardState);
@@ -176,7 +176,7 @@ bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
     return false;
   }
   // A higher integrity level: access denied, or success with the message dropped.
-  if (desk.IntegrityOf(target->processId) > desk.IntegrityOf(desk.processId)) {
+  if (desk.processes.IntegrityOf(target->processId) > desk.processes.IntegrityOf(desk.processes.processId)) {
     if (desk.blockedPostsSucceed) {
       ++desk.droppedPosts;
       return true;
@@ -191,7 +191,7 @@ bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
   SimulatedDesktop& desk = Counted(Op::sendMessage);
   const WindowState* target = desk.Find(w);
-  if (target != nullptr && target->threadId != desk.threadId) ++desk.crossThreadSends;
+  if (target != nullptr && target->threadId != desk.processes.threadId) ++desk.crossThreadSends;
   desk.log.Record({sim::LoggedMessage::Kind::send, w, message, wParam, lParam});
   return desk.Deliver(w, message, wParam, lParam);
 }
@@ -228,9 +228,9 @@ bool EqualNoCase(const Char* a, const Char* b) {
 std::uint32_t MainModulePath(Char* buffer, std::uint32_t capacity) {
   SimulatedDesktop& desk = Counted(Op::mainModulePath);
   desk.locks.LoaderLockTaken();
-  const std::uint32_t length = CopyOut(desk.modulePath, buffer, capacity);
+  const std::uint32_t length = CopyOut(desk.processes.modulePath, buffer, capacity);
   // Like GetModuleFileNameW: a path that does not fit reports the buffer's full size.
-  return desk.modulePath.size() >= capacity ? capacity : length;
+  return desk.processes.modulePath.size() >= capacity ? capacity : length;
 }
 
 void PinLibrary() { Counted(Op::pinLibrary).locks.LoaderLockTaken(); }
@@ -262,15 +262,11 @@ void EnterLock(LockId lock) { SimulatedDesktop::Current().locks.Enter(lock); }
 void LeaveLock(LockId lock) { SimulatedDesktop::Current().locks.Leave(lock); }
 
 void* ResizeBlock(void* block, std::size_t bytes) {
-  SimulatedDesktop& desk = Counted(Op::resizeBlock);
-  const std::uint64_t number = desk.allocations++;
-  if (desk.allocationFails && desk.allocationFails(number)) return nullptr;
-  return std::realloc(block, bytes);
+  return Counted(Op::resizeBlock).processes.Resize(block, bytes);
 }
 
 void FreeBlock(void* block) {
-  Counted(Op::freeBlock);
-  std::free(block);
+  Counted(Op::freeBlock).processes.Free(block);
 }
 
 }  // namespace vorlix::hook::platform

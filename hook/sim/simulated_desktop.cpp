@@ -52,8 +52,8 @@ Window SimulatedDesktop::Create(const NewWindow& window) {
   state.owner = window.owner;
   state.style = window.style;
   state.exStyle = window.exStyle;
-  state.processId = window.processId != 0 ? window.processId : processId;
-  state.threadId = window.threadId != 0 ? window.threadId : threadId;
+  state.processId = window.processId != 0 ? window.processId : processes.processId;
+  state.threadId = window.threadId != 0 ? window.threadId : processes.threadId;
   state.rect = window.rect;
   state.enabled = window.enabled;
   state.visible = window.visible;
@@ -138,22 +138,22 @@ SimulatedDesktop::Delivery SimulatedDesktop::TurnWheel(std::int16_t delta, Point
   lastInputProcess = receiver->processId;
   std::uint32_t process = receiver->processId;
   std::uint32_t thread = receiver->threadId;
-  if (TakesHookLibrary(process)) {
+  if (processes.TakesHookLibrary(process)) {
     delivery.hookRan = true;
   } else {
     // A turn delivered here presumes the service running: its process is the installer unless a
     // test named another.
-    if (installerProcessId == 0) installerProcessId = serviceProcessId;
-    process = installerProcessId;
-    thread = serviceThreadId;
+    if (processes.installerProcessId == 0) processes.installerProcessId = processes.serviceProcessId;
+    process = processes.installerProcessId;
+    thread = processes.serviceThreadId;
     delivery.ranOnInstaller = true;
   }
-  if (process != processId) {
+  if (process != processes.processId) {
     DetachProcess();
-    processId = process;
-    AttachProcess(processId);
+    processes.processId = process;
+    AttachProcess(processes.processId);
   }
-  threadId = thread;
+  processes.threadId = thread;
   delivery.result = Wheel(delivery.messageWindow, delta, pt);
   return delivery;
 }
@@ -183,18 +183,6 @@ Window SimulatedDesktop::RoutedWindow() {
   return underCursor;
 }
 
-Integrity SimulatedDesktop::IntegrityOf(std::uint32_t process) const {
-  for (const auto& [id, level] : integrities) {
-    if (id == process) return level;
-  }
-  return Integrity::medium;
-}
-
-bool SimulatedDesktop::TakesHookLibrary(std::uint32_t process) const {
-  if (IntegrityOf(process) > serviceIntegrity) return false;
-  return std::find(appContainers.begin(), appContainers.end(), process) == appContainers.end();
-}
-
 ThreadInput& SimulatedDesktop::Input(std::uint32_t thread) {
   for (auto& [id, input] : threads_) {
     if (id == thread) return input;
@@ -216,7 +204,7 @@ void SimulatedDesktop::Click(Window w) {
 
 void SimulatedDesktop::Capture(Window w) {
   const WindowState* state = Find(w);
-  Input(state != nullptr ? state->threadId : threadId).capture = w;
+  Input(state != nullptr ? state->threadId : processes.threadId).capture = w;
 }
 
 Window SimulatedDesktop::OwnerGroupOf(Window w) {
@@ -232,12 +220,12 @@ bool SimulatedDesktop::SetFocusFromCallingThread(Window w) {
   const WindowState* state = Find(w);
   // SetFocus: fails for an invalid or disabled window and for one not attached to the calling
   // thread's queue.
-  if (state == nullptr || !state->enabled || state->threadId != threadId) return false;
+  if (state == nullptr || !state->enabled || state->threadId != processes.threadId) return false;
   Input().focus = w;
   log.Record({LoggedMessage::Kind::focus, w});
   // "It also activates either the window that receives the focus or the parent": its top-level
   // window becomes the thread's active window.
-  Activate(threadId, Root(w));
+  Activate(processes.threadId, Root(w));
   return true;
 }
 

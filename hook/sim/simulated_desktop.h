@@ -18,6 +18,7 @@
 #include "lock_auditor.h"
 #include "message_log.h"
 #include "platform.h"
+#include "processes.h"
 #include "registry.h"
 #include "standard_procedures.h"
 #include "text_comparison.h"
@@ -38,9 +39,6 @@ enum class WheelRouting : std::uint32_t {
   hybrid = 1,   // the focus, except over a Store app's window: the window under the cursor
   pointer = 2,  // the window under the cursor, in whatever process ("Scroll inactive windows")
 };
-
-// Mandatory integrity levels, lowest first: a process posts to no window of a higher one.
-enum class Integrity { low, medium, high, system };
 
 // A thread's queue takes this many posted messages; posts beyond them fail.
 inline constexpr std::uint32_t kQueueLimit = 10000;
@@ -112,10 +110,6 @@ class SimulatedDesktop {
   Window Root(Window w);  // the top-level window w lies in
 
   // ---- Scenario input
-  std::uint32_t processId = 1000;
-  std::uint32_t threadId = 2000;
-  std::uint32_t installerProcessId = 0;
-  std::u16string modulePath = u"C:\\Program Files\\Sample\\sample.exe";
   Window underCursor = kNoWindow;
   bool threadInputFails = false;  // GetGUIThreadInfo fails; GetCapture and GetFocus still answer
   // The active window of the foreground thread: the top-level window the user works in. Only
@@ -126,16 +120,6 @@ class SimulatedDesktop {
   // foreground. Click and TurnWheel set it.
   std::uint32_t lastInputProcess = 0;
   WheelRouting routing = WheelRouting::pointer;  // Windows 10 and 11's default
-  // Integrity of each process by id; unlisted processes run at medium, like a normal user's programs.
-  std::vector<std::pair<std::uint32_t, Integrity>> integrities;
-  // The wheel service's: the library is loaded into no process above it.
-  Integrity serviceIntegrity = Integrity::medium;
-  // Processes that run in an app container (Store apps): no hook library is loaded into them.
-  std::vector<std::uint32_t> appContainers;
-  // The wheel service's process and its hook-installing thread, where the hook procedure runs for a
-  // process that takes no hook library.
-  std::uint32_t serviceProcessId = 900;
-  std::uint32_t serviceThreadId = 901;
   // A post to a window of a higher integrity level: false fails with access denied (the
   // PostMessage reference), true reports success and drops the message (the description of UIPI).
   bool blockedPostsSucceed = false;
@@ -150,8 +134,6 @@ class SimulatedDesktop {
   std::optional<std::uint32_t> wheelChars = 3;  // the horizontal wheel's; none: cannot be read
   LResult nextHookResult = 0;
   bool refuseProcedureChange = false;
-  // Called with the running number of each allocation; true makes that allocation fail.
-  std::function<bool(std::uint64_t)> allocationFails;
 
   // Runs the hook procedure for one mouse message.
   LResult Hook(int code, std::uint32_t message, const HookRecord& record);
@@ -173,13 +155,11 @@ class SimulatedDesktop {
   };
   Delivery TurnWheel(std::int16_t delta, Point pt = {10, 20});
   Window RoutedWindow();
-  Integrity IntegrityOf(std::uint32_t process) const;
-  bool TakesHookLibrary(std::uint32_t process) const;
   bool QueueIsFull(std::uint32_t thread) const;
 
   // ---- Input state per thread
   ThreadInput& Input(std::uint32_t thread);  // created empty on first use
-  ThreadInput& Input() { return Input(threadId); }  // the calling thread's
+  ThreadInput& Input() { return Input(processes.threadId); }  // the calling thread's
   Window FocusOf(std::uint32_t thread) { return Input(thread).focus; }
   Window Focus() { return Input().focus; }  // the calling thread's
   // The user clicks w: its top-level window becomes the foreground and its thread's active window,
@@ -191,6 +171,7 @@ class SimulatedDesktop {
   // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
   Window OwnerGroupOf(Window w);
 
+  Processes processes;
   Registry registry;
   LockAuditor locks;
   CallCounters calls;
@@ -208,7 +189,6 @@ class SimulatedDesktop {
   LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
   // SetFocus from the calling thread, by the rules in WINDOWS_RULES.md; false when it fails.
   bool SetFocusFromCallingThread(Window w);
-  std::uint64_t allocations = 0;
 
  private:
   std::vector<WindowState> windows_;

@@ -29,14 +29,14 @@ TEST_F(ClassListTest, GrowsBy32SlotsAndKeepsEntriesInOrder) {
 
 TEST_F(ClassListTest, FailedGrowthOrCopyLeavesTheEntriesUnchanged) {
   for (int i = 0; i < 32; ++i) ASSERT_TRUE(ClassListAdd(list, i == 0 ? u"First" : u"Filler"));
-  desk.allocationFails = [](std::uint64_t) { return true; };
+  desk.processes.allocationFails = [](std::uint64_t) { return true; };
   EXPECT_FALSE(ClassListAdd(list, u"<a.exe>\\X"));
   EXPECT_EQ(32u, list.count);
   EXPECT_EQ(32u, list.capacity);
 
   // The array grows but the copy fails: the array keeps its new size, the entries stay as they were.
-  const std::uint64_t growth = desk.allocations;
-  desk.allocationFails = [growth](std::uint64_t n) { return n > growth; };
+  const std::uint64_t growth = desk.processes.allocations;
+  desk.processes.allocationFails = [growth](std::uint64_t n) { return n > growth; };
   EXPECT_FALSE(ClassListAdd(list, u"<a.exe>\\X"));
   EXPECT_EQ(32u, list.count);
   EXPECT_EQ(64u, list.capacity);
@@ -45,7 +45,7 @@ TEST_F(ClassListTest, FailedGrowthOrCopyLeavesTheEntriesUnchanged) {
 }
 
 TEST_F(ClassListTest, ListFilledWhileMemoryRanOutIsEmptyAndMatchesNothing) {
-  desk.allocationFails = [](std::uint64_t) { return true; };
+  desk.processes.allocationFails = [](std::uint64_t) { return true; };
   EXPECT_FALSE(ClassListAdd(list, u"EDIT"));
   EXPECT_EQ(0u, list.count);
   EXPECT_FALSE(MatchesClassName(list, u"EDIT", u"C:\\a.exe", u"a.exe", settingsLock));
@@ -169,9 +169,9 @@ TEST_F(ClassListTest, IndexAnswersWhatTheEntriesAnswer) {
 
 TEST_F(ClassListTest, IndexThatFindsNoMemoryLeavesTheListSearchedOneByOne) {
   ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"Pane"));
-  desk.allocationFails = [](std::uint64_t) { return true; };
+  desk.processes.allocationFails = [](std::uint64_t) { return true; };
   EXPECT_FALSE(BuildClassIndex(AlwaysClasses, u"C:\\a.exe", u"a.exe"));
-  desk.allocationFails = nullptr;
+  desk.processes.allocationFails = nullptr;
   EXPECT_FALSE(AlwaysClasses.index.built);
   EXPECT_TRUE(WindowMatches(AlwaysClasses, TopLevel(u"PANE")));
 }

@@ -104,11 +104,11 @@ TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
 
 TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
   desk.underCursor = inner;
-  desk.installerProcessId = desk.processId;
+  desk.processes.installerProcessId = desk.processes.processId;
   EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
 
-  desk.installerProcessId = 0;
+  desk.processes.installerProcessId = 0;
   desk.registry.ExcludeProgram(u"SAMPLE.EXE");
   EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(0, desk.Wheel(focusEdit, -120));

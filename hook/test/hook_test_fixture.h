@@ -33,7 +33,7 @@ inline const char* RoutingName(sim::WheelRouting routing) {
 
 class HookTest : public ::testing::Test {
  protected:
-  HookTest() { AttachProcess(desk.processId); }
+  HookTest() { AttachProcess(desk.processes.processId); }
   ~HookTest() override {
     DetachProcess();
     EXPECT_EQ(0u, desk.locks.misuses) << "a lock was misused";
@@ -46,7 +46,7 @@ class HookTest : public ::testing::Test {
   // Starts the process over, as a new load of the library would; the desktop stays.
   void RestartProcess() {
     DetachProcess();
-    AttachProcess(desk.processId);
+    AttachProcess(desk.processes.processId);
   }
 
   // The settings key exists (so the built-in class lists are filled) with default switches.

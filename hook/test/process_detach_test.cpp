@@ -41,7 +41,7 @@ TEST_F(ProcessDetachTest, AnUnloadFreesTheListsAndDeletesTheLocks) {
   EXPECT_GT(desk.calls.Of(Op::freeBlock), freesBefore);
   EXPECT_FALSE(AnyLockInitialized());
   EXPECT_EQ(0u, AlwaysClasses.count);
-  AttachProcess(desk.processId);  // the fixture detaches once more at its end
+  AttachProcess(desk.processes.processId);  // the fixture detaches once more at its end
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(SettingsStoreTest, ModuleNameIsWhatFollowsTheLastBackslash) {
 }
 
 TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultValueExcludesNothing) {
-  desk.modulePath = u"sample.exe";
+  desk.processes.modulePath = u"sample.exe";
   // An empty name would ask the registry for the key's default value.
   desk.registry.SetValue(sim::Registry::SettingsPath(kExcludeApplicationsSubkey), u"", platform::kRegSz, {});
   EXPECT_TRUE(LoadSettingsOnce());
@@ -143,7 +143,7 @@ TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultVal
 
 TEST_F(SettingsStoreTest, CutModulePathNeitherExcludesNorNamesTheProgram) {
   const std::u16string longPath = u"C:\\" + std::u16string(300, u'd') + u"\\app.exe";
-  desk.modulePath = longPath;
+  desk.processes.modulePath = longPath;
   desk.registry.ExcludeProgram(longPath.substr(0, platform::kModulePathChars - 1));
   desk.registry.ExcludeProgram(u"app.exe");
   EXPECT_TRUE(LoadSettingsOnce());
@@ -236,11 +236,11 @@ TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess
 
 TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
   desk.registry.AddRule(u"Pane", SWC_ALWAYS);
-  desk.installerProcessId = desk.processId;
+  desk.processes.installerProcessId = desk.processes.processId;
   EXPECT_FALSE(IsHookActiveHere());
   EXPECT_TRUE(processSettings.needLoad);
   EXPECT_EQ(0u, desk.calls.Of(Op::openCurrentUserKey));
-  desk.installerProcessId = desk.processId + 1;
+  desk.processes.installerProcessId = desk.processes.processId + 1;
   EXPECT_TRUE(IsHookActiveHere());
   EXPECT_FALSE(processSettings.needLoad);
 }
@@ -248,7 +248,7 @@ TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
 TEST_F(SettingsStoreTest, EntriesThatFindNoMemoryAreLeftOutAndTheLoadGoesOn) {
   desk.registry.AddRule(u"Pane", SWC_ALWAYS | SWC_FOCUS);
   desk.registry.SetSwitch(kRequireWheelableWindow.valueName, 1);
-  desk.allocationFails = [](std::uint64_t) { return true; };
+  desk.processes.allocationFails = [](std::uint64_t) { return true; };
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_TRUE(processSettings.requireWheelableWindow);
   EXPECT_EQ(0u, AlwaysClasses.count);

@@ -92,8 +92,8 @@ class WheelDecisionTableTest : public HookTest {
     w.elevatedPane = Of(kElevatedProcess, kElevatedThread,
                         {.className = u"ElevatedPane", .parent = w.elevated, .style = kWsVScroll});
     w.elevatedText = Of(kElevatedProcess, kElevatedThread, {.className = u"ElevatedText", .parent = w.elevatedPane});
-    desk.appContainers = {kStoreAppProcess};
-    desk.integrities = {{kElevatedProcess, Integrity::high}};
+    desk.processes.appContainers = {kStoreAppProcess};
+    desk.processes.integrities = {{kElevatedProcess, Integrity::high}};
   }
 
   Window Of(std::uint32_t process, std::uint32_t thread, NewWindow window) {

@@ -63,7 +63,7 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
                        (requireForeground ? " foreground rule" : ""));
           RestartProcess();
           desk.routing = routing;
-          desk.integrities = {{kViewerProcess, viewerIntegrity}};
+          desk.processes.integrities = {{kViewerProcess, viewerIntegrity}};
           const Window focused = viewerInFront ? viewerEdit : editorEdit;
           desk.Click(focused);
           desk.underCursor = viewerText;
@@ -198,10 +198,10 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         if (translated) desk.registry.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
         RestartProcess();
         desk.routing = routing;
-        desk.integrities = {{kViewerProcess, Integrity::high}};
+        desk.processes.integrities = {{kViewerProcess, Integrity::high}};
         desk.Click(editorEdit);
         desk.underCursor = text;
-        desk.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.threadId}
+        desk.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.processes.threadId}
                                                         : std::vector<std::uint32_t>{};
         desk.destroyedBeforePost = failure == Failure::destroyedMeanwhile ? pane : kNoWindow;
         desk.ResetObservations();

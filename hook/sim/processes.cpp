@@ -1,0 +1,28 @@
+#include "processes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vorlix::hook::sim {
+
+void* Processes::Resize(void* block, std::size_t bytes) {
+  const std::uint64_t number = allocations++;
+  if (allocationFails && allocationFails(number)) return nullptr;
+  return std::realloc(block, bytes);
+}
+
+void Processes::Free(void* block) { std::free(block); }
+
+Integrity Processes::IntegrityOf(std::uint32_t process) const {
+  for (const auto& [id, level] : integrities) {
+    if (id == process) return level;
+  }
+  return Integrity::medium;
+}
+
+bool Processes::TakesHookLibrary(std::uint32_t process) const {
+  if (IntegrityOf(process) > serviceIntegrity) return false;
+  return std::find(appContainers.begin(), appContainers.end(), process) == appContainers.end();
+}
+
+}  // namespace vorlix::hook::sim
