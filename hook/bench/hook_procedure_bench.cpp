@@ -45,7 +45,7 @@ Chain BuildChain(SimulatedDesktop& desk) {
     w = desk.Create({.className = u"Level" + std::u16string(1, static_cast<char16_t>(u'0' + depth)), .parent = w});
   }
   // The user works in the chain's window, so the focus may follow the wheel there.
-  desk.Click(messageWindow);
+  desk.input.Click(messageWindow);
   return {messageWindow, w};
 }
 

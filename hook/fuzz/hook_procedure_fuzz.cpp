@@ -124,10 +124,10 @@ Window AnyWindow(FuzzedDataProvider& in, const std::vector<Window>& windows) {
 
 void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<Window>& windows) {
   desk.underCursor = AnyWindow(in, windows);
-  desk.Input().focus = AnyWindow(in, windows);
-  desk.Capture(in.ConsumeIntegralInRange<int>(0, 3) == 0 ? AnyWindow(in, windows) : platform::kNoWindow);
-  for (std::uint8_t& key : desk.keys) key = in.ConsumeBool() ? 0x80 : 0;
-  desk.keyboardStateFails = in.ConsumeIntegralInRange<int>(0, 15) == 0;
+  desk.input.Calling().focus = AnyWindow(in, windows);
+  desk.input.Capture(in.ConsumeIntegralInRange<int>(0, 3) == 0 ? AnyWindow(in, windows) : platform::kNoWindow);
+  for (std::uint8_t& key : desk.input.keys) key = in.ConsumeBool() ? 0x80 : 0;
+  desk.input.keyboardStateFails = in.ConsumeIntegralInRange<int>(0, 15) == 0;
   switch (in.ConsumeIntegralInRange<int>(0, 4)) {
     case 0:
       desk.wheelLines.reset();
@@ -156,10 +156,10 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
   // Windows 10 and 11: a foreground window anywhere, this process or another one the last to take
   // input, the calling thread's input not readable in one query, posts refused by a full queue, a
   // window gone meanwhile or a higher integrity level (refused, or taken and dropped).
-  desk.foreground = AnyWindow(in, windows);
-  desk.lastInputProcess = in.ConsumeBool() ? desk.processes.processId : kOtherProcess;
+  desk.input.foreground = AnyWindow(in, windows);
+  desk.input.lastInputProcess = in.ConsumeBool() ? desk.processes.processId : kOtherProcess;
   desk.blockedPostsSucceed = in.ConsumeBool();
-  desk.threadInputFails = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+  desk.input.threadInputFails = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   desk.fullQueues.clear();
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(desk.processes.threadId);
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(kOtherThread);
@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t postsBefore = desk.log.Posts().size();
     const std::size_t focusChangesBefore = desk.log.FocusChanges().size();
     const std::uint64_t failedPostsBefore = desk.failedPosts;
-    const Window groupInFront = desk.OwnerGroupOf(desk.foreground);
+    const Window groupInFront = desk.OwnerGroupOf(desk.input.foreground);
     const std::size_t foregroundChangesBefore = desk.log.ForegroundChanges().size();
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
     Check(result == 0 || result == 1);

@@ -125,27 +125,27 @@ bool WindowRect(Window w, Rect& rect) {
   return true;
 }
 
-Window CaptureWindow() { return Counted(Op::captureWindow).Input().capture; }
+Window CaptureWindow() { return Counted(Op::captureWindow).input.Calling().capture; }
 
-Window FocusWindow() { return Counted(Op::focusWindow).Focus(); }
+Window FocusWindow() { return Counted(Op::focusWindow).input.Focus(); }
 
 bool ReadThreadInput(ThreadInput& input) {
   SimulatedDesktop& desk = Counted(Op::readThreadInput);
-  if (desk.threadInputFails) return false;
-  input = {desk.Input().capture, desk.Focus()};
+  if (desk.input.threadInputFails) return false;
+  input = {desk.input.Calling().capture, desk.input.Focus()};
   return true;
 }
 
-Window ForegroundWindow() { return Counted(Op::foregroundWindow).foreground; }
+Window ForegroundWindow() { return Counted(Op::foregroundWindow).input.foreground; }
 
-void SetFocusTo(Window w) { Counted(Op::setFocusTo).SetFocusFromCallingThread(w); }
+void SetFocusTo(Window w) { Counted(Op::setFocusTo).input.SetFocus(w); }
 
 std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).processes.threadId; }
 
 bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
   const SimulatedDesktop& desk = Counted(Op::readKeyboardState);
-  if (desk.keyboardStateFails) return false;
-  std::memcpy(keys, desk.keys.data(), sizeof keys);
+  if (desk.input.keyboardStateFails) return false;
+  std::memcpy(keys, desk.input.keys.data(), sizeof keys);
   return true;
 }
 

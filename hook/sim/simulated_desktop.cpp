@@ -75,12 +75,7 @@ void SimulatedDesktop::Destroy(Window w) {
   std::vector<Window>& siblings = State(parent != kNoWindow ? parent : desktop_).children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
   State(w).destroyed = true;
-  for (auto& [thread, input] : threads_) {
-    for (Window* held : {&input.active, &input.focus, &input.capture}) {
-      if (*held == w) *held = kNoWindow;
-    }
-  }
-  if (foreground == w) foreground = kNoWindow;
+  input.Forget(w);
 }
 
 Window SimulatedDesktop::Root(Window w) {
@@ -135,7 +130,7 @@ SimulatedDesktop::Delivery SimulatedDesktop::TurnWheel(std::int16_t delta, Point
   delivery.messageWindow = RoutedWindow();
   const WindowState* receiver = Find(delivery.messageWindow);
   if (receiver == nullptr) return delivery;
-  lastInputProcess = receiver->processId;
+  input.lastInputProcess = receiver->processId;
   std::uint32_t process = receiver->processId;
   std::uint32_t thread = receiver->threadId;
   if (processes.TakesHookLibrary(process)) {
@@ -162,9 +157,9 @@ Window SimulatedDesktop::RoutedWindow() {
   // The focus window of the foreground thread; a thread whose active window has no focus inside it
   // takes keyboard input at the active window itself.
   Window focused = kNoWindow;
-  if (const WindowState* front = Find(foreground)) {
-    focused = FocusOf(front->threadId);
-    if (focused == kNoWindow) focused = foreground;
+  if (const WindowState* front = Find(input.foreground)) {
+    focused = input.FocusOf(front->threadId);
+    if (focused == kNoWindow) focused = input.foreground;
   }
   switch (routing) {
     case WheelRouting::focus:
@@ -183,30 +178,6 @@ Window SimulatedDesktop::RoutedWindow() {
   return underCursor;
 }
 
-ThreadInput& SimulatedDesktop::Input(std::uint32_t thread) {
-  for (auto& [id, input] : threads_) {
-    if (id == thread) return input;
-  }
-  threads_.emplace_back(thread, ThreadInput{});
-  return threads_.back().second;
-}
-
-void SimulatedDesktop::Click(Window w) {
-  const WindowState* state = Find(w);
-  if (state == nullptr) return;
-  lastInputProcess = state->processId;
-  const Window top = Root(w);
-  MoveForegroundTo(top);
-  ThreadInput& input = Input(state->threadId);
-  input.active = top;
-  input.focus = w;
-}
-
-void SimulatedDesktop::Capture(Window w) {
-  const WindowState* state = Find(w);
-  Input(state != nullptr ? state->threadId : processes.threadId).capture = w;
-}
-
 Window SimulatedDesktop::OwnerGroupOf(Window w) {
   for (const WindowState* state = Find(w); state != nullptr; state = Find(w)) {
     const Window up = state->parent != kNoWindow ? state->parent : state->owner;
@@ -214,47 +185,6 @@ Window SimulatedDesktop::OwnerGroupOf(Window w) {
     w = up;
   }
   return w;
-}
-
-bool SimulatedDesktop::SetFocusFromCallingThread(Window w) {
-  const WindowState* state = Find(w);
-  // SetFocus: fails for an invalid or disabled window and for one not attached to the calling
-  // thread's queue.
-  if (state == nullptr || !state->enabled || state->threadId != processes.threadId) return false;
-  Input().focus = w;
-  log.Record({LoggedMessage::Kind::focus, w});
-  // "It also activates either the window that receives the focus or the parent": its top-level
-  // window becomes the thread's active window.
-  Activate(processes.threadId, Root(w));
-  return true;
-}
-
-void SimulatedDesktop::Activate(std::uint32_t thread, Window top) {
-  ThreadInput& input = Input(thread);
-  if (top == kNoWindow || input.active == top) return;
-  input.active = top;
-  log.Record({LoggedMessage::Kind::activation, top});
-  // The activation reaches the foreground only as SetForegroundWindow's rules allow: when there is
-  // no foreground window, when the thread is already the foreground one, or when its process
-  // received the last input event. Otherwise Windows flashes the taskbar button and the foreground
-  // stays.
-  const WindowState* front = Find(foreground);
-  const bool allowed = front == nullptr || front->threadId == thread || State(top).processId == lastInputProcess;
-  if (!allowed || foreground == top) return;
-  MoveForegroundTo(top);
-  log.Record({LoggedMessage::Kind::foreground, top});
-}
-
-// A thread that leaves the foreground is deactivated: it keeps no active window and no focus.
-void SimulatedDesktop::MoveForegroundTo(Window top) {
-  const WindowState* front = Find(foreground);
-  const WindowState* next = Find(top);
-  if (front != nullptr && (next == nullptr || front->threadId != next->threadId)) {
-    ThreadInput& previous = Input(front->threadId);
-    previous.active = kNoWindow;
-    previous.focus = kNoWindow;
-  }
-  foreground = top;
 }
 
 bool SimulatedDesktop::QueueIsFull(std::uint32_t thread) const {

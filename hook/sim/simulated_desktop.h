@@ -22,6 +22,7 @@
 #include "registry.h"
 #include "standard_procedures.h"
 #include "text_comparison.h"
+#include "thread_input.h"
 
 namespace vorlix::hook::sim {
 
@@ -84,13 +85,6 @@ struct HookRecord {
   std::uint32_t mouseData = 0;  // wheel delta in the high word
 };
 
-// One thread's input state, as GetGUIThreadInfo reports it: every thread has its own.
-struct ThreadInput {
-  Window active = kNoWindow;  // a top-level window
-  Window focus = kNoWindow;
-  Window capture = kNoWindow;
-};
-
 class SimulatedDesktop {
  public:
   SimulatedDesktop();
@@ -111,14 +105,6 @@ class SimulatedDesktop {
 
   // ---- Scenario input
   Window underCursor = kNoWindow;
-  bool threadInputFails = false;  // GetGUIThreadInfo fails; GetCapture and GetFocus still answer
-  // The active window of the foreground thread: the top-level window the user works in. Only
-  // activation changes it (Click, or a SetFocus that the foreground rules allow): creating or
-  // showing a window does not.
-  Window foreground = kNoWindow;
-  // The process that received the last input event: SetForegroundWindow's rules let it take the
-  // foreground. Click and TurnWheel set it.
-  std::uint32_t lastInputProcess = 0;
   WheelRouting routing = WheelRouting::pointer;  // Windows 10 and 11's default
   // A post to a window of a higher integrity level: false fails with access denied (the
   // PostMessage reference), true reports success and drops the message (the description of UIPI).
@@ -128,8 +114,6 @@ class SimulatedDesktop {
   std::vector<std::uint32_t> fullQueues;
   // Destroyed by its own thread while the hook runs: gone when the post for it arrives.
   Window destroyedBeforePost = kNoWindow;
-  std::array<std::uint8_t, 256> keys{};
-  bool keyboardStateFails = false;
   std::optional<std::uint32_t> wheelLines = 3;  // none: the setting cannot be read
   std::optional<std::uint32_t> wheelChars = 3;  // the horizontal wheel's; none: cannot be read
   LResult nextHookResult = 0;
@@ -157,17 +141,6 @@ class SimulatedDesktop {
   Window RoutedWindow();
   bool QueueIsFull(std::uint32_t thread) const;
 
-  // ---- Input state per thread
-  ThreadInput& Input(std::uint32_t thread);  // created empty on first use
-  ThreadInput& Input() { return Input(processes.threadId); }  // the calling thread's
-  Window FocusOf(std::uint32_t thread) { return Input(thread).focus; }
-  Window Focus() { return Input().focus; }  // the calling thread's
-  // The user clicks w: its top-level window becomes the foreground and its thread's active window,
-  // w that thread's focus, and w's process the one that received the last input event. The thread
-  // that was in the foreground before loses its activation and its focus.
-  void Click(Window w);
-  // SetCapture on w's own thread (none: the calling thread releases its capture).
-  void Capture(Window w);
   // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
   Window OwnerGroupOf(Window w);
 
@@ -176,6 +149,7 @@ class SimulatedDesktop {
   LockAuditor locks;
   CallCounters calls;
   MessageLog log;
+  ThreadInputs input{*this};
 
   // ---- Observations
   std::uint64_t failedPosts = 0;
@@ -187,16 +161,10 @@ class SimulatedDesktop {
 
   // ---- Used by the platform layer
   LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
-  // SetFocus from the calling thread, by the rules in WINDOWS_RULES.md; false when it fails.
-  bool SetFocusFromCallingThread(Window w);
 
  private:
   std::vector<WindowState> windows_;
   Window desktop_ = kNoWindow;
-  std::vector<std::pair<std::uint32_t, ThreadInput>> threads_;
-
-  void Activate(std::uint32_t thread, Window top);
-  void MoveForegroundTo(Window top);
 };
 
 

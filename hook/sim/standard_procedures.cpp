@@ -22,7 +22,7 @@ LResult DialogProc(Window, std::uint32_t message, WParam wParam, LParam lParam) 
   const auto control = reinterpret_cast<Window>(wParam);
   const LResult code = desk.Deliver(control, platform::kWmGetDlgCode, 0, 0);
   if (code & platform::kDlgcHasSetSel) desk.Deliver(control, kEmSetSel, 0, -1);
-  desk.SetFocusFromCallingThread(control);
+  desk.input.SetFocus(control);
   return 0;
 }
 

@@ -37,7 +37,7 @@ class FocusTransferTest : public HookTest {
     desk.State(edit).selectionStart = 2;
     desk.State(edit).selectionEnd = 5;
     button = Child(dialog, u"Button");
-    desk.Click(button);
+    desk.input.Click(button);
     LoadSettingsOnce();
   }
 
@@ -73,7 +73,7 @@ TEST_F(FocusTransferTest, WantsFocusFollowsTheSwitchAndTheClassRules) {
 TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelection) {
   const platform::Procedure ownProcedure = desk.State(edit).procedure;
   MoveFocusTo(edit);
-  EXPECT_EQ(edit, desk.Focus());
+  EXPECT_EQ(edit, desk.input.Focus());
   EXPECT_EQ(2, desk.State(edit).selectionStart);
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
   EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
@@ -96,7 +96,7 @@ TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
 
 TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll) {
   for (bool tableFull : {true, false}) {
-    desk.Click(button);
+    desk.input.Click(button);
     desk.State(edit).selectionStart = 2;
     desk.State(edit).selectionEnd = 5;
     desk.refuseProcedureChange = !tableFull;
@@ -108,7 +108,7 @@ TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll
       }
     }
     MoveFocusTo(edit);
-    EXPECT_EQ(edit, desk.Focus()) << tableFull;
+    EXPECT_EQ(edit, desk.input.Focus()) << tableFull;
     EXPECT_EQ(0, desk.State(edit).selectionStart) << tableFull;
     EXPECT_EQ(-1, desk.State(edit).selectionEnd) << tableFull;
     for (Window w : others) RemoveSelMask(w);
@@ -116,7 +116,7 @@ TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll
 }
 
 TEST_F(FocusTransferTest, TargetThatHasTheFocusAlreadyGetsNoMessage) {
-  desk.Click(edit);
+  desk.input.Click(edit);
   MoveFocusTo(edit);
   EXPECT_TRUE(desk.log.entries.empty());
 }
@@ -125,7 +125,7 @@ TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheR
   const Window top = desk.Create({.className = u"Frame", .threadId = 77});
   const Window list = desk.Create({.className = u"List", .parent = top, .style = kWsVScroll, .threadId = 77});
   desk.underCursor = list;
-  desk.Input().focus = kNoWindow;
+  desk.input.Calling().focus = kNoWindow;
   desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
   EXPECT_EQ(1, desk.Wheel(edit, 120));
@@ -138,13 +138,13 @@ TEST_F(FocusTransferTest, TargetInsideAnAutoSuggestDropdownDoesNotTakeTheFocus) 
   const Window list = Child(Child(dropdown, u"Host"), u"List", kWsVScroll);
   MoveFocusTo(list);
   EXPECT_TRUE(desk.log.entries.empty());
-  EXPECT_EQ(button, desk.Focus());
+  EXPECT_EQ(button, desk.input.Focus());
 }
 
 TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
   const Window frame = TopLevel(u"Frame");
   const Window pane = Child(Child(frame, u"Host"), u"Pane", kWsVScroll);
-  desk.Click(frame);
+  desk.input.Click(frame);
   MoveFocusTo(pane);
   EXPECT_EQ(1u, desk.calls.Of(Op::setFocusTo));
   EXPECT_EQ(std::vector<Window>{pane}, desk.log.FocusChanges());
@@ -154,7 +154,7 @@ TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
 TEST_F(FocusTransferTest, RollOverTheDialogsEditMovesTheFocusWithoutSelectingAll) {
   desk.underCursor = edit;
   EXPECT_EQ(1, desk.Wheel(button, -120));
-  EXPECT_EQ(edit, desk.Focus());
+  EXPECT_EQ(edit, desk.input.Focus());
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
   const auto posts = desk.log.Posts();
   ASSERT_EQ(1u, posts.size());
@@ -181,7 +181,7 @@ TEST_F(FocusTransferTest, SelMaskAllowsOneSlotPerWindowAndRestoresTheSavedProced
 TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAndPinsTheLibrary) {
   desk.State(dialog).procedure = reinterpret_cast<platform::Procedure>(&SubclassingDialogProc);
   MoveFocusTo(edit);
-  EXPECT_EQ(edit, desk.Focus());
+  EXPECT_EQ(edit, desk.input.Focus());
   EXPECT_EQ(5, desk.State(edit).selectionEnd);
   // Putting the saved procedure back would cut the newcomer out of the chain.
   EXPECT_EQ(reinterpret_cast<platform::Procedure>(&ForeignSubclassProc), desk.State(edit).procedure);
@@ -204,7 +204,7 @@ TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMove
                                      .style = kWsVScroll | platform::kEsMultiline, .procedure = &sim::EditProc});
   desk.State(field).selectionStart = 2;
   desk.State(field).selectionEnd = 5;
-  desk.Click(foreignDialog);
+  desk.input.Click(foreignDialog);
   MoveFocusTo(field);
   EXPECT_EQ(0u, desk.crossThreadSends);
   EXPECT_EQ(std::vector<Window>{field}, desk.log.FocusChanges());

@@ -27,7 +27,7 @@ class HookProcedureTest : public HookTest {
     pane = Child(frame, u"Pane", kWsVScroll);
     inner = Child(pane, u"Label");
     focusEdit = Child(frame, u"Edit");
-    desk.Click(focusEdit);
+    desk.input.Click(focusEdit);
   }
 
   // A turn of the vertical or the horizontal wheel.
@@ -120,16 +120,16 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
   for (const bool horizontal : {false, true}) {
     RestartProcess();
     desk.ResetObservations();
-    desk.Click(focusEdit);
+    desk.input.Click(focusEdit);
     desk.underCursor = inner;
-    desk.keys[0x10] = 0x80;  // VK_SHIFT
+    desk.input.keys[0x10] = 0x80;  // VK_SHIFT
     EXPECT_EQ(1, Turn(horizontal, focusEdit, -240, {300, 400}));
     const sim::LoggedMessage post = OnlyPost();
     EXPECT_EQ(pane, post.window);
     EXPECT_EQ(horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel, post.message);
     EXPECT_EQ(WParam{0xFF100004}, post.wParam);  // delta -240 in the high word, MK_SHIFT
     EXPECT_EQ(LParam{(400 << 16) | 300}, post.lParam);
-    EXPECT_EQ(pane, desk.Focus());
+    EXPECT_EQ(pane, desk.input.Focus());
     EXPECT_TRUE(desk.locks.AllLeft());
   }
 }
@@ -154,17 +154,17 @@ TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
   desk.underCursor = inner;
   EXPECT_EQ(0, desk.Wheel(pane, 120));
   EXPECT_TRUE(desk.log.entries.empty());
-  EXPECT_EQ(focusEdit, desk.Focus());
+  EXPECT_EQ(focusEdit, desk.input.Focus());
 }
 
 TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTargetDoesNot) {
   for (const bool horizontal : {false, true}) {
     desk.ResetObservations();
     desk.underCursor = inner;
-    desk.Capture(focusEdit);
+    desk.input.Capture(focusEdit);
     EXPECT_EQ(0, Turn(horizontal, focusEdit, 120));
     EXPECT_TRUE(desk.log.Posts().empty());
-    desk.Capture(pane);
+    desk.input.Capture(pane);
     EXPECT_EQ(1, Turn(horizontal, focusEdit, 120));
     EXPECT_EQ(pane, OnlyPost().window);
   }
@@ -172,9 +172,9 @@ TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTa
 
 TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
   desk.underCursor = inner;
-  desk.keys[0x11] = 0x80;  // VK_CONTROL
-  desk.keys[0x10] = 0x81;  // VK_SHIFT, toggled too
-  desk.keys[0x01] = 0x01;  // VK_LBUTTON only toggled: not down
+  desk.input.keys[0x11] = 0x80;  // VK_CONTROL
+  desk.input.keys[0x10] = 0x81;  // VK_SHIFT, toggled too
+  desk.input.keys[0x01] = 0x01;  // VK_LBUTTON only toggled: not down
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(0x000Cu, OnlyPost().wParam & 0xFFFF);
 }
@@ -237,7 +237,7 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
     for (const auto& c : cases) {
       RestartProcess();
       desk.ResetObservations();
-      desk.Click(c.messageWindow);
+      desk.input.Click(c.messageWindow);
       desk.underCursor = c.target;
       EXPECT_EQ(1, Turn(horizontal, c.messageWindow, 120)) << c.what << horizontal;
       EXPECT_EQ(c.posted ? 1u : 0u, desk.log.Posts().size()) << c.what << horizontal;

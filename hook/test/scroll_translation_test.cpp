@@ -357,12 +357,12 @@ TEST_F(ScrollTranslationTest, FocusMovesAfterTheCommandsWhenTheRuleSaysFocus) {
   desk.registry.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
   RestartProcess();
   LoadSettingsOnce();
-  desk.Click(frame);
+  desk.input.Click(frame);
   EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
   ASSERT_EQ(4u, desk.log.entries.size());
   EXPECT_EQ(3u, desk.log.Posts().size());
   EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log.entries[3].kind);
-  EXPECT_EQ(grid, desk.Focus());
+  EXPECT_EQ(grid, desk.input.Focus());
 }
 
 }  // namespace

@@ -194,8 +194,8 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
           RestartProcess();
           desk.routing = routing;
           desk.blockedPostsSucceed = place == Place::elevatedDropping;
-          desk.Click(w.editorEdit);
-          if (place == Place::ownerFromPalette) desk.Click(w.palettePane);
+          desk.input.Click(w.editorEdit);
+          if (place == Place::ownerFromPalette) desk.input.Click(w.palettePane);
           desk.underCursor = UnderCursor(place);
           desk.ResetObservations();
 
@@ -211,7 +211,7 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
           EXPECT_EQ(row.focused == none ? std::vector<Window>{} : std::vector<Window>{row.focused},
                     desk.log.FocusChanges());
           // Whatever happened, the user still works in the editor's owner group.
-          EXPECT_EQ(w.editor, desk.OwnerGroupOf(desk.foreground));
+          EXPECT_EQ(w.editor, desk.OwnerGroupOf(desk.input.foreground));
         }
       }
     }

@@ -40,7 +40,7 @@ class WheelRoutingTest : public HookTest {
                               .threadId = kViewerThread});
     viewerEdit = desk.Create(
         {.className = u"Edit", .parent = viewer, .processId = kViewerProcess, .threadId = kViewerThread});
-    desk.Click(editorEdit);
+    desk.input.Click(editorEdit);
   }
 
   // A window created with the default ids belongs to the process and thread current at its creation.
@@ -65,7 +65,7 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
           desk.routing = routing;
           desk.processes.integrities = {{kViewerProcess, viewerIntegrity}};
           const Window focused = viewerInFront ? viewerEdit : editorEdit;
-          desk.Click(focused);
+          desk.input.Click(focused);
           desk.underCursor = viewerText;
           desk.ResetObservations();
           // Neither viewer nor editor is a Store app: only pointer routing follows the cursor.
@@ -94,7 +94,7 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
           const bool focusMoves = posted && hookInViewer && viewerInFront;
           EXPECT_EQ(focusMoves ? std::vector<Window>{viewerPane} : std::vector<Window>{}, desk.log.FocusChanges());
           EXPECT_TRUE(desk.log.Activations().empty());
-          EXPECT_EQ(viewerInFront ? viewer : editor, desk.foreground);
+          EXPECT_EQ(viewerInFront ? viewer : editor, desk.input.foreground);
         }
       }
     }
@@ -133,7 +133,7 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
       desk.routing = routing;
-      desk.Click(editorEdit);
+      desk.input.Click(editorEdit);
       desk.underCursor = c.underCursor;
       desk.ResetObservations();
       const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
@@ -159,7 +159,7 @@ TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
                                   .threadId = kViewerThread});
   const Window content = desk.Create(
       {.className = u"Windows.UI.Core.CoreWindow", .parent = app, .processId = kViewerProcess, .threadId = kViewerThread});
-  desk.Click(editorEdit);
+  desk.input.Click(editorEdit);
   const struct {
     WheelRouting routing;
     Window underCursor;
@@ -199,7 +199,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         RestartProcess();
         desk.routing = routing;
         desk.processes.integrities = {{kViewerProcess, Integrity::high}};
-        desk.Click(editorEdit);
+        desk.input.Click(editorEdit);
         desk.underCursor = text;
         desk.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.processes.threadId}
                                                         : std::vector<std::uint32_t>{};
@@ -215,7 +215,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         EXPECT_TRUE(desk.log.Posts().empty());
         EXPECT_EQ(failedBefore + 1, desk.failedPosts);
         EXPECT_TRUE(desk.log.FocusChanges().empty());
-        EXPECT_EQ(editorEdit, desk.Focus());
+        EXPECT_EQ(editorEdit, desk.input.Focus());
         EXPECT_TRUE(desk.locks.AllLeft());
 
         if (translated && !elevated && failure != Failure::destroyedMeanwhile) {
@@ -254,19 +254,19 @@ TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
       desk.routing = routing;
-      desk.Click(editorEdit);
+      desk.input.Click(editorEdit);
       if (c.clicked != kNoWindow) {
-        desk.Click(c.clicked);
+        desk.input.Click(c.clicked);
       } else {
-        desk.foreground = kNoWindow;
+        desk.input.foreground = kNoWindow;
       }
       desk.underCursor = paletteText;
       desk.ResetObservations();
       EXPECT_EQ(1, desk.Wheel(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
       ASSERT_EQ(1u, desk.log.Posts().size());
       EXPECT_EQ(palettePane, desk.log.Posts().front().window);
-      EXPECT_EQ(c.focusAfter, desk.Focus());
-      EXPECT_EQ(c.foregroundAfter, desk.foreground);
+      EXPECT_EQ(c.focusAfter, desk.input.Focus());
+      EXPECT_EQ(c.foregroundAfter, desk.input.foreground);
     }
   }
 }
@@ -290,20 +290,20 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
       for (const WheelRouting routing : kRoutings) {
         desk.routing = routing;
         desk.underCursor = underCursor;
-        desk.Click(editorEdit);
+        desk.input.Click(editorEdit);
         desk.ResetObservations();
         const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(120, kOverText);
         EXPECT_TRUE(delivery.hookRan);
         EXPECT_EQ(0, delivery.result) << std::string(modern.begin(), modern.end()) << " " << RoutingName(routing);
         EXPECT_TRUE(desk.log.Posts().empty());
         EXPECT_TRUE(desk.log.FocusChanges().empty());
-        EXPECT_EQ(editorEdit, desk.Focus());
+        EXPECT_EQ(editorEdit, desk.input.Focus());
       }
     }
     // With the focus in the site and no target under the cursor, its rule does not translate either.
     desk.routing = WheelRouting::focus;
     desk.underCursor = editorEdit;
-    desk.Click(site);
+    desk.input.Click(site);
     desk.ResetObservations();
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result);
     EXPECT_TRUE(desk.log.Posts().empty());
@@ -320,11 +320,11 @@ TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
   for (const WheelRouting routing : kRoutings) {
     desk.routing = routing;
     desk.underCursor = island;
-    desk.Click(edit);
+    desk.input.Click(edit);
     desk.ResetObservations();
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result) << RoutingName(routing);
     EXPECT_TRUE(desk.log.Posts().empty()) << RoutingName(routing);
-    EXPECT_EQ(edit, desk.Focus());
+    EXPECT_EQ(edit, desk.input.Focus());
   }
   // The plain pane beside the island is still redirected: only the modern list is loaded.
   desk.routing = WheelRouting::focus;
@@ -338,14 +338,14 @@ TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
   for (const bool queryFails : {false, true}) {
     for (const bool captured : {false, true}) {
       SCOPED_TRACE(std::string(queryFails ? "query fails" : "query answers") + (captured ? ", captured" : ""));
-      desk.threadInputFails = queryFails;
-      desk.Capture(captured ? editorEdit : kNoWindow);
-      desk.Click(editorEdit);
+      desk.input.threadInputFails = queryFails;
+      desk.input.Capture(captured ? editorEdit : kNoWindow);
+      desk.input.Click(editorEdit);
       desk.underCursor = editorText;
       desk.ResetObservations();
       EXPECT_EQ(captured ? 0 : 1, desk.Wheel(editorEdit, 120, kOverText));
       EXPECT_EQ(captured ? kNoWindow : editorPane, desk.log.Posts().empty() ? kNoWindow : desk.log.Posts().front().window);
-      EXPECT_EQ(captured ? editorEdit : editorPane, desk.Focus());
+      EXPECT_EQ(captured ? editorEdit : editorPane, desk.input.Focus());
       EXPECT_EQ(1u, desk.calls.Of(Op::readThreadInput));
       // Only when the one query fails are the two single calls made.
       EXPECT_EQ(queryFails ? 1u : 0u, desk.calls.Of(Op::captureWindow));

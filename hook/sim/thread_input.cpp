@@ -1,0 +1,86 @@
+#include "thread_input.h"
+
+#include "simulated_desktop.h"
+
+namespace vorlix::hook::sim {
+
+using platform::kNoWindow;
+using platform::Window;
+
+ThreadInput& ThreadInputs::Of(std::uint32_t thread) {
+  for (auto& [id, input] : threads_) {
+    if (id == thread) return input;
+  }
+  threads_.emplace_back(thread, ThreadInput{});
+  return threads_.back().second;
+}
+
+void ThreadInputs::Click(Window w) {
+  const WindowState* state = desk_.Find(w);
+  if (state == nullptr) return;
+  lastInputProcess = state->processId;
+  const Window top = desk_.Root(w);
+  MoveForegroundTo(top);
+  ThreadInput& input = Of(state->threadId);
+  input.active = top;
+  input.focus = w;
+}
+
+void ThreadInputs::Capture(Window w) {
+  const WindowState* state = desk_.Find(w);
+  Of(state != nullptr ? state->threadId : desk_.processes.threadId).capture = w;
+}
+
+bool ThreadInputs::SetFocus(Window w) {
+  const WindowState* state = desk_.Find(w);
+  // SetFocus: fails for an invalid or disabled window and for one not attached to the calling
+  // thread's queue.
+  if (state == nullptr || !state->enabled || state->threadId != desk_.processes.threadId) return false;
+  Calling().focus = w;
+  desk_.log.Record({LoggedMessage::Kind::focus, w});
+  // "It also activates either the window that receives the focus or the parent": its top-level
+  // window becomes the thread's active window.
+  Activate(desk_.processes.threadId, desk_.Root(w));
+  return true;
+}
+
+void ThreadInputs::Activate(std::uint32_t thread, Window top) {
+  ThreadInput& input = Of(thread);
+  if (top == kNoWindow || input.active == top) return;
+  input.active = top;
+  desk_.log.Record({LoggedMessage::Kind::activation, top});
+  // The activation reaches the foreground only as SetForegroundWindow's rules allow: when there is
+  // no foreground window, when the thread is already the foreground one, or when its process
+  // received the last input event. Otherwise Windows flashes the taskbar button and the foreground
+  // stays.
+  const WindowState* front = desk_.Find(foreground);
+  const bool allowed = front == nullptr || front->threadId == thread || desk_.State(top).processId == lastInputProcess;
+  if (!allowed || foreground == top) return;
+  MoveForegroundTo(top);
+  desk_.log.Record({LoggedMessage::Kind::foreground, top});
+}
+
+// A thread that leaves the foreground is deactivated: it keeps no active window and no focus.
+void ThreadInputs::MoveForegroundTo(Window top) {
+  const WindowState* front = desk_.Find(foreground);
+  const WindowState* next = desk_.Find(top);
+  if (front != nullptr && (next == nullptr || front->threadId != next->threadId)) {
+    ThreadInput& previous = Of(front->threadId);
+    previous.active = kNoWindow;
+    previous.focus = kNoWindow;
+  }
+  foreground = top;
+}
+
+ThreadInput& ThreadInputs::Calling() { return Of(desk_.processes.threadId); }
+
+void ThreadInputs::Forget(Window w) {
+  for (auto& [thread, input] : threads_) {
+    for (Window* held : {&input.active, &input.focus, &input.capture}) {
+      if (*held == w) *held = kNoWindow;
+    }
+  }
+  if (foreground == w) foreground = kNoWindow;
+}
+
+}  // namespace vorlix::hook::sim
