@@ -39,10 +39,10 @@ struct Chain {
 };
 
 Chain BuildChain(SimulatedDesktop& desk) {
-  Window w = desk.Create({.className = u"Frame", .style = platform::kWsVScroll});
-  const Window messageWindow = desk.Create({.className = u"Edit", .parent = w});
+  Window w = desk.windows.Create({.className = u"Frame", .style = platform::kWsVScroll});
+  const Window messageWindow = desk.windows.Create({.className = u"Edit", .parent = w});
   for (int depth = 1; depth < kChainDepth; ++depth) {
-    w = desk.Create({.className = u"Level" + std::u16string(1, static_cast<char16_t>(u'0' + depth)), .parent = w});
+    w = desk.windows.Create({.className = u"Level" + std::u16string(1, static_cast<char16_t>(u'0' + depth)), .parent = w});
   }
   // The user works in the chain's window, so the focus may follow the wheel there.
   desk.input.Click(messageWindow);
@@ -61,7 +61,7 @@ void BM_MouseMove(benchmark::State& state) {
   SimulatedDesktop desk;
   AddRules(desk, 100);
   const Chain chain = BuildChain(desk);
-  desk.underCursor = chain.deepest;
+  desk.windows.underCursor = chain.deepest;
   vorlix::hook::AttachProcess(desk.processes.processId);
   const sim::HookRecord record = WheelRecord(chain.messageWindow);
   const auto lParam = reinterpret_cast<vorlix::hook::LParam>(&record);
@@ -78,7 +78,7 @@ void BM_WheelTurn(benchmark::State& state) {
   SimulatedDesktop desk;
   AddRules(desk, static_cast<int>(state.range(0)));
   const Chain chain = BuildChain(desk);
-  desk.underCursor = chain.deepest;
+  desk.windows.underCursor = chain.deepest;
   vorlix::hook::AttachProcess(desk.processes.processId);
   const sim::HookRecord record = WheelRecord(chain.messageWindow);
   const auto lParam = reinterpret_cast<vorlix::hook::LParam>(&record);

@@ -106,7 +106,7 @@ void BuildWindows(FuzzedDataProvider& in, SimulatedDesktop& desk, std::vector<Wi
     window.enabled = in.ConsumeIntegralInRange<int>(0, 7) != 0;
     window.visible = in.ConsumeIntegralInRange<int>(0, 7) != 0;
     if (in.ConsumeBool()) window.procedure = &sim::EditProc;
-    windows.push_back(desk.Create(window));
+    windows.push_back(desk.windows.Create(window));
   }
 }
 
@@ -123,7 +123,7 @@ Window AnyWindow(FuzzedDataProvider& in, const std::vector<Window>& windows) {
 }
 
 void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<Window>& windows) {
-  desk.underCursor = AnyWindow(in, windows);
+  desk.windows.underCursor = AnyWindow(in, windows);
   desk.input.Calling().focus = AnyWindow(in, windows);
   desk.input.Capture(in.ConsumeIntegralInRange<int>(0, 3) == 0 ? AnyWindow(in, windows) : platform::kNoWindow);
   for (std::uint8_t& key : desk.input.keys) key = in.ConsumeBool() ? 0x80 : 0;
@@ -141,7 +141,7 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
     default:
       desk.wheelLines = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
   }
-  desk.refuseProcedureChange = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+  desk.windows.refuseProcedureChange = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   desk.nextHookResult = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? 1 : 0;
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
     case 0:
@@ -177,7 +177,7 @@ void Check(bool holds) {
 // answers, for the class name of any window.
 void CheckIndexAgreesWithEntries(Window w, SimulatedDesktop& desk) {
   using namespace vorlix::hook;
-  const sim::WindowState* state = desk.Find(w);
+  const sim::WindowState* state = desk.windows.Find(w);
   if (state == nullptr) return;
   const std::u16string name = state->className.substr(0, platform::kClassNameChars - 1);
   for (const ClassList* list : {&AlwaysClasses, &NeverClasses, &TranslateClasses, &FocusClasses, &NoFocusClasses,
@@ -199,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     desk.processes.allocationFails = [failing](std::uint64_t n) { return ((failing >> (n % 64)) & 1) != 0; };
   }
   FillRegistry(in, desk);
-  std::vector<Window> windows{desk.Desktop()};
+  std::vector<Window> windows{desk.windows.Desktop()};
   BuildWindows(in, desk, windows);
   vorlix::hook::AttachProcess(desk.processes.processId);
 
@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t postsBefore = desk.log.Posts().size();
     const std::size_t focusChangesBefore = desk.log.FocusChanges().size();
     const std::uint64_t failedPostsBefore = desk.failedPosts;
-    const Window groupInFront = desk.OwnerGroupOf(desk.input.foreground);
+    const Window groupInFront = desk.windows.OwnerGroupOf(desk.input.foreground);
     const std::size_t foregroundChangesBefore = desk.log.ForegroundChanges().size();
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
     Check(result == 0 || result == 1);
@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // activates is of that group), and a turn whose post failed moves no focus.
     const std::vector<Window> foregroundChanges = desk.log.ForegroundChanges();
     for (std::size_t change = foregroundChangesBefore; change < foregroundChanges.size(); ++change) {
-      Check(desk.OwnerGroupOf(foregroundChanges[change]) == groupInFront);
+      Check(desk.windows.OwnerGroupOf(foregroundChanges[change]) == groupInFront);
     }
     if (desk.failedPosts != failedPostsBefore && desk.log.Posts().size() == postsBefore) {
       Check(desk.log.FocusChanges().size() == focusChangesBefore);

@@ -47,59 +47,38 @@ MouseRecord ReadMouseRecord(LParam lParam) {
   return {record->pt, record->window, static_cast<std::int16_t>(record->mouseData >> 16), false};
 }
 
-Window WindowAt(Point) { return Counted(Op::windowAt).underCursor; }
+Window WindowAt(Point pt) { return Counted(Op::windowAt).windows.At(pt); }
 
-Window ParentOf(Window w) {
-  SimulatedDesktop& desk = Counted(Op::parentOf);
-  const WindowState* state = desk.Find(w);
-  if (state == nullptr || w == desk.Desktop()) return kNoWindow;
-  return state->parent != kNoWindow ? state->parent : desk.Desktop();
-}
+Window ParentOf(Window w) { return Counted(Op::parentOf).windows.Parent(w); }
 
-Window ParentOrOwnerOf(Window w) {
-  const WindowState* state = Counted(Op::parentOrOwnerOf).Find(w);
-  if (state == nullptr) return kNoWindow;
-  return state->parent != kNoWindow ? state->parent : state->owner;
-}
+Window ParentOrOwnerOf(Window w) { return Counted(Op::parentOrOwnerOf).windows.ParentOrOwner(w); }
 
-Window FirstChildOf(Window w) {
-  const WindowState* state = Counted(Op::firstChildOf).Find(w);
-  return state == nullptr || state->children.empty() ? kNoWindow : state->children.front();
-}
+Window FirstChildOf(Window w) { return Counted(Op::firstChildOf).windows.FirstChild(w); }
 
-Window NextSiblingOf(Window w) {
-  SimulatedDesktop& desk = Counted(Op::nextSiblingOf);
-  const WindowState* state = desk.Find(w);
-  if (state == nullptr || w == desk.Desktop()) return kNoWindow;
-  const WindowState& parent = desk.State(state->parent != kNoWindow ? state->parent : desk.Desktop());
-  for (std::size_t i = 0; i + 1 < parent.children.size(); ++i) {
-    if (parent.children[i] == w) return parent.children[i + 1];
-  }
-  return kNoWindow;
-}
+Window NextSiblingOf(Window w) { return Counted(Op::nextSiblingOf).windows.NextSibling(w); }
 
-Window DesktopWindow() { return Counted(Op::desktopWindow).Desktop(); }
+Window DesktopWindow() { return Counted(Op::desktopWindow).windows.Desktop(); }
 
-Window RootOf(Window w) { return Counted(Op::rootOf).Root(w); }
+Window RootOf(Window w) { return Counted(Op::rootOf).windows.Root(w); }
 
 std::uint32_t StyleOf(Window w) {
-  const WindowState* state = Counted(Op::styleOf).Find(w);
+  const WindowState* state = Counted(Op::styleOf).windows.Find(w);
   return state != nullptr ? state->style : 0;
 }
 
 std::uint32_t ExStyleOf(Window w) {
-  const WindowState* state = Counted(Op::exStyleOf).Find(w);
+  const WindowState* state = Counted(Op::exStyleOf).windows.Find(w);
   return state != nullptr ? state->exStyle : 0;
 }
 
 std::uint32_t ClassNameOf(Window w, Char* buffer, std::uint32_t capacity) {
-  const WindowState* state = Counted(Op::classNameOf).Find(w);
+  const WindowState* state = Counted(Op::classNameOf).windows.Find(w);
   if (state == nullptr || capacity == 0) return 0;
   return CopyOut(state->className, buffer, capacity);
 }
 
 std::uint32_t ThreadAndProcessOf(Window w, std::uint32_t& processId) {
-  const WindowState* state = Counted(Op::threadAndProcessOf).Find(w);
+  const WindowState* state = Counted(Op::threadAndProcessOf).windows.Find(w);
   if (state == nullptr) {
     processId = 0;
     return 0;
@@ -109,17 +88,17 @@ std::uint32_t ThreadAndProcessOf(Window w, std::uint32_t& processId) {
 }
 
 bool IsEnabled(Window w) {
-  const WindowState* state = Counted(Op::isEnabled).Find(w);
+  const WindowState* state = Counted(Op::isEnabled).windows.Find(w);
   return state != nullptr && state->enabled;
 }
 
 bool IsVisible(Window w) {
-  const WindowState* state = Counted(Op::isVisible).Find(w);
+  const WindowState* state = Counted(Op::isVisible).windows.Find(w);
   return state != nullptr && state->visible;
 }
 
 bool WindowRect(Window w, Rect& rect) {
-  const WindowState* state = Counted(Op::windowRect).Find(w);
+  const WindowState* state = Counted(Op::windowRect).windows.Find(w);
   if (state == nullptr) return false;
   rect = state->rect;
   return true;
@@ -167,9 +146,9 @@ bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
   SimulatedDesktop& desk = Counted(Op::postMessage);
   if (w != kNoWindow && w == desk.destroyedBeforePost) {
     desk.destroyedBeforePost = kNoWindow;
-    desk.Destroy(w);
+    desk.windows.Destroy(w);
   }
-  const WindowState* target = desk.Find(w);
+  const WindowState* target = desk.windows.Find(w);
   // A handle no longer valid, a full queue.
   if (target == nullptr || desk.QueueIsFull(target->threadId)) {
     ++desk.failedPosts;
@@ -190,25 +169,17 @@ bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam
 
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
   SimulatedDesktop& desk = Counted(Op::sendMessage);
-  const WindowState* target = desk.Find(w);
+  const WindowState* target = desk.windows.Find(w);
   if (target != nullptr && target->threadId != desk.processes.threadId) ++desk.crossThreadSends;
   desk.log.Record({sim::LoggedMessage::Kind::send, w, message, wParam, lParam});
-  return desk.Deliver(w, message, wParam, lParam);
+  return desk.windows.Deliver(w, message, wParam, lParam);
 }
 
 Procedure ReplaceWindowProcedure(Window w, Procedure procedure) {
-  SimulatedDesktop& desk = Counted(Op::replaceWindowProcedure);
-  WindowState* state = desk.Find(w);
-  if (state == nullptr || desk.refuseProcedureChange) return nullptr;
-  const Procedure previous = state->procedure;
-  state->procedure = procedure;
-  return previous;
+  return Counted(Op::replaceWindowProcedure).windows.ReplaceProcedure(w, procedure);
 }
 
-Procedure WindowProcedureOf(Window w) {
-  const WindowState* state = Counted(Op::windowProcedureOf).Find(w);
-  return state != nullptr ? state->procedure : nullptr;
-}
+Procedure WindowProcedureOf(Window w) { return Counted(Op::windowProcedureOf).windows.ProcedureOf(w); }
 
 Procedure SelMaskProcedure() {
   Counted(Op::selMaskProcedure);

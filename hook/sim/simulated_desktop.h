@@ -23,16 +23,9 @@
 #include "standard_procedures.h"
 #include "text_comparison.h"
 #include "thread_input.h"
+#include "window_tree.h"
 
 namespace vorlix::hook::sim {
-
-using platform::Point;
-using platform::Rect;
-using platform::Window;
-using platform::kNoWindow;
-
-// A simulated window procedure; the platform's Procedure values are these, cast.
-using Procedure = LResult (*)(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 
 // Windows 10 and 11's SPI_GETMOUSEWHEELROUTING: where the system delivers a wheel turn.
 enum class WheelRouting : std::uint32_t {
@@ -43,40 +36,6 @@ enum class WheelRouting : std::uint32_t {
 
 // A thread's queue takes this many posted messages; posts beyond them fail.
 inline constexpr std::uint32_t kQueueLimit = 10000;
-
-// A window for SimulatedDesktop::Create to make: what it is, where, and whose.
-struct NewWindow {
-  std::u16string className = u"Static";
-  Window parent = kNoWindow;  // none: a top-level window, whose GA_PARENT is the desktop
-  Window owner = kNoWindow;   // for a top-level window: what GetParent answers
-  std::uint32_t style = 0;
-  std::uint32_t exStyle = 0;
-  std::uint32_t processId = 0;  // 0: the current process
-  std::uint32_t threadId = 0;   // 0: the current thread
-  Rect rect{0, 0, 100, 100};
-  bool enabled = true;
-  bool visible = true;
-  Procedure procedure = nullptr;  // none: the class's simulated procedure (dialog) or one answering 0
-};
-
-struct WindowState {
-  std::u16string className;
-  Window parent = kNoWindow;
-  Window owner = kNoWindow;
-  std::uint32_t style = 0;
-  std::uint32_t exStyle = 0;
-  std::uint32_t processId = 0;
-  std::uint32_t threadId = 0;
-  Rect rect{};
-  bool enabled = true;
-  bool visible = true;
-  bool destroyed = false;  // every query about it fails, as for a handle that was never valid
-  platform::Procedure procedure = nullptr;
-  std::vector<Window> children;  // in Z order, top first
-  // Text selection of an edit control.
-  std::int32_t selectionStart = 0;
-  std::int32_t selectionEnd = 0;
-};
 
 // The mouse hook record as the system passes it, in the sim's own layout.
 struct HookRecord {
@@ -94,17 +53,7 @@ class SimulatedDesktop {
 
   static SimulatedDesktop& Current();
 
-  // ---- Windows
-  Window Create(const NewWindow& window);
-  Window Desktop() const { return desktop_; }
-  WindowState* Find(Window w);  // none for a destroyed window
-  WindowState& State(Window w);  // w must exist
-  // Destroys w and its children: their handles answer no query and take no post any more.
-  void Destroy(Window w);
-  Window Root(Window w);  // the top-level window w lies in
-
   // ---- Scenario input
-  Window underCursor = kNoWindow;
   WheelRouting routing = WheelRouting::pointer;  // Windows 10 and 11's default
   // A post to a window of a higher integrity level: false fails with access denied (the
   // PostMessage reference), true reports success and drops the message (the description of UIPI).
@@ -117,7 +66,6 @@ class SimulatedDesktop {
   std::optional<std::uint32_t> wheelLines = 3;  // none: the setting cannot be read
   std::optional<std::uint32_t> wheelChars = 3;  // the horizontal wheel's; none: cannot be read
   LResult nextHookResult = 0;
-  bool refuseProcedureChange = false;
 
   // Runs the hook procedure for one mouse message.
   LResult Hook(int code, std::uint32_t message, const HookRecord& record);
@@ -141,14 +89,13 @@ class SimulatedDesktop {
   Window RoutedWindow();
   bool QueueIsFull(std::uint32_t thread) const;
 
-  // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
-  Window OwnerGroupOf(Window w);
 
   Processes processes;
   Registry registry;
   LockAuditor locks;
   CallCounters calls;
   MessageLog log;
+  WindowTree windows{*this};
   ThreadInputs input{*this};
 
   // ---- Observations
@@ -160,11 +107,8 @@ class SimulatedDesktop {
   void ResetObservations();
 
   // ---- Used by the platform layer
-  LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
 
  private:
-  std::vector<WindowState> windows_;
-  Window desktop_ = kNoWindow;
 };
 
 

@@ -16,10 +16,10 @@ ThreadInput& ThreadInputs::Of(std::uint32_t thread) {
 }
 
 void ThreadInputs::Click(Window w) {
-  const WindowState* state = desk_.Find(w);
+  const WindowState* state = desk_.windows.Find(w);
   if (state == nullptr) return;
   lastInputProcess = state->processId;
-  const Window top = desk_.Root(w);
+  const Window top = desk_.windows.Root(w);
   MoveForegroundTo(top);
   ThreadInput& input = Of(state->threadId);
   input.active = top;
@@ -27,12 +27,12 @@ void ThreadInputs::Click(Window w) {
 }
 
 void ThreadInputs::Capture(Window w) {
-  const WindowState* state = desk_.Find(w);
+  const WindowState* state = desk_.windows.Find(w);
   Of(state != nullptr ? state->threadId : desk_.processes.threadId).capture = w;
 }
 
 bool ThreadInputs::SetFocus(Window w) {
-  const WindowState* state = desk_.Find(w);
+  const WindowState* state = desk_.windows.Find(w);
   // SetFocus: fails for an invalid or disabled window and for one not attached to the calling
   // thread's queue.
   if (state == nullptr || !state->enabled || state->threadId != desk_.processes.threadId) return false;
@@ -40,7 +40,7 @@ bool ThreadInputs::SetFocus(Window w) {
   desk_.log.Record({LoggedMessage::Kind::focus, w});
   // "It also activates either the window that receives the focus or the parent": its top-level
   // window becomes the thread's active window.
-  Activate(desk_.processes.threadId, desk_.Root(w));
+  Activate(desk_.processes.threadId, desk_.windows.Root(w));
   return true;
 }
 
@@ -53,8 +53,8 @@ void ThreadInputs::Activate(std::uint32_t thread, Window top) {
   // no foreground window, when the thread is already the foreground one, or when its process
   // received the last input event. Otherwise Windows flashes the taskbar button and the foreground
   // stays.
-  const WindowState* front = desk_.Find(foreground);
-  const bool allowed = front == nullptr || front->threadId == thread || desk_.State(top).processId == lastInputProcess;
+  const WindowState* front = desk_.windows.Find(foreground);
+  const bool allowed = front == nullptr || front->threadId == thread || desk_.windows.State(top).processId == lastInputProcess;
   if (!allowed || foreground == top) return;
   MoveForegroundTo(top);
   desk_.log.Record({LoggedMessage::Kind::foreground, top});
@@ -62,8 +62,8 @@ void ThreadInputs::Activate(std::uint32_t thread, Window top) {
 
 // A thread that leaves the foreground is deactivated: it keeps no active window and no focus.
 void ThreadInputs::MoveForegroundTo(Window top) {
-  const WindowState* front = desk_.Find(foreground);
-  const WindowState* next = desk_.Find(top);
+  const WindowState* front = desk_.windows.Find(foreground);
+  const WindowState* next = desk_.windows.Find(top);
   if (front != nullptr && (next == nullptr || front->threadId != next->threadId)) {
     ThreadInput& previous = Of(front->threadId);
     previous.active = kNoWindow;

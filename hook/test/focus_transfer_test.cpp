@@ -32,10 +32,10 @@ class FocusTransferTest : public HookTest {
   FocusTransferTest() {
     UseSettingsKey();
     dialog = TopLevel(u"#32770");
-    edit = desk.Create({.className = u"Edit", .parent = dialog, .style = kWsVScroll | platform::kEsMultiline,
+    edit = desk.windows.Create({.className = u"Edit", .parent = dialog, .style = kWsVScroll | platform::kEsMultiline,
                         .procedure = &sim::EditProc});
-    desk.State(edit).selectionStart = 2;
-    desk.State(edit).selectionEnd = 5;
+    desk.windows.State(edit).selectionStart = 2;
+    desk.windows.State(edit).selectionEnd = 5;
     button = Child(dialog, u"Button");
     desk.input.Click(button);
     LoadSettingsOnce();
@@ -71,12 +71,12 @@ TEST_F(FocusTransferTest, WantsFocusFollowsTheSwitchAndTheClassRules) {
 }
 
 TEST_F(FocusTransferTest, InsideADialogTheFocusMovesByNextDlgCtlAndKeepsTheSelection) {
-  const platform::Procedure ownProcedure = desk.State(edit).procedure;
+  const platform::Procedure ownProcedure = desk.windows.State(edit).procedure;
   MoveFocusTo(edit);
   EXPECT_EQ(edit, desk.input.Focus());
-  EXPECT_EQ(2, desk.State(edit).selectionStart);
-  EXPECT_EQ(5, desk.State(edit).selectionEnd);
-  EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
+  EXPECT_EQ(2, desk.windows.State(edit).selectionStart);
+  EXPECT_EQ(5, desk.windows.State(edit).selectionEnd);
+  EXPECT_EQ(ownProcedure, desk.windows.State(edit).procedure);
   const auto sends = desk.log.Sends();
   ASSERT_EQ(2u, sends.size());
   EXPECT_EQ(platform::kWmGetDlgCode, sends[0].message);
@@ -97,9 +97,9 @@ TEST_F(FocusTransferTest, ControlWithoutSetSelIsNotSubclassed) {
 TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll) {
   for (bool tableFull : {true, false}) {
     desk.input.Click(button);
-    desk.State(edit).selectionStart = 2;
-    desk.State(edit).selectionEnd = 5;
-    desk.refuseProcedureChange = !tableFull;
+    desk.windows.State(edit).selectionStart = 2;
+    desk.windows.State(edit).selectionEnd = 5;
+    desk.windows.refuseProcedureChange = !tableFull;
     std::vector<Window> others;
     if (tableFull) {
       for (int i = 0; i < kSubclassSlots; ++i) {
@@ -109,8 +109,8 @@ TEST_F(FocusTransferTest, WithoutTheMaskTheFocusStillMovesAndTheDialogSelectsAll
     }
     MoveFocusTo(edit);
     EXPECT_EQ(edit, desk.input.Focus()) << tableFull;
-    EXPECT_EQ(0, desk.State(edit).selectionStart) << tableFull;
-    EXPECT_EQ(-1, desk.State(edit).selectionEnd) << tableFull;
+    EXPECT_EQ(0, desk.windows.State(edit).selectionStart) << tableFull;
+    EXPECT_EQ(-1, desk.windows.State(edit).selectionEnd) << tableFull;
     for (Window w : others) RemoveSelMask(w);
   }
 }
@@ -122,9 +122,9 @@ TEST_F(FocusTransferTest, TargetThatHasTheFocusAlreadyGetsNoMessage) {
 }
 
 TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheRoll) {
-  const Window top = desk.Create({.className = u"Frame", .threadId = 77});
-  const Window list = desk.Create({.className = u"List", .parent = top, .style = kWsVScroll, .threadId = 77});
-  desk.underCursor = list;
+  const Window top = desk.windows.Create({.className = u"Frame", .threadId = 77});
+  const Window list = desk.windows.Create({.className = u"List", .parent = top, .style = kWsVScroll, .threadId = 77});
+  desk.windows.underCursor = list;
   desk.input.Calling().focus = kNoWindow;
   desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
@@ -152,71 +152,71 @@ TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
 }
 
 TEST_F(FocusTransferTest, RollOverTheDialogsEditMovesTheFocusWithoutSelectingAll) {
-  desk.underCursor = edit;
+  desk.windows.underCursor = edit;
   EXPECT_EQ(1, desk.Wheel(button, -120));
   EXPECT_EQ(edit, desk.input.Focus());
-  EXPECT_EQ(5, desk.State(edit).selectionEnd);
+  EXPECT_EQ(5, desk.windows.State(edit).selectionEnd);
   const auto posts = desk.log.Posts();
   ASSERT_EQ(1u, posts.size());
   EXPECT_EQ(edit, posts[0].window);
 }
 
 TEST_F(FocusTransferTest, SelMaskAllowsOneSlotPerWindowAndRestoresTheSavedProcedure) {
-  const platform::Procedure ownProcedure = desk.State(edit).procedure;
+  const platform::Procedure ownProcedure = desk.windows.State(edit).procedure;
   ASSERT_TRUE(InstallSelMask(edit));
   EXPECT_FALSE(InstallSelMask(edit));
-  EXPECT_NE(ownProcedure, desk.State(edit).procedure);
+  EXPECT_NE(ownProcedure, desk.windows.State(edit).procedure);
   EXPECT_EQ(sim::kEditDlgCode & ~LResult{platform::kDlgcHasSetSel},
             SelMaskProc(edit, platform::kWmGetDlgCode, 0, 0));
   SelMaskProc(edit, sim::kEmSetSel, 7, 9);  // other messages reach the control unchanged
-  EXPECT_EQ(7, desk.State(edit).selectionStart);
+  EXPECT_EQ(7, desk.windows.State(edit).selectionStart);
   RemoveSelMask(edit);
-  EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
+  EXPECT_EQ(ownProcedure, desk.windows.State(edit).procedure);
   RemoveSelMask(edit);  // not in the table: left alone
-  EXPECT_EQ(ownProcedure, desk.State(edit).procedure);
+  EXPECT_EQ(ownProcedure, desk.windows.State(edit).procedure);
   EXPECT_EQ(0, SelMaskProc(edit, platform::kWmGetDlgCode, 0, 0));  // unknown window answers 0
   EXPECT_TRUE(desk.locks.AllLeft());
 }
 
 TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAndPinsTheLibrary) {
-  desk.State(dialog).procedure = reinterpret_cast<platform::Procedure>(&SubclassingDialogProc);
+  desk.windows.State(dialog).procedure = reinterpret_cast<platform::Procedure>(&SubclassingDialogProc);
   MoveFocusTo(edit);
   EXPECT_EQ(edit, desk.input.Focus());
-  EXPECT_EQ(5, desk.State(edit).selectionEnd);
+  EXPECT_EQ(5, desk.windows.State(edit).selectionEnd);
   // Putting the saved procedure back would cut the newcomer out of the chain.
-  EXPECT_EQ(reinterpret_cast<platform::Procedure>(&ForeignSubclassProc), desk.State(edit).procedure);
+  EXPECT_EQ(reinterpret_cast<platform::Procedure>(&ForeignSubclassProc), desk.windows.State(edit).procedure);
   // Through the chain the control answers as itself again: the mask only forwards now.
-  EXPECT_EQ(sim::kEditDlgCode, desk.Deliver(edit, platform::kWmGetDlgCode, 0, 0));
-  desk.Deliver(edit, sim::kEmSetSel, 7, 9);
-  EXPECT_EQ(7, desk.State(edit).selectionStart);
+  EXPECT_EQ(sim::kEditDlgCode, desk.windows.Deliver(edit, platform::kWmGetDlgCode, 0, 0));
+  desk.windows.Deliver(edit, sim::kEmSetSel, 7, 9);
+  EXPECT_EQ(7, desk.windows.State(edit).selectionStart);
   // The window can still call into the library: it must never be unloaded from this process.
   EXPECT_EQ(1u, desk.calls.Of(Op::pinLibrary));
   // Once the window is gone its slot is free for others.
-  desk.Deliver(edit, platform::kWmNcDestroy, 0, 0);
+  desk.windows.Deliver(edit, platform::kWmNcDestroy, 0, 0);
   EXPECT_EQ(0, ForwardToSaved(edit, platform::kWmGetDlgCode, 0, 0));
   EXPECT_TRUE(desk.locks.AllLeft());
 }
 
 TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMoves) {
   // A control of this thread inside a dialog whose thread may be hung or busy.
-  const Window foreignDialog = desk.Create({.className = u"#32770", .threadId = 77});
-  const Window field = desk.Create({.className = u"Edit", .parent = foreignDialog,
+  const Window foreignDialog = desk.windows.Create({.className = u"#32770", .threadId = 77});
+  const Window field = desk.windows.Create({.className = u"Edit", .parent = foreignDialog,
                                      .style = kWsVScroll | platform::kEsMultiline, .procedure = &sim::EditProc});
-  desk.State(field).selectionStart = 2;
-  desk.State(field).selectionEnd = 5;
+  desk.windows.State(field).selectionStart = 2;
+  desk.windows.State(field).selectionEnd = 5;
   desk.input.Click(foreignDialog);
   MoveFocusTo(field);
   EXPECT_EQ(0u, desk.crossThreadSends);
   EXPECT_EQ(std::vector<Window>{field}, desk.log.FocusChanges());
-  EXPECT_EQ(2, desk.State(field).selectionStart);
-  EXPECT_EQ(5, desk.State(field).selectionEnd);
+  EXPECT_EQ(2, desk.windows.State(field).selectionStart);
+  EXPECT_EQ(5, desk.windows.State(field).selectionEnd);
   EXPECT_EQ(0u, desk.calls.Of(Op::replaceWindowProcedure));
 }
 
 TEST_F(FocusTransferTest, RefusedSwapLeavesTheSlotFree) {
-  desk.refuseProcedureChange = true;
+  desk.windows.refuseProcedureChange = true;
   EXPECT_FALSE(InstallSelMask(edit));
-  desk.refuseProcedureChange = false;
+  desk.windows.refuseProcedureChange = false;
   std::vector<Window> controls{edit};
   for (int i = 1; i < kSubclassSlots; ++i) controls.push_back(Child(dialog, u"Edit"));
   for (Window w : controls) EXPECT_TRUE(InstallSelMask(w));

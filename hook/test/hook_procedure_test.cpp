@@ -49,7 +49,7 @@ class HookProcedureTest : public HookTest {
 };
 
 TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   const struct {
     int code;
     std::uint32_t message;
@@ -80,7 +80,7 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
     if (i % 4 == 3) name = u"<other.exe>\\" + name;
     desk.registry.AddRule(name, kinds[i % std::size(kinds)]);
   }
-  desk.underCursor = Child(Child(inner, u"Deeper"), u"Deepest");
+  desk.windows.underCursor = Child(Child(inner, u"Deeper"), u"Deepest");
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));  // loads the settings
   desk.ResetObservations();
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
@@ -95,7 +95,7 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
 }
 
 TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   desk.nextHookResult = 5;
   EXPECT_EQ(5, desk.Wheel(focusEdit, 120));
   EXPECT_TRUE(desk.log.entries.empty());
@@ -103,7 +103,7 @@ TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
 }
 
 TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   desk.processes.installerProcessId = desk.processes.processId;
   EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
@@ -121,7 +121,7 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
     RestartProcess();
     desk.ResetObservations();
     desk.input.Click(focusEdit);
-    desk.underCursor = inner;
+    desk.windows.underCursor = inner;
     desk.input.keys[0x10] = 0x80;  // VK_SHIFT
     EXPECT_EQ(1, Turn(horizontal, focusEdit, -240, {300, 400}));
     const sim::LoggedMessage post = OnlyPost();
@@ -136,7 +136,7 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
 
 TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
   desk.registry.SetSwitch(kHorizontalWheel.valueName, 0);
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   EXPECT_EQ(0, desk.HWheel(focusEdit, 120));
   EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
@@ -151,7 +151,7 @@ TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
 }
 
 TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   EXPECT_EQ(0, desk.Wheel(pane, 120));
   EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(focusEdit, desk.input.Focus());
@@ -160,7 +160,7 @@ TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
 TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTargetDoesNot) {
   for (const bool horizontal : {false, true}) {
     desk.ResetObservations();
-    desk.underCursor = inner;
+    desk.windows.underCursor = inner;
     desk.input.Capture(focusEdit);
     EXPECT_EQ(0, Turn(horizontal, focusEdit, 120));
     EXPECT_TRUE(desk.log.Posts().empty());
@@ -171,7 +171,7 @@ TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTa
 }
 
 TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   desk.input.keys[0x11] = 0x80;  // VK_CONTROL
   desk.input.keys[0x10] = 0x81;  // VK_SHIFT, toggled too
   desk.input.keys[0x01] = 0x01;  // VK_LBUTTON only toggled: not down
@@ -180,7 +180,7 @@ TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
 }
 
 TEST_F(HookProcedureTest, NegativeCoordinatesArePostedAsTheirLow16Bits) {
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120, {-1, -300}));
   EXPECT_EQ(LParam{0xFED4FFFF}, OnlyPost().lParam);
 }
@@ -208,16 +208,16 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   // process, and a window of another process.
   const Window client = Child(frame, u"MDIClient");
   const NewWindow mdi{.className = u"Doc", .parent = client, .exStyle = platform::kWsExMdiChild};
-  const Window docA = desk.Create(mdi);
-  const Window docB = desk.Create(mdi);
+  const Window docA = desk.windows.Create(mdi);
+  const Window docB = desk.windows.Create(mdi);
   const Window viewA = Child(docA, u"View", kWsVScroll);
   const Window editA = Child(docA, u"Edit");
   const Window viewB = Child(docB, u"View", kWsVScroll);
-  const Window owned = desk.Create({.className = u"#32770", .owner = frame});
+  const Window owned = desk.windows.Create({.className = u"#32770", .owner = frame});
   const Window ownedList = Child(owned, u"List", kWsVScroll);
   const Window otherList = Child(TopLevel(u"Other"), u"List", kWsVScroll);
-  const Window foreignTop = desk.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
-  const Window foreignList = desk.Create(
+  const Window foreignTop = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
+  const Window foreignList = desk.windows.Create(
       {.className = u"List", .parent = foreignTop, .style = kWsVScroll, .processId = kOtherProcess, .threadId = 4243});
   const struct {
     const char* what;
@@ -238,7 +238,7 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
       RestartProcess();
       desk.ResetObservations();
       desk.input.Click(c.messageWindow);
-      desk.underCursor = c.target;
+      desk.windows.underCursor = c.target;
       EXPECT_EQ(1, Turn(horizontal, c.messageWindow, 120)) << c.what << horizontal;
       EXPECT_EQ(c.posted ? 1u : 0u, desk.log.Posts().size()) << c.what << horizontal;
     }
@@ -248,16 +248,16 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
   desk.ResetObservations();
-  desk.underCursor = foreignList;
+  desk.windows.underCursor = foreignList;
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   EXPECT_EQ(foreignList, OnlyPost().window);
 }
 
 TEST_F(HookProcedureTest, TopAndMdiChildFindsTheTopOfTheParentChainAndTheOutermostMdiChild) {
-  const Window outer = desk.Create({.className = u"Doc", .parent = frame, .exStyle = platform::kWsExMdiChild});
-  const Window nested = desk.Create({.className = u"Doc", .parent = outer, .exStyle = platform::kWsExMdiChild});
+  const Window outer = desk.windows.Create({.className = u"Doc", .parent = frame, .exStyle = platform::kWsExMdiChild});
+  const Window nested = desk.windows.Create({.className = u"Doc", .parent = outer, .exStyle = platform::kWsExMdiChild});
   const Window leaf = Child(nested, u"Leaf");
-  const Window popup = desk.Create({.className = u"Popup", .owner = frame});
+  const Window popup = desk.windows.Create({.className = u"Popup", .owner = frame});
   const TopAndMdi fromLeaf = TopAndMdiChild(leaf);
   EXPECT_EQ(frame, fromLeaf.top);
   EXPECT_EQ(outer, fromLeaf.mdiChild);
@@ -268,11 +268,11 @@ TEST_F(HookProcedureTest, TopAndMdiChildFindsTheTopOfTheParentChainAndTheOutermo
 
 TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
   const Window plain = Child(TopLevel(u"Plain"), u"Label");
-  const Window foreign = desk.Create({.className = u"Foreign", .processId = kOtherProcess});
+  const Window foreign = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess});
   const Window dropdownList = Child(TopLevel(u"Auto-Suggest Dropdown"), u"List", kWsVScroll);
-  const Window foreignDropdown = desk.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+  const Window foreignDropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
   const Window foreignDropdownList =
-      desk.Create({.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess});
+      desk.windows.Create({.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess});
   const Window sameFrameLabel = Child(frame, u"Label");
   const struct {
     const char* what;
@@ -296,7 +296,7 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
       desk.registry.SetSwitch(kRequireForegroundWindow.valueName, c.requireForeground);
       RestartProcess();
       desk.ResetObservations();
-      desk.underCursor = c.underCursor;
+      desk.windows.underCursor = c.underCursor;
       EXPECT_EQ(c.result, Turn(horizontal, focusEdit, 120)) << c.what << horizontal;
       EXPECT_TRUE(desk.log.Posts().empty()) << c.what << horizontal;
     }
@@ -305,9 +305,9 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
 
 TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplies) {
   desk.registry.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
-  const Window dropdown = desk.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
-  desk.underCursor =
-      desk.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
+  const Window dropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+  desk.windows.underCursor =
+      desk.windows.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
@@ -341,7 +341,7 @@ TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
       RestartProcess();
       desk.ResetObservations();
       const Window w = Child(pane, c.className, c.style);
-      desk.underCursor = w;
+      desk.windows.underCursor = w;
       EXPECT_EQ(1, Turn(horizontal, focusEdit, 120)) << c.what << horizontal;
       EXPECT_EQ(c.isTarget ? w : pane, OnlyPost().window) << c.what << horizontal;
     }
@@ -350,7 +350,7 @@ TEST_F(HookProcedureTest, TargetSearchByStyleAndClassRules) {
 
 TEST_F(HookProcedureTest, WithoutSettingsKeyAMultilineEditIsNotWheelable) {
   desk.registry.FindKey(sim::Registry::SettingsPath())->readable = false;
-  desk.underCursor = Child(frame, u"EDIT", platform::kEsMultiline);
+  desk.windows.underCursor = Child(frame, u"EDIT", platform::kEsMultiline);
   LoadSettingsOnce();
   EXPECT_EQ(kNoWindow, FindWheelTarget({0, 0}).target);
 }
@@ -359,13 +359,13 @@ TEST_F(HookProcedureTest, CandidateInsideAnAutoSuggestDropdownIsBlocked) {
   LoadSettingsOnce();
   const Window dropdown = TopLevel(u"Auto-Suggest Dropdown");
   const Window list = Child(Child(dropdown, u"Host"), u"List", kWsVScroll);
-  desk.underCursor = list;
+  desk.windows.underCursor = list;
   const WheelTarget found = FindWheelTarget({0, 0});
   EXPECT_EQ(kNoWindow, found.target);
   EXPECT_EQ(list, found.underCursor);
   EXPECT_TRUE(found.blocked);
 
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   const WheelTarget plain = FindWheelTarget({0, 0});
   EXPECT_EQ(pane, plain.target);
   EXPECT_FALSE(plain.blocked);
@@ -373,17 +373,17 @@ TEST_F(HookProcedureTest, CandidateInsideAnAutoSuggestDropdownIsBlocked) {
 
 TEST_F(HookProcedureTest, SearchEndsAtTheDesktopWindow) {
   LoadSettingsOnce();
-  desk.underCursor = inner;
-  desk.State(pane).style = 0;
+  desk.windows.underCursor = inner;
+  desk.windows.State(pane).style = 0;
   EXPECT_EQ(kNoWindow, FindWheelTarget({0, 0}).target);
-  desk.State(desk.Desktop()).style = kWsVScroll;
-  EXPECT_EQ(desk.Desktop(), FindWheelTarget({0, 0}).target);
+  desk.windows.State(desk.windows.Desktop()).style = kWsVScroll;
+  EXPECT_EQ(desk.windows.Desktop(), FindWheelTarget({0, 0}).target);
 }
 
 // Only a turn that is on its way moves the focus; the target's thread (this one, when the focus
 // moves) handles the post after the focus change all the same.
 TEST_F(HookProcedureTest, FocusFollowsTheRollOnceItIsPosted) {
-  desk.underCursor = inner;
+  desk.windows.underCursor = inner;
   EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
   ASSERT_EQ(2u, desk.log.entries.size());
   EXPECT_EQ(sim::LoggedMessage::Kind::post, desk.log.entries[0].kind);

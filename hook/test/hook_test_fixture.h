@@ -56,7 +56,7 @@ class HookTest : public ::testing::Test {
     NewWindow window;
     window.className = std::move(className);
     window.style = style;
-    return desk.Create(window);
+    return desk.windows.Create(window);
   }
 
   Window Child(Window parent, std::u16string className, std::uint32_t style = 0) {
@@ -64,7 +64,7 @@ class HookTest : public ::testing::Test {
     window.className = std::move(className);
     window.parent = parent;
     window.style = style;
-    return desk.Create(window);
+    return desk.windows.Create(window);
   }
 
   static std::vector<std::u16string> Entries(const ClassList& list) {

@@ -43,7 +43,7 @@ class ScrollTranslationTest : public HookTest {
 
   Window Bar(Window parent, Rect rect, std::uint32_t style, bool enabled = true, bool visible = true,
              std::u16string className = u"ScrollBar") {
-    return desk.Create({.className = std::move(className), .parent = parent, .style = style, .rect = rect,
+    return desk.windows.Create({.className = std::move(className), .parent = parent, .style = style, .rect = rect,
                         .enabled = enabled, .visible = visible});
   }
 
@@ -101,7 +101,7 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
                {0, platform::kWmVScroll}};
   for (const auto& c : cases) {
     desk.ResetObservations();
-    desk.State(grid).style = c.style;
+    desk.windows.State(grid).style = c.style;
     EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
     const auto posts = desk.log.Posts();
     ASSERT_EQ(3u, posts.size());
@@ -127,7 +127,7 @@ TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) 
       {3, 1200, 20, kLineRight},                         // 30, capped like lines
       {platform::kWheelPageScroll, -120, 20, kLineLeft},  // no page mode sideways: just capped
   };
-  desk.State(grid).style = kWsHScroll;
+  desk.windows.State(grid).style = kWsHScroll;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     ForgetEarlierTurns();
     desk.ResetObservations();
@@ -164,8 +164,8 @@ TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWit
   for (const auto& c : cases) {
     ForgetEarlierTurns();
     desk.ResetObservations();
-    desk.State(grid).style = c.style;
-    desk.State(horizontal).visible = c.horizontalBarVisible;
+    desk.windows.State(grid).style = c.style;
+    desk.windows.State(horizontal).visible = c.horizontalBarVisible;
     EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(120), grid)) << c.what;
     const auto posts = desk.log.Posts();
     ASSERT_EQ(c.message == 0 ? 0u : 3u, posts.size()) << c.what;
@@ -180,7 +180,7 @@ TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWit
 }
 
 TEST_F(ScrollTranslationTest, FineTurnsAddUpPerWindowAxisAndDirection) {
-  desk.State(grid).style = kWsVScroll | kWsHScroll;
+  desk.windows.State(grid).style = kWsVScroll | kWsHScroll;
   const Window other = Child(frame, u"Grid", kWsVScroll);
   struct Turn {
     Window target;
@@ -237,7 +237,7 @@ TEST_F(ScrollTranslationTest, ClassWithoutTheRuleIsNotTranslated) {
 }
 
 TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollStyles) {
-  desk.State(grid).style = 0;
+  desk.windows.State(grid).style = 0;
   const Window horizontal = Bar(grid, {0, 90, 90, 100}, 0);
   const Window vertical = Bar(grid, {90, 0, 100, 90}, platform::kSbsVert);
   EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-120), grid));
@@ -248,7 +248,7 @@ TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollS
   EXPECT_EQ(reinterpret_cast<LParam>(vertical), posts[0].lParam);
 
   desk.ResetObservations();
-  desk.State(vertical).visible = false;
+  desk.windows.State(vertical).visible = false;
   EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-120), grid));
   ASSERT_EQ(3u, desk.log.Posts().size());
   EXPECT_EQ(platform::kWmHScroll, desk.log.Posts()[0].message);
@@ -330,7 +330,7 @@ TEST_F(ScrollTranslationTest, SearchStopsOnceBothOrientationsAreSettled) {
 }
 
 TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScrollCommands) {
-  desk.underCursor = grid;
+  desk.windows.underCursor = grid;
   EXPECT_EQ(1, desk.Wheel(frame, 30));  // less than a line: nothing posted, still discarded
   EXPECT_TRUE(desk.log.Posts().empty());
   EXPECT_EQ(1, desk.Wheel(frame, 90));  // adds up to one notch
@@ -340,10 +340,10 @@ TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScro
 }
 
 TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutAHorizontalBar) {
-  desk.underCursor = grid;
+  desk.windows.underCursor = grid;
   EXPECT_EQ(1, desk.HWheel(frame, 120));  // the grid has only a vertical bar
   EXPECT_TRUE(desk.log.Posts().empty());
-  desk.State(grid).style = kWsVScroll | kWsHScroll;
+  desk.windows.State(grid).style = kWsVScroll | kWsHScroll;
   EXPECT_EQ(1, desk.HWheel(frame, -120));
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());

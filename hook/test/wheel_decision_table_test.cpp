@@ -71,7 +71,7 @@ class WheelDecisionTableTest : public HookTest {
     w.editorPane = Child(w.editor, u"EditorPane", kWsVScroll);
     w.editorText = Child(w.editorPane, u"EditorText");
     w.editorEdit = Child(w.editor, u"Edit");
-    w.palette = desk.Create({.className = u"Palette", .owner = w.editor});
+    w.palette = desk.windows.Create({.className = u"Palette", .owner = w.editor});
     w.palettePane = Child(w.palette, u"PalettePane", kWsVScroll);
     w.paletteText = Child(w.palettePane, u"PaletteText");
     w.second = TopLevel(u"SecondFrame");
@@ -83,7 +83,7 @@ class WheelDecisionTableTest : public HookTest {
     w.viewerText = Of(kViewerProcess, kViewerThread, {.className = u"ViewerText", .parent = w.viewerPane});
     w.viewerEdit = Of(kViewerProcess, kViewerThread, {.className = u"Edit", .parent = w.viewer});
     w.winUiWindow = TopLevel(u"WinUIDesktopWin32WindowClass");
-    w.winUiSite = desk.Create(
+    w.winUiSite = desk.windows.Create(
         {.className = u"Microsoft.UI.Content.DesktopChildSiteBridge", .parent = w.winUiWindow, .style = kWsVScroll});
     w.storeFrame = Of(kFrameHostProcess, kFrameHostThread, {.className = u"ApplicationFrameWindow"});
     w.storeContent = Of(kStoreAppProcess, kStoreAppThread,
@@ -99,7 +99,7 @@ class WheelDecisionTableTest : public HookTest {
   Window Of(std::uint32_t process, std::uint32_t thread, NewWindow window) {
     window.processId = process;
     window.threadId = thread;
-    return desk.Create(window);
+    return desk.windows.Create(window);
   }
 
   Window UnderCursor(Place place) const {
@@ -196,7 +196,7 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
           desk.blockedPostsSucceed = place == Place::elevatedDropping;
           desk.input.Click(w.editorEdit);
           if (place == Place::ownerFromPalette) desk.input.Click(w.palettePane);
-          desk.underCursor = UnderCursor(place);
+          desk.windows.underCursor = UnderCursor(place);
           desk.ResetObservations();
 
           const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
@@ -211,7 +211,7 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
           EXPECT_EQ(row.focused == none ? std::vector<Window>{} : std::vector<Window>{row.focused},
                     desk.log.FocusChanges());
           // Whatever happened, the user still works in the editor's owner group.
-          EXPECT_EQ(w.editor, desk.OwnerGroupOf(desk.input.foreground));
+          EXPECT_EQ(w.editor, desk.windows.OwnerGroupOf(desk.input.foreground));
         }
       }
     }

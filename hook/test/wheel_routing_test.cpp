@@ -33,18 +33,18 @@ class WheelRoutingTest : public HookTest {
     editorPane = Child(editor, u"EditorPane", kWsVScroll);
     editorText = Child(editorPane, u"EditorText");
     editorEdit = Child(editor, u"Edit");
-    viewer = desk.Create({.className = u"ViewerFrame", .processId = kViewerProcess, .threadId = kViewerThread});
-    viewerPane = desk.Create({.className = u"ViewerPane", .parent = viewer, .style = kWsVScroll,
+    viewer = desk.windows.Create({.className = u"ViewerFrame", .processId = kViewerProcess, .threadId = kViewerThread});
+    viewerPane = desk.windows.Create({.className = u"ViewerPane", .parent = viewer, .style = kWsVScroll,
                               .processId = kViewerProcess, .threadId = kViewerThread});
-    viewerText = desk.Create({.className = u"ViewerText", .parent = viewerPane, .processId = kViewerProcess,
+    viewerText = desk.windows.Create({.className = u"ViewerText", .parent = viewerPane, .processId = kViewerProcess,
                               .threadId = kViewerThread});
-    viewerEdit = desk.Create(
+    viewerEdit = desk.windows.Create(
         {.className = u"Edit", .parent = viewer, .processId = kViewerProcess, .threadId = kViewerThread});
     desk.input.Click(editorEdit);
   }
 
   // A window created with the default ids belongs to the process and thread current at its creation.
-  bool InViewer(Window w) { return desk.State(w).processId == kViewerProcess; }
+  bool InViewer(Window w) { return desk.windows.State(w).processId == kViewerProcess; }
 
   Window editor, editorPane, editorText, editorEdit;
   Window viewer, viewerPane, viewerText, viewerEdit;
@@ -66,7 +66,7 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
           desk.processes.integrities = {{kViewerProcess, viewerIntegrity}};
           const Window focused = viewerInFront ? viewerEdit : editorEdit;
           desk.input.Click(focused);
-          desk.underCursor = viewerText;
+          desk.windows.underCursor = viewerText;
           desk.ResetObservations();
           // Neither viewer nor editor is a Store app: only pointer routing follows the cursor.
           const Window routedTo = routing == WheelRouting::pointer ? viewerText : focused;
@@ -134,7 +134,7 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
       SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
       desk.routing = routing;
       desk.input.Click(editorEdit);
-      desk.underCursor = c.underCursor;
+      desk.windows.underCursor = c.underCursor;
       desk.ResetObservations();
       const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
       ASSERT_TRUE(delivery.hookRan);
@@ -155,9 +155,9 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
 }
 
 TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
-  const Window app = desk.Create({.className = u"ApplicationFrameWindow", .processId = kViewerProcess,
+  const Window app = desk.windows.Create({.className = u"ApplicationFrameWindow", .processId = kViewerProcess,
                                   .threadId = kViewerThread});
-  const Window content = desk.Create(
+  const Window content = desk.windows.Create(
       {.className = u"Windows.UI.Core.CoreWindow", .parent = app, .processId = kViewerProcess, .threadId = kViewerThread});
   desk.input.Click(editorEdit);
   const struct {
@@ -170,7 +170,7 @@ TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
   };
   for (const auto& c : cases) {
     desk.routing = c.routing;
-    desk.underCursor = c.underCursor;
+    desk.windows.underCursor = c.underCursor;
     EXPECT_EQ(c.routedTo, desk.RoutedWindow()) << RoutingName(c.routing);
   }
 }
@@ -192,7 +192,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         // The target is the editor's own pane, or a pane of the same thread in another process
         // (which is how an elevated window can share the editor's input, through a hosted control).
         const bool elevated = failure == Failure::elevatedTarget;
-        const Window pane = desk.Create({.className = u"GridPane", .parent = editor, .style = kWsVScroll,
+        const Window pane = desk.windows.Create({.className = u"GridPane", .parent = editor, .style = kWsVScroll,
                                          .processId = elevated ? kViewerProcess : 0});
         const Window text = Child(pane, u"GridText");
         if (translated) desk.registry.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
@@ -200,7 +200,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         desk.routing = routing;
         desk.processes.integrities = {{kViewerProcess, Integrity::high}};
         desk.input.Click(editorEdit);
-        desk.underCursor = text;
+        desk.windows.underCursor = text;
         desk.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.processes.threadId}
                                                         : std::vector<std::uint32_t>{};
         desk.destroyedBeforePost = failure == Failure::destroyedMeanwhile ? pane : kNoWindow;
@@ -236,7 +236,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
 // when the editor is in front, and inside the palette when it is. With another program in front, or
 // none, the palette's pane takes the turn and the focus stays where it is.
 TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
-  const Window palette = desk.Create({.className = u"Palette", .owner = editor});
+  const Window palette = desk.windows.Create({.className = u"Palette", .owner = editor});
   const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
   const Window paletteText = Child(palettePane, u"PaletteText");
   const struct {
@@ -260,7 +260,7 @@ TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
       } else {
         desk.input.foreground = kNoWindow;
       }
-      desk.underCursor = paletteText;
+      desk.windows.underCursor = paletteText;
       desk.ResetObservations();
       EXPECT_EQ(1, desk.Wheel(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
       ASSERT_EQ(1u, desk.log.Posts().size());
@@ -284,12 +284,12 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
   for (const std::u16string& modern : modernClasses) {
     // The site itself scrollable and under the cursor; a plain child inside it; a site inside a
     // scrollable window of a Win32 program (a XAML island).
-    const Window site = desk.Create({.className = modern, .parent = editorPane, .style = kWsVScroll});
+    const Window site = desk.windows.Create({.className = modern, .parent = editorPane, .style = kWsVScroll});
     const Window inside = Child(site, u"SiteChild", kWsVScroll);
     for (const Window underCursor : {site, inside}) {
       for (const WheelRouting routing : kRoutings) {
         desk.routing = routing;
-        desk.underCursor = underCursor;
+        desk.windows.underCursor = underCursor;
         desk.input.Click(editorEdit);
         desk.ResetObservations();
         const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(120, kOverText);
@@ -302,7 +302,7 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
     }
     // With the focus in the site and no target under the cursor, its rule does not translate either.
     desk.routing = WheelRouting::focus;
-    desk.underCursor = editorEdit;
+    desk.windows.underCursor = editorEdit;
     desk.input.Click(site);
     desk.ResetObservations();
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result);
@@ -319,7 +319,7 @@ TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
   const Window edit = Child(frame, u"Edit");
   for (const WheelRouting routing : kRoutings) {
     desk.routing = routing;
-    desk.underCursor = island;
+    desk.windows.underCursor = island;
     desk.input.Click(edit);
     desk.ResetObservations();
     EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result) << RoutingName(routing);
@@ -328,7 +328,7 @@ TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
   }
   // The plain pane beside the island is still redirected: only the modern list is loaded.
   desk.routing = WheelRouting::focus;
-  desk.underCursor = pane;
+  desk.windows.underCursor = pane;
   desk.ResetObservations();
   EXPECT_EQ(1, desk.TurnWheel(120, kOverText).result);
   EXPECT_EQ(1u, desk.log.Posts().size());
@@ -341,7 +341,7 @@ TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
       desk.input.threadInputFails = queryFails;
       desk.input.Capture(captured ? editorEdit : kNoWindow);
       desk.input.Click(editorEdit);
-      desk.underCursor = editorText;
+      desk.windows.underCursor = editorText;
       desk.ResetObservations();
       EXPECT_EQ(captured ? 0 : 1, desk.Wheel(editorEdit, 120, kOverText));
       EXPECT_EQ(captured ? kNoWindow : editorPane, desk.log.Posts().empty() ? kNoWindow : desk.log.Posts().front().window);

@@ -1,0 +1,99 @@
+// The windows of the desktop: handles, the desktop window, parents, owners and children in Z order,
+// class names, styles, rectangles, the enabled and visible flags, the process and thread of each,
+// their window procedures, and which window is at the cursor. A destroyed handle answers no query.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace vorlix::hook::sim {
+
+using platform::Point;
+using platform::Rect;
+using platform::Window;
+using platform::kNoWindow;
+
+class SimulatedDesktop;
+
+// A simulated window procedure; the platform's Procedure values are these, cast.
+using Procedure = LResult (*)(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+
+// A window for WindowTree::Create to make: what it is, where, and whose.
+struct NewWindow {
+  std::u16string className = u"Static";
+  Window parent = kNoWindow;  // none: a top-level window, whose GA_PARENT is the desktop
+  Window owner = kNoWindow;   // for a top-level window: what GetParent answers
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::uint32_t processId = 0;  // 0: the current process
+  std::uint32_t threadId = 0;   // 0: the current thread
+  Rect rect{0, 0, 100, 100};
+  bool enabled = true;
+  bool visible = true;
+  Procedure procedure = nullptr;  // none: the class's simulated procedure (dialog) or one answering 0
+};
+
+struct WindowState {
+  std::u16string className;
+  Window parent = kNoWindow;
+  Window owner = kNoWindow;
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::uint32_t processId = 0;
+  std::uint32_t threadId = 0;
+  Rect rect{};
+  bool enabled = true;
+  bool visible = true;
+  bool destroyed = false;  // every query about it fails, as for a handle that was never valid
+  platform::Procedure procedure = nullptr;
+  std::vector<Window> children;  // in Z order, top first
+  // Text selection of an edit control.
+  std::int32_t selectionStart = 0;
+  std::int32_t selectionEnd = 0;
+};
+
+class WindowTree {
+ public:
+  // Starts with the desktop window alone.
+  explicit WindowTree(SimulatedDesktop& desk);
+  WindowTree(const WindowTree&) = delete;
+  WindowTree& operator=(const WindowTree&) = delete;
+
+  // ---- Scenario input
+  Window Create(const NewWindow& window);
+  // Destroys w and its children: their handles answer no query and take no post any more, and they
+  // are nobody's focus any more.
+  void Destroy(Window w);
+  Window underCursor = kNoWindow;  // what WindowFromPoint answers, wherever the point
+  bool refuseProcedureChange = false;
+
+  // ---- Queries
+  Window Desktop() const { return desktop_; }
+  WindowState* Find(Window w);  // none for a destroyed window
+  WindowState& State(Window w);  // w must exist
+  Window Root(Window w);  // GetAncestor GA_ROOT: the top-level window w lies in
+  // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
+  Window OwnerGroupOf(Window w);
+  Window Parent(Window w);         // GetAncestor GA_PARENT: the desktop for a top-level window
+  Window ParentOrOwner(Window w);  // GetParent: the owner of an owned top-level window
+  Window FirstChild(Window w);     // GetWindow GW_CHILD
+  Window NextSibling(Window w);    // GetWindow GW_HWNDNEXT
+  Window At(Point) const { return underCursor; }  // WindowFromPoint
+
+  // ---- Window procedures
+  // Calls w's procedure; 0 for a window that does not exist.
+  LResult Deliver(Window w, std::uint32_t message, WParam wParam, LParam lParam);
+  // SetWindowLongPtrW GWL_WNDPROC: the previous procedure, or none when the swap fails.
+  platform::Procedure ReplaceProcedure(Window w, platform::Procedure procedure);
+  platform::Procedure ProcedureOf(Window w);  // none for a window that does not exist
+
+ private:
+  SimulatedDesktop& desk_;
+  std::vector<WindowState> windows_;
+  Window desktop_ = kNoWindow;
+};
+
+}  // namespace vorlix::hook::sim
