@@ -158,12 +158,12 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
   // window gone meanwhile or a higher integrity level (refused, or taken and dropped).
   desk.input.foreground = AnyWindow(in, windows);
   desk.input.lastInputProcess = in.ConsumeBool() ? desk.processes.processId : kOtherProcess;
-  desk.blockedPostsSucceed = in.ConsumeBool();
+  desk.queues.blockedPostsSucceed = in.ConsumeBool();
   desk.input.threadInputFails = in.ConsumeIntegralInRange<int>(0, 7) == 0;
-  desk.fullQueues.clear();
-  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(desk.processes.threadId);
-  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.fullQueues.push_back(kOtherThread);
-  desk.destroyedBeforePost = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
+  desk.queues.fullQueues.clear();
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.queues.fullQueues.push_back(desk.processes.threadId);
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.queues.fullQueues.push_back(kOtherThread);
+  desk.queues.destroyedBeforePost = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
   desk.processes.integrities = {{kOtherProcess, in.ConsumeBool() ? sim::Integrity::high : sim::Integrity::medium}};
 }
 
@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t message = in.PickValueInArray(kMessages);
     const std::size_t postsBefore = desk.log.Posts().size();
     const std::size_t focusChangesBefore = desk.log.FocusChanges().size();
-    const std::uint64_t failedPostsBefore = desk.failedPosts;
+    const std::uint64_t failedPostsBefore = desk.queues.failedPosts;
     const Window groupInFront = desk.windows.OwnerGroupOf(desk.input.foreground);
     const std::size_t foregroundChangesBefore = desk.log.ForegroundChanges().size();
     const vorlix::hook::LResult result = desk.Hook(code, message, record);
@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(desk.locks.misuses == 0);
     Check(desk.registry.misuses == 0);
     Check(desk.registry.openKeys == 0);
-    Check(desk.crossThreadSends == 0);
+    Check(desk.queues.crossThreadSends == 0);
     Check(desk.locks.loaderLockCallsUnderLock == 0);
     // The wheel never takes the foreground out of the owner group in front (every window it
     // activates is of that group), and a turn whose post failed moves no focus.
@@ -232,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t change = foregroundChangesBefore; change < foregroundChanges.size(); ++change) {
       Check(desk.windows.OwnerGroupOf(foregroundChanges[change]) == groupInFront);
     }
-    if (desk.failedPosts != failedPostsBefore && desk.log.Posts().size() == postsBefore) {
+    if (desk.queues.failedPosts != failedPostsBefore && desk.log.Posts().size() == postsBefore) {
       Check(desk.log.FocusChanges().size() == focusChangesBefore);
     }
     CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);

@@ -143,36 +143,11 @@ bool WheelScrollChars(std::uint32_t& chars) {
 }
 
 bool PostMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
-  SimulatedDesktop& desk = Counted(Op::postMessage);
-  if (w != kNoWindow && w == desk.destroyedBeforePost) {
-    desk.destroyedBeforePost = kNoWindow;
-    desk.windows.Destroy(w);
-  }
-  const WindowState* target = desk.windows.Find(w);
-  // A handle no longer valid, a full queue.
-  if (target == nullptr || desk.QueueIsFull(target->threadId)) {
-    ++desk.failedPosts;
-    return false;
-  }
-  // A higher integrity level: access denied, or success with the message dropped.
-  if (desk.processes.IntegrityOf(target->processId) > desk.processes.IntegrityOf(desk.processes.processId)) {
-    if (desk.blockedPostsSucceed) {
-      ++desk.droppedPosts;
-      return true;
-    }
-    ++desk.failedPosts;
-    return false;
-  }
-  desk.log.Record({sim::LoggedMessage::Kind::post, w, message, wParam, lParam});
-  return true;
+  return Counted(Op::postMessage).queues.Post(w, message, wParam, lParam);
 }
 
 LResult SendMessageTo(Window w, std::uint32_t message, WParam wParam, LParam lParam) {
-  SimulatedDesktop& desk = Counted(Op::sendMessage);
-  const WindowState* target = desk.windows.Find(w);
-  if (target != nullptr && target->threadId != desk.processes.threadId) ++desk.crossThreadSends;
-  desk.log.Record({sim::LoggedMessage::Kind::send, w, message, wParam, lParam});
-  return desk.windows.Deliver(w, message, wParam, lParam);
+  return Counted(Op::sendMessage).queues.Send(w, message, wParam, lParam);
 }
 
 Procedure ReplaceWindowProcedure(Window w, Procedure procedure) {

@@ -107,10 +107,6 @@ Window SimulatedDesktop::RoutedWindow() {
   return windows.underCursor;
 }
 
-bool SimulatedDesktop::QueueIsFull(std::uint32_t thread) const {
-  return std::find(fullQueues.begin(), fullQueues.end(), thread) != fullQueues.end();
-}
-
 void SimulatedDesktop::ResetObservations() {
   log.Clear();
   calls.Reset();

@@ -17,6 +17,7 @@
 #include "call_counters.h"
 #include "lock_auditor.h"
 #include "message_log.h"
+#include "message_queues.h"
 #include "platform.h"
 #include "processes.h"
 #include "registry.h"
@@ -33,9 +34,6 @@ enum class WheelRouting : std::uint32_t {
   hybrid = 1,   // the focus, except over a Store app's window: the window under the cursor
   pointer = 2,  // the window under the cursor, in whatever process ("Scroll inactive windows")
 };
-
-// A thread's queue takes this many posted messages; posts beyond them fail.
-inline constexpr std::uint32_t kQueueLimit = 10000;
 
 // The mouse hook record as the system passes it, in the sim's own layout.
 struct HookRecord {
@@ -55,14 +53,6 @@ class SimulatedDesktop {
 
   // ---- Scenario input
   WheelRouting routing = WheelRouting::pointer;  // Windows 10 and 11's default
-  // A post to a window of a higher integrity level: false fails with access denied (the
-  // PostMessage reference), true reports success and drops the message (the description of UIPI).
-  bool blockedPostsSucceed = false;
-  // Threads whose queue holds kQueueLimit messages: posts to their windows fail. (Other queues are
-  // taken empty between turns.)
-  std::vector<std::uint32_t> fullQueues;
-  // Destroyed by its own thread while the hook runs: gone when the post for it arrives.
-  Window destroyedBeforePost = kNoWindow;
   std::optional<std::uint32_t> wheelLines = 3;  // none: the setting cannot be read
   std::optional<std::uint32_t> wheelChars = 3;  // the horizontal wheel's; none: cannot be read
   LResult nextHookResult = 0;
@@ -87,7 +77,6 @@ class SimulatedDesktop {
   };
   Delivery TurnWheel(std::int16_t delta, Point pt = {10, 20});
   Window RoutedWindow();
-  bool QueueIsFull(std::uint32_t thread) const;
 
 
   Processes processes;
@@ -97,13 +86,9 @@ class SimulatedDesktop {
   MessageLog log;
   WindowTree windows{*this};
   ThreadInputs input{*this};
+  MessageQueues queues{*this};
 
   // ---- Observations
-  std::uint64_t failedPosts = 0;
-  std::uint64_t droppedPosts = 0;  // reported as queued, never delivered
-  // A host-harming call the hook must never make: a send to a window of another thread (it waits
-  // for as long as that thread does not take messages).
-  std::uint64_t crossThreadSends = 0;
   void ResetObservations();
 
   // ---- Used by the platform layer

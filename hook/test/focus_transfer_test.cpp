@@ -206,7 +206,7 @@ TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMove
   desk.windows.State(field).selectionEnd = 5;
   desk.input.Click(foreignDialog);
   MoveFocusTo(field);
-  EXPECT_EQ(0u, desk.crossThreadSends);
+  EXPECT_EQ(0u, desk.queues.crossThreadSends);
   EXPECT_EQ(std::vector<Window>{field}, desk.log.FocusChanges());
   EXPECT_EQ(2, desk.windows.State(field).selectionStart);
   EXPECT_EQ(5, desk.windows.State(field).selectionEnd);

@@ -39,7 +39,7 @@ class HookTest : public ::testing::Test {
     EXPECT_EQ(0u, desk.locks.misuses) << "a lock was misused";
     EXPECT_EQ(0u, desk.registry.misuses) << "a registry key was used after it was closed";
     EXPECT_EQ(0, desk.registry.openKeys) << "a registry key was left open";
-    EXPECT_EQ(0u, desk.crossThreadSends) << "a message was sent to another thread";
+    EXPECT_EQ(0u, desk.queues.crossThreadSends) << "a message was sent to another thread";
     EXPECT_EQ(0u, desk.locks.loaderLockCallsUnderLock) << "the loader lock was taken inside a library lock";
   }
 

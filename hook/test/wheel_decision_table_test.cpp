@@ -193,7 +193,7 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
           desk.registry.SetSwitch(kTransferFocus.valueName, transferFocus);
           RestartProcess();
           desk.routing = routing;
-          desk.blockedPostsSucceed = place == Place::elevatedDropping;
+          desk.queues.blockedPostsSucceed = place == Place::elevatedDropping;
           desk.input.Click(w.editorEdit);
           if (place == Place::ownerFromPalette) desk.input.Click(w.palettePane);
           desk.windows.underCursor = UnderCursor(place);

@@ -201,11 +201,11 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         desk.processes.integrities = {{kViewerProcess, Integrity::high}};
         desk.input.Click(editorEdit);
         desk.windows.underCursor = text;
-        desk.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.processes.threadId}
+        desk.queues.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.processes.threadId}
                                                         : std::vector<std::uint32_t>{};
-        desk.destroyedBeforePost = failure == Failure::destroyedMeanwhile ? pane : kNoWindow;
+        desk.queues.destroyedBeforePost = failure == Failure::destroyedMeanwhile ? pane : kNoWindow;
         desk.ResetObservations();
-        const std::uint64_t failedBefore = desk.failedPosts;
+        const std::uint64_t failedBefore = desk.queues.failedPosts;
 
         // Half a notch and a bit: one line command, with half a command left over when it goes out.
         const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(60, kOverText);
@@ -213,7 +213,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         EXPECT_TRUE(delivery.hookRan);
         EXPECT_EQ(routing == WheelRouting::pointer ? 0 : 1, delivery.result);
         EXPECT_TRUE(desk.log.Posts().empty());
-        EXPECT_EQ(failedBefore + 1, desk.failedPosts);
+        EXPECT_EQ(failedBefore + 1, desk.queues.failedPosts);
         EXPECT_TRUE(desk.log.FocusChanges().empty());
         EXPECT_EQ(editorEdit, desk.input.Focus());
         EXPECT_TRUE(desk.locks.AllLeft());
@@ -221,7 +221,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         if (translated && !elevated && failure != Failure::destroyedMeanwhile) {
           // Once the queue takes posts again, a turn of a sixth of a notch adds half a command to
           // nothing: the failed turn left no half command behind.
-          desk.fullQueues.clear();
+          desk.queues.fullQueues.clear();
           desk.ResetObservations();
           desk.TurnWheel(20, kOverText);
           EXPECT_TRUE(desk.log.Posts().empty());
