@@ -42,7 +42,8 @@ Chain BuildChain(SimulatedDesktop& desk) {
   Window w = desk.windows.Create({.className = u"Frame", .style = platform::kWsVScroll});
   const Window messageWindow = desk.windows.Create({.className = u"Edit", .parent = w});
   for (int depth = 1; depth < kChainDepth; ++depth) {
-    w = desk.windows.Create({.className = u"Level" + std::u16string(1, static_cast<char16_t>(u'0' + depth)), .parent = w});
+    const std::u16string level = u"Level" + std::u16string(1, static_cast<char16_t>(u'0' + depth));
+    w = desk.windows.Create({.className = level, .parent = w});
   }
   // The user works in the chain's window, so the focus may follow the wheel there.
   desk.input.Click(messageWindow);

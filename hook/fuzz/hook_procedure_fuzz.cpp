@@ -130,28 +130,28 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
   desk.input.keyboardStateFails = in.ConsumeIntegralInRange<int>(0, 15) == 0;
   switch (in.ConsumeIntegralInRange<int>(0, 4)) {
     case 0:
-      desk.wheelLines.reset();
+      desk.wheel.lines.reset();
       break;
     case 1:
-      desk.wheelLines = platform::kWheelPageScroll;
+      desk.wheel.lines = platform::kWheelPageScroll;
       break;
     case 2:
-      desk.wheelLines = in.ConsumeIntegral<std::uint32_t>();
+      desk.wheel.lines = in.ConsumeIntegral<std::uint32_t>();
       break;
     default:
-      desk.wheelLines = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
+      desk.wheel.lines = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
   }
   desk.windows.refuseProcedureChange = in.ConsumeIntegralInRange<int>(0, 7) == 0;
-  desk.nextHookResult = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? 1 : 0;
+  desk.wheel.nextHookResult = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? 1 : 0;
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
     case 0:
-      desk.wheelChars.reset();
+      desk.wheel.chars.reset();
       break;
     case 1:
-      desk.wheelChars = in.ConsumeIntegral<std::uint32_t>();
+      desk.wheel.chars = in.ConsumeIntegral<std::uint32_t>();
       break;
     default:
-      desk.wheelChars = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
+      desk.wheel.chars = in.ConsumeIntegralInRange<std::uint32_t>(0, 10);
   }
   // Windows 10 and 11: a foreground window anywhere, this process or another one the last to take
   // input, the calling thread's input not readable in one query, posts refused by a full queue, a
@@ -163,7 +163,8 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
   desk.queues.fullQueues.clear();
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.queues.fullQueues.push_back(desk.processes.threadId);
   if (in.ConsumeIntegralInRange<int>(0, 7) == 0) desk.queues.fullQueues.push_back(kOtherThread);
-  desk.queues.destroyedBeforePost = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
+  desk.queues.destroyedBeforePost =
+      in.ConsumeIntegralInRange<int>(0, 7) == 0 ? AnyWindow(in, windows) : platform::kNoWindow;
   desk.processes.integrities = {{kOtherProcess, in.ConsumeBool() ? sim::Integrity::high : sim::Integrity::medium}};
 }
 
@@ -218,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t failedPostsBefore = desk.queues.failedPosts;
     const Window groupInFront = desk.windows.OwnerGroupOf(desk.input.foreground);
     const std::size_t foregroundChangesBefore = desk.log.ForegroundChanges().size();
-    const vorlix::hook::LResult result = desk.Hook(code, message, record);
+    const vorlix::hook::LResult result = desk.wheel.Hook(code, message, record);
     Check(result == 0 || result == 1);
     Check(desk.locks.AllLeft());
     Check(desk.locks.misuses == 0);

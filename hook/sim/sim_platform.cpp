@@ -1,7 +1,7 @@
 // The platform layer answered by the current simulated desktop, with the same promises as the
 // Win32 binding: neutral answers for windows that do not exist, terminated text, realloc memory.
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "focus_transfer.h"
 #include "platform.h"
@@ -39,7 +39,7 @@ std::uint32_t CopyOut(const std::u16string& text, Char* buffer, std::uint32_t ca
 
 }  // namespace
 
-LResult CallNextHook(int, WParam, LParam) { return Counted(Op::callNextHook).nextHookResult; }
+LResult CallNextHook(int, WParam, LParam) { return Counted(Op::callNextHook).wheel.nextHookResult; }
 
 MouseRecord ReadMouseRecord(LParam lParam) {
   Counted(Op::readMouseRecord);
@@ -130,15 +130,15 @@ bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
 
 bool WheelScrollLines(std::uint32_t& lines) {
   const SimulatedDesktop& desk = Counted(Op::wheelScrollLines);
-  if (!desk.wheelLines) return false;
-  lines = *desk.wheelLines;
+  if (!desk.wheel.lines) return false;
+  lines = *desk.wheel.lines;
   return true;
 }
 
 bool WheelScrollChars(std::uint32_t& chars) {
   const SimulatedDesktop& desk = Counted(Op::wheelScrollChars);
-  if (!desk.wheelChars) return false;
-  chars = *desk.wheelChars;
+  if (!desk.wheel.chars) return false;
+  chars = *desk.wheel.chars;
   return true;
 }
 
@@ -183,7 +183,9 @@ void PinLibrary() { Counted(Op::pinLibrary).locks.LoaderLockTaken(); }
 
 RegistryKey OpenCurrentUserKey(const Char* path) { return Counted(Op::openCurrentUserKey).registry.Open(Text(path)); }
 
-RegistryKey OpenSubkey(RegistryKey parent, const Char* name) { return Counted(Op::openSubkey).registry.OpenSubkey(parent, name); }
+RegistryKey OpenSubkey(RegistryKey parent, const Char* name) {
+  return Counted(Op::openSubkey).registry.OpenSubkey(parent, name);
+}
 
 void CloseKey(RegistryKey key) { Counted(Op::closeKey).registry.Close(key); }
 
@@ -207,12 +209,8 @@ void EnterLock(LockId lock) { SimulatedDesktop::Current().locks.Enter(lock); }
 
 void LeaveLock(LockId lock) { SimulatedDesktop::Current().locks.Leave(lock); }
 
-void* ResizeBlock(void* block, std::size_t bytes) {
-  return Counted(Op::resizeBlock).processes.Resize(block, bytes);
-}
+void* ResizeBlock(void* block, std::size_t bytes) { return Counted(Op::resizeBlock).processes.Resize(block, bytes); }
 
-void FreeBlock(void* block) {
-  Counted(Op::freeBlock).processes.Free(block);
-}
+void FreeBlock(void* block) { Counted(Op::freeBlock).processes.Free(block); }
 
 }  // namespace vorlix::hook::platform

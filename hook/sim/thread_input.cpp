@@ -54,7 +54,8 @@ void ThreadInputs::Activate(std::uint32_t thread, Window top) {
   // received the last input event. Otherwise Windows flashes the taskbar button and the foreground
   // stays.
   const WindowState* front = desk_.windows.Find(foreground);
-  const bool allowed = front == nullptr || front->threadId == thread || desk_.windows.State(top).processId == lastInputProcess;
+  const bool allowed =
+      front == nullptr || front->threadId == thread || desk_.windows.State(top).processId == lastInputProcess;
   if (!allowed || foreground == top) return;
   MoveForegroundTo(top);
   desk_.log.Record({LoggedMessage::Kind::foreground, top});

@@ -128,7 +128,7 @@ TEST_F(FocusTransferTest, TargetOfAnotherThreadKeepsTheFocusWhereItIsButGetsTheR
   desk.input.Calling().focus = kNoWindow;
   desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
   RestartProcess();
-  EXPECT_EQ(1, desk.Wheel(edit, 120));
+  EXPECT_EQ(1, desk.wheel.Roll(edit, 120));
   EXPECT_TRUE(desk.log.FocusChanges().empty());
   EXPECT_EQ(1u, desk.log.Posts().size());
 }
@@ -153,7 +153,7 @@ TEST_F(FocusTransferTest, TargetOutsideAnyDialogGetsSetFocus) {
 
 TEST_F(FocusTransferTest, RollOverTheDialogsEditMovesTheFocusWithoutSelectingAll) {
   desk.windows.underCursor = edit;
-  EXPECT_EQ(1, desk.Wheel(button, -120));
+  EXPECT_EQ(1, desk.wheel.Roll(button, -120));
   EXPECT_EQ(edit, desk.input.Focus());
   EXPECT_EQ(5, desk.windows.State(edit).selectionEnd);
   const auto posts = desk.log.Posts();

@@ -32,7 +32,7 @@ class HookProcedureTest : public HookTest {
 
   // A turn of the vertical or the horizontal wheel.
   LResult Turn(bool horizontal, Window messageWindow, std::int16_t delta, Point pt = {10, 20}) {
-    return horizontal ? desk.HWheel(messageWindow, delta, pt) : desk.Wheel(messageWindow, delta, pt);
+    return horizontal ? desk.wheel.Tilt(messageWindow, delta, pt) : desk.wheel.Roll(messageWindow, delta, pt);
   }
 
   // The one message posted, or a failure when there was not exactly one.
@@ -59,7 +59,7 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
   for (const auto& c : cases) {
     desk.ResetObservations();
     const sim::HookRecord record{{10, 20}, focusEdit, 120u << 16};
-    EXPECT_EQ(0, desk.Hook(c.code, c.message, record)) << c.message;
+    EXPECT_EQ(0, desk.wheel.Hook(c.code, c.message, record)) << c.message;
     EXPECT_EQ(1u, desk.calls.Of(Op::callNextHook));
     EXPECT_EQ(0u, desk.calls.Except(Op::callNextHook)) << c.message;
     EXPECT_EQ(0u, desk.locks.Enters()) << c.message;
@@ -81,9 +81,9 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
     desk.registry.AddRule(name, kinds[i % std::size(kinds)]);
   }
   desk.windows.underCursor = Child(Child(inner, u"Deeper"), u"Deepest");
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));  // loads the settings
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));  // loads the settings
   desk.ResetObservations();
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   EXPECT_EQ(pane, OnlyPost().window);
   // Four windows from the cursor up to the pane, the desktop above the frame (the auto-suggest
   // test), the focus edit (no list match): one name read each at most.
@@ -96,8 +96,8 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
 
 TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
   desk.windows.underCursor = inner;
-  desk.nextHookResult = 5;
-  EXPECT_EQ(5, desk.Wheel(focusEdit, 120));
+  desk.wheel.nextHookResult = 5;
+  EXPECT_EQ(5, desk.wheel.Roll(focusEdit, 120));
   EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(0u, desk.locks.Enters());
 }
@@ -105,13 +105,13 @@ TEST_F(HookProcedureTest, NextHooksNonzeroResultIsReturnedAndNothingHappens) {
 TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
   desk.windows.underCursor = inner;
   desk.processes.installerProcessId = desk.processes.processId;
-  EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(0, desk.wheel.Roll(focusEdit, 120));
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
 
   desk.processes.installerProcessId = 0;
   desk.registry.ExcludeProgram(u"SAMPLE.EXE");
-  EXPECT_EQ(0, desk.Wheel(focusEdit, 120));
-  EXPECT_EQ(0, desk.Wheel(focusEdit, -120));
+  EXPECT_EQ(0, desk.wheel.Roll(focusEdit, 120));
+  EXPECT_EQ(0, desk.wheel.Roll(focusEdit, -120));
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
   EXPECT_TRUE(desk.log.entries.empty());
 }
@@ -137,22 +137,22 @@ TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
 TEST_F(HookProcedureTest, HorizontalWheelSwitchOffLeavesTiltsToTheSystemOnly) {
   desk.registry.SetSwitch(kHorizontalWheel.valueName, 0);
   desk.windows.underCursor = inner;
-  EXPECT_EQ(0, desk.HWheel(focusEdit, 120));
+  EXPECT_EQ(0, desk.wheel.Tilt(focusEdit, 120));
   EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(0u, desk.calls.Of(Op::windowAt));
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   EXPECT_EQ(platform::kWmMouseWheel, OnlyPost().message);
 
   desk.registry.SetSwitch(kHorizontalWheel.valueName, 1);
   RestartProcess();
   desk.ResetObservations();
-  EXPECT_EQ(1, desk.HWheel(focusEdit, 120));
+  EXPECT_EQ(1, desk.wheel.Tilt(focusEdit, 120));
   EXPECT_EQ(platform::kWmMouseHWheel, OnlyPost().message);
 }
 
 TEST_F(HookProcedureTest, TargetThatIsTheMessageWindowGetsTheRollUnchanged) {
   desk.windows.underCursor = inner;
-  EXPECT_EQ(0, desk.Wheel(pane, 120));
+  EXPECT_EQ(0, desk.wheel.Roll(pane, 120));
   EXPECT_TRUE(desk.log.entries.empty());
   EXPECT_EQ(focusEdit, desk.input.Focus());
 }
@@ -175,13 +175,13 @@ TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
   desk.input.keys[0x11] = 0x80;  // VK_CONTROL
   desk.input.keys[0x10] = 0x81;  // VK_SHIFT, toggled too
   desk.input.keys[0x01] = 0x01;  // VK_LBUTTON only toggled: not down
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   EXPECT_EQ(0x000Cu, OnlyPost().wParam & 0xFFFF);
 }
 
 TEST_F(HookProcedureTest, NegativeCoordinatesArePostedAsTheirLow16Bits) {
   desk.windows.underCursor = inner;
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120, {-1, -300}));
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120, {-1, -300}));
   EXPECT_EQ(LParam{0xFED4FFFF}, OnlyPost().lParam);
 }
 
@@ -216,7 +216,8 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   const Window owned = desk.windows.Create({.className = u"#32770", .owner = frame});
   const Window ownedList = Child(owned, u"List", kWsVScroll);
   const Window otherList = Child(TopLevel(u"Other"), u"List", kWsVScroll);
-  const Window foreignTop = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
+  const Window foreignTop =
+      desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
   const Window foreignList = desk.windows.Create(
       {.className = u"List", .parent = foreignTop, .style = kWsVScroll, .processId = kOtherProcess, .threadId = 4243});
   const struct {
@@ -249,7 +250,7 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   RestartProcess();
   desk.ResetObservations();
   desk.windows.underCursor = foreignList;
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   EXPECT_EQ(foreignList, OnlyPost().window);
 }
 
@@ -270,9 +271,10 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
   const Window plain = Child(TopLevel(u"Plain"), u"Label");
   const Window foreign = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess});
   const Window dropdownList = Child(TopLevel(u"Auto-Suggest Dropdown"), u"List", kWsVScroll);
-  const Window foreignDropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
-  const Window foreignDropdownList =
-      desk.windows.Create({.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess});
+  const Window foreignDropdown =
+      desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+  const Window foreignDropdownList = desk.windows.Create(
+      {.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess});
   const Window sameFrameLabel = Child(frame, u"Label");
   const struct {
     const char* what;
@@ -308,7 +310,7 @@ TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplie
   const Window dropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
   desk.windows.underCursor =
       desk.windows.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   EXPECT_EQ(focusEdit, posts[0].window);
@@ -384,7 +386,7 @@ TEST_F(HookProcedureTest, SearchEndsAtTheDesktopWindow) {
 // moves) handles the post after the focus change all the same.
 TEST_F(HookProcedureTest, FocusFollowsTheRollOnceItIsPosted) {
   desk.windows.underCursor = inner;
-  EXPECT_EQ(1, desk.Wheel(focusEdit, 120));
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   ASSERT_EQ(2u, desk.log.entries.size());
   EXPECT_EQ(sim::LoggedMessage::Kind::post, desk.log.entries[0].kind);
   EXPECT_EQ(pane, desk.log.entries[0].window);

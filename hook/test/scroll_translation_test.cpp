@@ -79,7 +79,7 @@ TEST_F(ScrollTranslationTest, CountAndCommandFollowDeltaAndLinesPerNotch) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     ForgetEarlierTurns();
     desk.ResetObservations();
-    desk.wheelLines = cases[i].lines;
+    desk.wheel.lines = cases[i].lines;
     EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(cases[i].delta), grid)) << "case " << i;
     const auto posts = desk.log.Posts();
     ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
@@ -131,8 +131,8 @@ TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) 
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     ForgetEarlierTurns();
     desk.ResetObservations();
-    desk.wheelChars = cases[i].chars;
-    desk.wheelLines = 7;  // the vertical setting plays no part
+    desk.wheel.chars = cases[i].chars;
+    desk.wheel.lines = 7;  // the vertical setting plays no part
     EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(cases[i].delta), grid)) << "case " << i;
     const auto posts = desk.log.Posts();
     ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
@@ -219,7 +219,7 @@ TEST_F(ScrollTranslationTest, FineTurnsAddUpPerWindowAxisAndDirection) {
 }
 
 TEST_F(ScrollTranslationTest, FinePageTurnsAddUpToOnePage) {
-  desk.wheelLines = platform::kWheelPageScroll;
+  desk.wheel.lines = platform::kWheelPageScroll;
   const std::size_t expected[] = {0, 0, 0, 1, 0};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     desk.ResetObservations();
@@ -331,9 +331,9 @@ TEST_F(ScrollTranslationTest, SearchStopsOnceBothOrientationsAreSettled) {
 
 TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScrollCommands) {
   desk.windows.underCursor = grid;
-  EXPECT_EQ(1, desk.Wheel(frame, 30));  // less than a line: nothing posted, still discarded
+  EXPECT_EQ(1, desk.wheel.Roll(frame, 30));  // less than a line: nothing posted, still discarded
   EXPECT_TRUE(desk.log.Posts().empty());
-  EXPECT_EQ(1, desk.Wheel(frame, 90));  // adds up to one notch
+  EXPECT_EQ(1, desk.wheel.Roll(frame, 90));  // adds up to one notch
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   for (const auto& post : posts) EXPECT_EQ(platform::kWmVScroll, post.message);
@@ -341,10 +341,10 @@ TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScro
 
 TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutAHorizontalBar) {
   desk.windows.underCursor = grid;
-  EXPECT_EQ(1, desk.HWheel(frame, 120));  // the grid has only a vertical bar
+  EXPECT_EQ(1, desk.wheel.Tilt(frame, 120));  // the grid has only a vertical bar
   EXPECT_TRUE(desk.log.Posts().empty());
   desk.windows.State(grid).style = kWsVScroll | kWsHScroll;
-  EXPECT_EQ(1, desk.HWheel(frame, -120));
+  EXPECT_EQ(1, desk.wheel.Tilt(frame, -120));
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   for (const auto& post : posts) {

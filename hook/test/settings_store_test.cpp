@@ -93,7 +93,9 @@ TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) 
     RestartProcess();
     desk.registry.CreateKey(sim::Registry::SettingsPath()).values.clear();
     if (c.present) {
-      for (const Switch& s : kSwitches) desk.registry.SetValue(sim::Registry::SettingsPath(), s.valueName, c.type, c.data);
+      for (const Switch& s : kSwitches) {
+        desk.registry.SetValue(sim::Registry::SettingsPath(), s.valueName, c.type, c.data);
+      }
     }
     LoadSettingsOnce();
     EXPECT_EQ(c.onWhenDefaultOn, processSettings.transferFocus) << c.what;

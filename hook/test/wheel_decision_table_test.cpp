@@ -192,14 +192,14 @@ TEST_F(WheelDecisionTableTest, ResultPostAndFocusForEveryRoutingPlaceAndSwitch) 
           desk.registry.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
           desk.registry.SetSwitch(kTransferFocus.valueName, transferFocus);
           RestartProcess();
-          desk.routing = routing;
+          desk.wheel.routing = routing;
           desk.queues.blockedPostsSucceed = place == Place::elevatedDropping;
           desk.input.Click(w.editorEdit);
           if (place == Place::ownerFromPalette) desk.input.Click(w.palettePane);
           desk.windows.underCursor = UnderCursor(place);
           desk.ResetObservations();
 
-          const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
+          const sim::Delivery delivery = desk.wheel.Turn(-120, kOverText);
 
           EXPECT_EQ(row.result, delivery.result);
           if (row.posted == none) {

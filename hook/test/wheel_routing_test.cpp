@@ -62,7 +62,7 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
                        (viewerInFront ? " viewer in front" : " editor in front") +
                        (requireForeground ? " foreground rule" : ""));
           RestartProcess();
-          desk.routing = routing;
+          desk.wheel.routing = routing;
           desk.processes.integrities = {{kViewerProcess, viewerIntegrity}};
           const Window focused = viewerInFront ? viewerEdit : editorEdit;
           desk.input.Click(focused);
@@ -71,7 +71,7 @@ TEST_F(WheelRoutingTest, TurnOverAnotherProgramUnderEveryRoutingIntegrityAndFore
           // Neither viewer nor editor is a Store app: only pointer routing follows the cursor.
           const Window routedTo = routing == WheelRouting::pointer ? viewerText : focused;
 
-          const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
+          const sim::Delivery delivery = desk.wheel.Turn(-120, kOverText);
 
           EXPECT_EQ(routedTo, delivery.messageWindow);
           const bool elevated = viewerIntegrity == Integrity::high;
@@ -132,11 +132,11 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
   for (const WheelRouting routing : kRoutings) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
-      desk.routing = routing;
+      desk.wheel.routing = routing;
       desk.input.Click(editorEdit);
       desk.windows.underCursor = c.underCursor;
       desk.ResetObservations();
-      const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(-120, kOverText);
+      const sim::Delivery delivery = desk.wheel.Turn(-120, kOverText);
       ASSERT_TRUE(delivery.hookRan);
       const Window receiver = c.receiver != kNoWindow ? c.receiver : delivery.messageWindow;
       if (delivery.result == 0) {
@@ -157,8 +157,8 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
 TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
   const Window app = desk.windows.Create({.className = u"ApplicationFrameWindow", .processId = kViewerProcess,
                                   .threadId = kViewerThread});
-  const Window content = desk.windows.Create(
-      {.className = u"Windows.UI.Core.CoreWindow", .parent = app, .processId = kViewerProcess, .threadId = kViewerThread});
+  const Window content = desk.windows.Create({.className = u"Windows.UI.Core.CoreWindow", .parent = app,
+                                              .processId = kViewerProcess, .threadId = kViewerThread});
   desk.input.Click(editorEdit);
   const struct {
     WheelRouting routing;
@@ -169,9 +169,9 @@ TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
       {WheelRouting::focus, content, editorEdit},       {WheelRouting::pointer, viewerText, viewerText},
   };
   for (const auto& c : cases) {
-    desk.routing = c.routing;
+    desk.wheel.routing = c.routing;
     desk.windows.underCursor = c.underCursor;
-    EXPECT_EQ(c.routedTo, desk.RoutedWindow()) << RoutingName(c.routing);
+    EXPECT_EQ(c.routedTo, desk.wheel.RoutedWindow()) << RoutingName(c.routing);
   }
 }
 
@@ -197,7 +197,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         const Window text = Child(pane, u"GridText");
         if (translated) desk.registry.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
         RestartProcess();
-        desk.routing = routing;
+        desk.wheel.routing = routing;
         desk.processes.integrities = {{kViewerProcess, Integrity::high}};
         desk.input.Click(editorEdit);
         desk.windows.underCursor = text;
@@ -208,7 +208,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         const std::uint64_t failedBefore = desk.queues.failedPosts;
 
         // Half a notch and a bit: one line command, with half a command left over when it goes out.
-        const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(60, kOverText);
+        const sim::Delivery delivery = desk.wheel.Turn(60, kOverText);
 
         EXPECT_TRUE(delivery.hookRan);
         EXPECT_EQ(routing == WheelRouting::pointer ? 0 : 1, delivery.result);
@@ -223,7 +223,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
           // nothing: the failed turn left no half command behind.
           desk.queues.fullQueues.clear();
           desk.ResetObservations();
-          desk.TurnWheel(20, kOverText);
+          desk.wheel.Turn(20, kOverText);
           EXPECT_TRUE(desk.log.Posts().empty());
         }
         desk.registry.AddRule(u"GridPane", 0);
@@ -253,7 +253,7 @@ TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
   for (const WheelRouting routing : kRoutings) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
-      desk.routing = routing;
+      desk.wheel.routing = routing;
       desk.input.Click(editorEdit);
       if (c.clicked != kNoWindow) {
         desk.input.Click(c.clicked);
@@ -262,7 +262,7 @@ TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
       }
       desk.windows.underCursor = paletteText;
       desk.ResetObservations();
-      EXPECT_EQ(1, desk.Wheel(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
+      EXPECT_EQ(1, desk.wheel.Roll(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
       ASSERT_EQ(1u, desk.log.Posts().size());
       EXPECT_EQ(palettePane, desk.log.Posts().front().window);
       EXPECT_EQ(c.focusAfter, desk.input.Focus());
@@ -288,11 +288,11 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
     const Window inside = Child(site, u"SiteChild", kWsVScroll);
     for (const Window underCursor : {site, inside}) {
       for (const WheelRouting routing : kRoutings) {
-        desk.routing = routing;
+        desk.wheel.routing = routing;
         desk.windows.underCursor = underCursor;
         desk.input.Click(editorEdit);
         desk.ResetObservations();
-        const sim::SimulatedDesktop::Delivery delivery = desk.TurnWheel(120, kOverText);
+        const sim::Delivery delivery = desk.wheel.Turn(120, kOverText);
         EXPECT_TRUE(delivery.hookRan);
         EXPECT_EQ(0, delivery.result) << std::string(modern.begin(), modern.end()) << " " << RoutingName(routing);
         EXPECT_TRUE(desk.log.Posts().empty());
@@ -301,11 +301,11 @@ TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
       }
     }
     // With the focus in the site and no target under the cursor, its rule does not translate either.
-    desk.routing = WheelRouting::focus;
+    desk.wheel.routing = WheelRouting::focus;
     desk.windows.underCursor = editorEdit;
     desk.input.Click(site);
     desk.ResetObservations();
-    EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result);
+    EXPECT_EQ(0, desk.wheel.Turn(120, kOverText).result);
     EXPECT_TRUE(desk.log.Posts().empty());
   }
 }
@@ -318,19 +318,19 @@ TEST_F(HookTest, ModernWindowsAreLeftToTheSystemWithoutASettingsKey) {
   const Window island = Child(pane, u"Windows.UI.Input.InputSite.WindowClass");
   const Window edit = Child(frame, u"Edit");
   for (const WheelRouting routing : kRoutings) {
-    desk.routing = routing;
+    desk.wheel.routing = routing;
     desk.windows.underCursor = island;
     desk.input.Click(edit);
     desk.ResetObservations();
-    EXPECT_EQ(0, desk.TurnWheel(120, kOverText).result) << RoutingName(routing);
+    EXPECT_EQ(0, desk.wheel.Turn(120, kOverText).result) << RoutingName(routing);
     EXPECT_TRUE(desk.log.Posts().empty()) << RoutingName(routing);
     EXPECT_EQ(edit, desk.input.Focus());
   }
   // The plain pane beside the island is still redirected: only the modern list is loaded.
-  desk.routing = WheelRouting::focus;
+  desk.wheel.routing = WheelRouting::focus;
   desk.windows.underCursor = pane;
   desk.ResetObservations();
-  EXPECT_EQ(1, desk.TurnWheel(120, kOverText).result);
+  EXPECT_EQ(1, desk.wheel.Turn(120, kOverText).result);
   EXPECT_EQ(1u, desk.log.Posts().size());
 }
 
@@ -343,8 +343,9 @@ TEST_F(WheelRoutingTest, CaptureAndFocusAreReadInOneQuery) {
       desk.input.Click(editorEdit);
       desk.windows.underCursor = editorText;
       desk.ResetObservations();
-      EXPECT_EQ(captured ? 0 : 1, desk.Wheel(editorEdit, 120, kOverText));
-      EXPECT_EQ(captured ? kNoWindow : editorPane, desk.log.Posts().empty() ? kNoWindow : desk.log.Posts().front().window);
+      EXPECT_EQ(captured ? 0 : 1, desk.wheel.Roll(editorEdit, 120, kOverText));
+      const auto posts = desk.log.Posts();
+      EXPECT_EQ(captured ? kNoWindow : editorPane, posts.empty() ? kNoWindow : posts.front().window);
       EXPECT_EQ(captured ? editorEdit : editorPane, desk.input.Focus());
       EXPECT_EQ(1u, desk.calls.Of(Op::readThreadInput));
       // Only when the one query fails are the two single calls made.
