@@ -1,7 +1,7 @@
 #include "focus_transfer.h"
 
 #include "class_list.h"
-#include "hook_procedure.h"
+#include "foreground_rule.h"
 #include "scoped_lock.h"
 #include "settings_store.h"
 

@@ -2,6 +2,7 @@
 
 #include "class_list.h"
 #include "focus_transfer.h"
+#include "foreground_rule.h"
 #include "process_state.h"
 #include "scroll_translation.h"
 #include "settings_store.h"
@@ -81,30 +82,6 @@ WheelTarget FindWheelTarget(platform::Point pt) {
     return found;
   }
   return found;
-}
-
-bool PassesForegroundRule(platform::Window w, platform::Window messageWindow) {
-  if (!processSettings.requireForegroundWindow) return true;
-  std::uint32_t processId = 0;
-  // A window whose process cannot be told is treated as another process's.
-  if (platform::ThreadAndProcessOf(w, processId) == 0 || processId != ownProcessId) return false;
-  const TopAndMdi m = TopAndMdiChild(messageWindow);
-  const TopAndMdi t = TopAndMdiChild(w);
-  if (m.mdiChild != platform::kNoWindow && t.mdiChild != platform::kNoWindow && m.mdiChild != t.mdiChild) {
-    return false;
-  }
-  if (m.top == t.top) return true;
-  return t.top == platform::DesktopWindow();
-}
-
-TopAndMdi TopAndMdiChild(platform::Window x) {
-  TopAndMdi result{x, platform::kNoWindow};
-  for (platform::Window current = x; current != platform::kNoWindow;) {
-    if (platform::ExStyleOf(current) & platform::kWsExMdiChild) result.mdiChild = current;
-    current = platform::ParentOrOwnerOf(current);
-    if (current != platform::kNoWindow) result.top = current;
-  }
-  return result;
 }
 
 std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]) {

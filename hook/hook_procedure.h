@@ -19,14 +19,7 @@ struct WheelTarget {
   WindowClass targetClass{platform::kNoWindow};  // the target's class name, once read
 };
 
-struct TopAndMdi {
-  platform::Window top = platform::kNoWindow;
-  platform::Window mdiChild = platform::kNoWindow;  // the outermost on the way up, or none
-};
-
 WheelTarget FindWheelTarget(platform::Point pt);
-bool PassesForegroundRule(platform::Window w, platform::Window messageWindow);
-TopAndMdi TopAndMdiChild(platform::Window x);
 std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]);
 
 }  // namespace vorlix::hook

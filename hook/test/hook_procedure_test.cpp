@@ -1,6 +1,7 @@
 #include <iterator>
 #include <string>
 
+#include "foreground_rule.h"
 #include "hook_procedure.h"
 #include "hook_test_fixture.h"
 #include "settings_schema.h"
