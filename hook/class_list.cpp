@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "process_state.h"
 #include "scoped_lock.h"
-#include "settings_store.h"
 #include "text.h"
 
 namespace vorlix::hook {

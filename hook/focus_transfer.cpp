@@ -2,8 +2,8 @@
 
 #include "class_list.h"
 #include "foreground_rule.h"
+#include "process_state.h"
 #include "scoped_lock.h"
-#include "settings_store.h"
 
 namespace vorlix::hook {
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "process_state.h"
-#include "settings_store.h"
 
 namespace vorlix::hook {
 

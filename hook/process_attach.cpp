@@ -9,6 +9,7 @@
 namespace vorlix::hook {
 
 std::uint32_t ownProcessId = 0;
+ProcessSettings processSettings;
 
 void AttachProcess(std::uint32_t processId) {
   ownProcessId = processId;

@@ -12,8 +12,6 @@
 
 namespace vorlix::hook {
 
-ProcessSettings processSettings;
-
 namespace {
 
 constexpr Char kPathSeparator = u'\\';

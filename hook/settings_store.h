@@ -1,30 +1,15 @@
-// The user's settings as this process sees them: read from the registry once, at the first wheel
-// message the hook handles here, and kept for the life of the library in the process.
+// The load of the user's settings into this process's ProcessSettings and class lists: from the
+// registry once, at the first wheel message the hook handles here.
 #pragma once
 
 #include <cstdint>
 
 #include "platform.h"
+#include "process_state.h"
 
 namespace vorlix::hook {
 
 using platform::Char;
-
-struct ProcessSettings {
-  bool needLoad = true;
-  bool processActive = true;
-  bool transferFocus = true;
-  bool requireForegroundWindow = true;
-  bool requireWheelableWindow = false;
-  bool horizontalWheel = true;
-  Char modulePath[platform::kModulePathChars] = {};
-  Char moduleName[platform::kModulePathChars] = {};
-};
-
-// The switch fields are written only during the load and read afterwards without a lock.
-extern ProcessSettings processSettings;
-
-inline constexpr platform::LockId settingsLock = platform::LockId::settings;
 
 // Loads the settings the first time it is called in this process; returns processActive.
 bool LoadSettingsOnce();
