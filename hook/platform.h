@@ -66,6 +66,14 @@ inline constexpr std::uint32_t kSbsVert = 0x0001;
 inline constexpr std::uint32_t kSbsSizeBox = 0x0008;
 inline constexpr std::uint32_t kSbsSizeGrip = 0x0010;
 inline constexpr std::uint32_t kWheelPageScroll = 0xFFFFFFFF;  // WHEEL_PAGESCROLL
+// Scroll-bar commands, the wParam of WM_VSCROLL and WM_HSCROLL: the two share them, up is left and
+// down is right.
+inline constexpr WParam kSbLineUp = 0;
+inline constexpr WParam kSbLineDown = 1;
+inline constexpr WParam kSbPageUp = 2;
+inline constexpr WParam kSbPageDown = 3;
+inline constexpr WParam kSbLineLeft = kSbLineUp;
+inline constexpr WParam kSbLineRight = kSbLineDown;
 
 // Text buffers of the system calls, in characters including the terminator.
 inline constexpr std::uint32_t kClassNameChars = 128;

@@ -15,13 +15,6 @@ constexpr std::uint64_t kNotch = 120;
 constexpr std::uint32_t kDefaultStepsPerNotch = 3;  // lines, or characters for the horizontal wheel
 constexpr std::uint64_t kMaxLineCommands = 20;
 constexpr std::uint64_t kMaxPageCommands = 1;
-// WM_VSCROLL and WM_HSCROLL share the codes: up is left, down is right.
-constexpr WParam SB_LINEUP = 0;
-constexpr WParam SB_LINEDOWN = 1;
-constexpr WParam SB_PAGEUP = 2;
-constexpr WParam SB_PAGEDOWN = 3;
-constexpr WParam SB_LINELEFT = SB_LINEUP;
-constexpr WParam SB_LINERIGHT = SB_LINEDOWN;
 constexpr const Char* kScrollBarClass = u"SCROLLBAR";
 
 struct ScrollCommand {
@@ -160,14 +153,15 @@ ScrollCommand CommandFor(const platform::MouseRecord& record, platform::Window w
     if (!platform::WheelScrollChars(steps)) steps = kDefaultStepsPerNotch;
     // 64-bit product: a huge setting must hit the cap, not wrap around.
     return {TakeWholeCommands(w, true, forward, magnitude * steps, kMaxLineCommands),
-            forward ? SB_LINERIGHT : SB_LINELEFT};
+            forward ? platform::kSbLineRight : platform::kSbLineLeft};
   }
   if (!platform::WheelScrollLines(steps)) steps = kDefaultStepsPerNotch;
   if (steps == platform::kWheelPageScroll) {
-    return {TakeWholeCommands(w, false, forward, magnitude, kMaxPageCommands), forward ? SB_PAGEUP : SB_PAGEDOWN};
+    return {TakeWholeCommands(w, false, forward, magnitude, kMaxPageCommands),
+            forward ? platform::kSbPageUp : platform::kSbPageDown};
   }
   return {TakeWholeCommands(w, false, forward, magnitude * steps, kMaxLineCommands),
-          forward ? SB_LINEUP : SB_LINEDOWN};
+          forward ? platform::kSbLineUp : platform::kSbLineDown};
 }
 
 // The vertical wheel scrolls a window that has only a horizontal bar sideways; the horizontal wheel

@@ -11,15 +11,14 @@ namespace {
 
 using namespace schema;
 using platform::Rect;
+using platform::kSbLineDown;
+using platform::kSbLineLeft;
+using platform::kSbLineRight;
+using platform::kSbLineUp;
+using platform::kSbPageDown;
+using platform::kSbPageUp;
 using platform::kWsHScroll;
 using platform::kWsVScroll;
-
-constexpr WParam kLineUp = 0;
-constexpr WParam kLineDown = 1;
-constexpr WParam kPageUp = 2;
-constexpr WParam kPageDown = 3;
-constexpr WParam kLineLeft = kLineUp;
-constexpr WParam kLineRight = kLineDown;
 
 // A window of a class with the "Translate" rule inside a frame; TransferFocus is off.
 class ScrollTranslationTest : public HookTest {
@@ -59,22 +58,22 @@ TEST_F(ScrollTranslationTest, CountAndCommandFollowDeltaAndLinesPerNotch) {
     std::size_t count;
     WParam command;
   } cases[] = {
-      {3, 120, 3, kLineUp},
-      {3, -240, 6, kLineDown},
-      {3, 960, 20, kLineUp},  // 24, capped
-      {3, 60, 1, kLineUp},    // half a notch: one and a half lines
-      {3, -119, 2, kLineDown},
-      {3, 30, 0, kLineUp},  // three quarters of a line
-      {3, 0, 0, kLineDown},
-      {0, 120, 0, kLineUp},
-      {std::nullopt, 240, 6, kLineUp},  // setting unreadable: 3 lines
-      {kPage, 120, 1, kPageUp},
-      {kPage, 119, 0, kPageUp},
-      {kPage, 0, 0, kPageDown},
-      {kPage, -360, 1, kPageDown},  // one page a turn, however far
-      {0xFFFFFFFE, 120, 20, kLineUp},  // huge settings are capped, not wrapped
-      {0x80000000, -32768, 20, kLineDown},
-      {7, 32767, 20, kLineUp},
+      {3, 120, 3, kSbLineUp},
+      {3, -240, 6, kSbLineDown},
+      {3, 960, 20, kSbLineUp},  // 24, capped
+      {3, 60, 1, kSbLineUp},    // half a notch: one and a half lines
+      {3, -119, 2, kSbLineDown},
+      {3, 30, 0, kSbLineUp},  // three quarters of a line
+      {3, 0, 0, kSbLineDown},
+      {0, 120, 0, kSbLineUp},
+      {std::nullopt, 240, 6, kSbLineUp},  // setting unreadable: 3 lines
+      {kPage, 120, 1, kSbPageUp},
+      {kPage, 119, 0, kSbPageUp},
+      {kPage, 0, 0, kSbPageDown},
+      {kPage, -360, 1, kSbPageDown},  // one page a turn, however far
+      {0xFFFFFFFE, 120, 20, kSbLineUp},  // huge settings are capped, not wrapped
+      {0x80000000, -32768, 20, kSbLineDown},
+      {7, 32767, 20, kSbLineUp},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     ForgetEarlierTurns();
@@ -106,7 +105,7 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
     const auto posts = desk.log.Posts();
     ASSERT_EQ(3u, posts.size());
     EXPECT_EQ(c.message, posts[0].message) << c.style;
-    EXPECT_EQ(kLineUp, posts[0].wParam);  // left, for WM_HSCROLL
+    EXPECT_EQ(kSbLineUp, posts[0].wParam);  // left, for WM_HSCROLL
     EXPECT_EQ(0, posts[0].lParam);
   }
 }
@@ -118,14 +117,14 @@ TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) 
     std::size_t count;
     WParam command;
   } cases[] = {
-      {3, 120, 3, kLineRight},  // a positive delta tilts right
-      {3, -240, 6, kLineLeft},
-      {5, 120, 5, kLineRight},
-      {std::nullopt, 120, 3, kLineRight},  // setting unreadable: 3 characters
-      {0, 120, 0, kLineRight},
-      {3, 40, 1, kLineRight},
-      {3, 1200, 20, kLineRight},                         // 30, capped like lines
-      {platform::kWheelPageScroll, -120, 20, kLineLeft},  // no page mode sideways: just capped
+      {3, 120, 3, kSbLineRight},  // a positive delta tilts right
+      {3, -240, 6, kSbLineLeft},
+      {5, 120, 5, kSbLineRight},
+      {std::nullopt, 120, 3, kSbLineRight},  // setting unreadable: 3 characters
+      {0, 120, 0, kSbLineRight},
+      {3, 40, 1, kSbLineRight},
+      {3, 1200, 20, kSbLineRight},                         // 30, capped like lines
+      {platform::kWheelPageScroll, -120, 20, kSbLineLeft},  // no page mode sideways: just capped
   };
   desk.windows.State(grid).style = kWsHScroll;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -172,7 +171,7 @@ TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWit
     for (const sim::LoggedMessage& post : posts) {
       EXPECT_EQ(grid, post.window);
       EXPECT_EQ(c.message, post.message) << c.what;
-      EXPECT_EQ(kLineRight, post.wParam);
+      EXPECT_EQ(kSbLineRight, post.wParam);
       EXPECT_EQ(c.source, post.lParam) << c.what;
     }
   }
@@ -226,7 +225,7 @@ TEST_F(ScrollTranslationTest, FinePageTurnsAddUpToOnePage) {
     EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(-30), grid));
     const auto posts = desk.log.Posts();
     ASSERT_EQ(expected[i], posts.size()) << "turn " << i;
-    for (const sim::LoggedMessage& post : posts) EXPECT_EQ(kPageDown, post.wParam);
+    for (const sim::LoggedMessage& post : posts) EXPECT_EQ(kSbPageDown, post.wParam);
   }
 }
 
@@ -244,7 +243,7 @@ TEST_F(ScrollTranslationTest, ChildScrollBarIsTheSourceWhenTheWindowHasNoScrollS
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
   EXPECT_EQ(platform::kWmVScroll, posts[0].message);
-  EXPECT_EQ(kLineDown, posts[0].wParam);
+  EXPECT_EQ(kSbLineDown, posts[0].wParam);
   EXPECT_EQ(reinterpret_cast<LParam>(vertical), posts[0].lParam);
 
   desk.ResetObservations();
@@ -349,7 +348,7 @@ TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutA
   ASSERT_EQ(3u, posts.size());
   for (const auto& post : posts) {
     EXPECT_EQ(platform::kWmHScroll, post.message);
-    EXPECT_EQ(kLineLeft, post.wParam);
+    EXPECT_EQ(kSbLineLeft, post.wParam);
   }
 }
 
