@@ -1,5 +1,7 @@
 #include "hook_procedure.h"
 
+#include <optional>
+
 #include "class_list.h"
 #include "focus_transfer.h"
 #include "foreground_rule.h"
@@ -35,6 +37,7 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
 LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
 bool SystemDeliversToTheSite(const platform::MouseRecord& record, const WheelTarget& found);
 LResult AfterFailedPost(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
+void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focusNow);
 platform::ThreadInput ReadThreadInput();
 bool IsCandidate(WindowClass& w);
 Ancestry AncestryOf(platform::Window candidate);
@@ -103,6 +106,9 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
   if (!PassesForegroundRule(target, record.window)) return kDiscard;
   switch (TranslateToScroll(record, targetClass)) {
     case Translation::handled:
+      FollowWithFocus(targetClass, input.focus);
+      return kDiscard;
+    case Translation::nothingToScroll:
       return kDiscard;
     case Translation::postFailed:
       return AfterFailedPost(record, found, next);
@@ -124,9 +130,7 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
                                static_cast<LParam>(LowHigh(x, y)))) {
     return AfterFailedPost(record, found, next);
   }
-  // Only now that the turn is on its way: a failed post must leave the focus where it was. The post
-  // is handled later on the target's thread, which is this one whenever the focus moves.
-  if (WantsFocus(targetClass)) MoveFocusTo(target, input.focus);
+  FollowWithFocus(targetClass, input.focus);
   return kDiscard;
 }
 
@@ -136,8 +140,31 @@ LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& f
     if (found.underCursor == platform::kNoWindow) return kDiscard;
     if (!PassesForegroundRule(found.underCursor, record.window)) return kDiscard;
   }
-  if (TranslateToScroll(record, record.window) == Translation::handled) return kDiscard;
+  WindowClass messageClass(record.window);
+  switch (TranslateToScroll(record, messageClass)) {
+    case Translation::handled:
+      FollowWithFocus(messageClass, std::nullopt);
+      return kDiscard;
+    case Translation::nothingToScroll:
+      return kDiscard;
+    case Translation::postFailed:
+    case Translation::notWanted:
+      break;
+  }
   return next;
+}
+
+// The one place where the focus follows a turn, and only one that is on its way (posted, or turned
+// into scroll commands): a failed post must leave the focus where it was. The posts are handled
+// later on the receiver's thread, which is this one whenever the focus moves, so the focus is there
+// when they arrive. focusNow is the calling thread's focus when it has been read already.
+void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focusNow) {
+  if (!WantsFocus(receiver)) return;
+  if (focusNow) {
+    MoveFocusTo(receiver.window(), *focusNow);
+  } else {
+    MoveFocusTo(receiver.window());
+  }
 }
 
 // Under pointer routing, and under hybrid routing over a Store app, the message window is the window

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "class_list.h"
-#include "focus_transfer.h"
 #include "scoped_lock.h"
 
 namespace vorlix::hook {
@@ -57,7 +56,7 @@ Translation TranslateToScroll(const platform::MouseRecord& record, WindowClass& 
   const platform::Window w = windowClass.window();
   const ScrollMessage message = MessageFor(record, w);
   // The turn is still the translated window's: it must not reach the window as a wheel message.
-  if (message.message == 0) return Translation::handled;
+  if (message.message == 0) return Translation::nothingToScroll;
   const ScrollCarry carryBefore = CarryNow();
   const ScrollCommand command = CommandFor(record, w);
   const auto source = reinterpret_cast<LParam>(message.source);
@@ -68,9 +67,6 @@ Translation TranslateToScroll(const platform::MouseRecord& record, WindowClass& 
     PutCarryBack(carryBefore);
     return Translation::postFailed;
   }
-  // After the first post, so that a window that takes none keeps the focus where it was. The posts
-  // are handled later, on the window's thread, when the focus is there.
-  if (WantsFocus(windowClass)) MoveFocusTo(w);
   return Translation::handled;
 }
 

@@ -142,7 +142,7 @@ TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) 
   }
 }
 
-TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWithoutOne) {
+TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndWithoutOneScrollsNothing) {
   const Window vertical = Bar(grid, {90, 0, 100, 90}, platform::kSbsVert);
   const Window horizontal = Bar(grid, {0, 90, 90, 100}, 0);
   const struct {
@@ -165,7 +165,8 @@ TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndCountsAsHandledWit
     desk.ResetObservations();
     desk.windows.State(grid).style = c.style;
     desk.windows.State(horizontal).visible = c.horizontalBarVisible;
-    EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(120), grid)) << c.what;
+    EXPECT_EQ(c.message == 0 ? Translation::nothingToScroll : Translation::handled, TranslateToScroll(Tilt(120), grid))
+        << c.what;
     const auto posts = desk.log.Posts();
     ASSERT_EQ(c.message == 0 ? 0u : 3u, posts.size()) << c.what;
     for (const sim::LoggedMessage& post : posts) {
@@ -355,13 +356,24 @@ TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutA
 TEST_F(ScrollTranslationTest, FocusMovesAfterTheCommandsWhenTheRuleSaysFocus) {
   desk.registry.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
   RestartProcess();
-  LoadSettingsOnce();
   desk.input.Click(frame);
-  EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(120), grid));
+  desk.windows.underCursor = grid;
+  EXPECT_EQ(1, desk.wheel.Roll(frame, 120));
   ASSERT_EQ(4u, desk.log.entries.size());
   EXPECT_EQ(3u, desk.log.Posts().size());
   EXPECT_EQ(sim::LoggedMessage::Kind::focus, desk.log.entries[3].kind);
   EXPECT_EQ(grid, desk.input.Focus());
+}
+
+// The grid has only a vertical bar: the tilt is its all the same, and nothing at all happens.
+TEST_F(ScrollTranslationTest, TiltThatFindsNothingToScrollLeavesTheFocusWhereItIs) {
+  desk.registry.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
+  RestartProcess();
+  desk.input.Click(frame);
+  desk.windows.underCursor = grid;
+  EXPECT_EQ(1, desk.wheel.Tilt(frame, 120));
+  EXPECT_TRUE(desk.log.entries.empty());
+  EXPECT_EQ(frame, desk.input.Focus());
 }
 
 }  // namespace
