@@ -103,13 +103,6 @@ LResult SelMaskProc(platform::Window w, std::uint32_t message, WParam wParam, LP
   return result;
 }
 
-LResult ForwardToSaved(platform::Window w, std::uint32_t message, WParam wParam, LParam lParam) {
-  bool masking = false;
-  const platform::Procedure saved = SavedProcedureOf(w, masking);
-  if (saved == nullptr) return 0;
-  return platform::CallProcedure(saved, w, message, wParam, lParam);
-}
-
 void ClearSubclassTable() {
   for (SubclassSlot& slot : subclassTable) slot = SubclassSlot{};
 }

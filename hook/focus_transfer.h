@@ -33,8 +33,10 @@ void MoveFocusTo(platform::Window t, platform::Window focusNow);
 // DLGC_HASSETSEL so that its text selection is kept.
 bool InstallSelMask(platform::Window w);
 void RemoveSelMask(platform::Window w);
+// The mask's window procedure: forwards to the control's own and, while masking, takes
+// DLGC_HASSETSEL out of its WM_GETDLGCODE answer; frees the slot at WM_NCDESTROY. A window the table
+// does not hold answers 0.
 LResult SelMaskProc(platform::Window w, std::uint32_t message, WParam wParam, LParam lParam);
-LResult ForwardToSaved(platform::Window w, std::uint32_t message, WParam wParam, LParam lParam);
 
 // Frees every slot without touching the windows: the process is leaving (or a test starts over).
 void ClearSubclassTable();

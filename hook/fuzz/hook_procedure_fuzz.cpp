@@ -238,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);
     // The select-all mask never outlives the focus move that installed it.
-    Check(vorlix::hook::ForwardToSaved(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
+    Check(vorlix::hook::SelMaskProc(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
   }
 
   vorlix::hook::DetachProcess();

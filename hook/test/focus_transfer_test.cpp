@@ -193,7 +193,7 @@ TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAnd
   EXPECT_EQ(1u, desk.calls.Of(Op::pinLibrary));
   // Once the window is gone its slot is free for others.
   desk.windows.Deliver(edit, platform::kWmNcDestroy, 0, 0);
-  EXPECT_EQ(0, ForwardToSaved(edit, platform::kWmGetDlgCode, 0, 0));
+  EXPECT_EQ(0, SelMaskProc(edit, platform::kWmGetDlgCode, 0, 0));
   EXPECT_TRUE(desk.locks.AllLeft());
 }
 
