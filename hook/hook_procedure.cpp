@@ -46,6 +46,11 @@ WParam LowHigh(std::uint32_t low, std::uint32_t high);
 }  // namespace
 
 LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
+  // The rest of the hook chain is called first, for every message and before anything is decided:
+  // a negative code must go on untouched; the programs whose hooks follow see every message, also
+  // the turns this hook takes over (a hook that returns without calling on cuts them off); and their
+  // answer comes first, so that a message another hook has discarded is neither posted elsewhere nor
+  // translated here.
   const LResult next = platform::CallNextHook(code, wParam, lParam);
   // Every mouse message of every GUI thread passes here: turn away all but wheel messages before
   // any window is looked at or any lock is taken.
