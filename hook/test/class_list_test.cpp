@@ -1,4 +1,3 @@
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +52,7 @@ TEST_F(ClassListTest, ListFilledWhileMemoryRanOutIsEmptyAndMatchesNothing) {
 
 TEST_F(ClassListTest, PlainAndQualifiedMatching) {
   struct Case {
+    const char* what;
     std::vector<const char16_t*> entries;
     const char16_t* className;
     const char16_t* modulePath;
@@ -62,28 +62,30 @@ TEST_F(ClassListTest, PlainAndQualifiedMatching) {
   const char16_t* path = u"C:\\Apps\\Viewer.exe";
   const char16_t* name = u"Viewer.exe";
   const Case cases[] = {
-      {{u"edit"}, u"EDIT", path, name, true},
-      {{u"edit"}, u"EDITS", path, name, false},
-      {{u"<viewer.EXE>\\Edit"}, u"EDIT", path, name, true},
-      {{u"<viewer.exe>\\Edit"}, u"EDIT", u"C:\\Apps\\Other.exe", u"Other.exe", false},
-      {{u"<c:\\apps\\VIEWER.exe>\\Edit"}, u"edit", path, name, true},
-      {{u"<C:\\Apps\\Viewer.exe>\\Edit"}, u"Edit", u"D:\\Viewer.exe", name, false},
-      {{u"<viewer.exe>\\Edit"}, u"Static", path, name, false},
-      {{u"<>\\Edit"}, u"Edit", path, u"", false},             // empty program part
-      {{u"<Viewer.exe>Edit"}, u"Edit", path, name, false},     // no backslash after ">"
-      {{u"<Viewer.exe"}, u"Edit", path, name, false},
-      {{u"<Viewer.exe>Edit"}, u"<Viewer.exe>Edit", path, name, true},  // an odd shape is a plain entry
-      {{u"<Other.exe>\\Edit", u"Edit"}, u"EDIT", path, name, true},    // the plain pass follows
-      {{u"<Other.exe>\\Edit", u"<Viewer.exe>\\Edit"}, u"edit", path, name, true},
-      {{u"Edit"}, u"", path, name, false},
-      {{u""}, u"", path, name, false},  // an empty class name matches not even an empty entry
+      {"plain, in another case", {u"edit"}, u"EDIT", path, name, true},
+      {"plain, a longer name", {u"edit"}, u"EDITS", path, name, false},
+      {"qualified by this program's file name", {u"<viewer.EXE>\\Edit"}, u"EDIT", path, name, true},
+      {"qualified by another program's file name", {u"<viewer.exe>\\Edit"}, u"EDIT", u"C:\\Apps\\Other.exe",
+       u"Other.exe", false},
+      {"qualified by this program's path", {u"<c:\\apps\\VIEWER.exe>\\Edit"}, u"edit", path, name, true},
+      {"qualified by a path that is not this program's", {u"<C:\\Apps\\Viewer.exe>\\Edit"}, u"Edit",
+       u"D:\\Viewer.exe", name, false},
+      {"qualified, another class", {u"<viewer.exe>\\Edit"}, u"Static", path, name, false},
+      {"empty program part", {u"<>\\Edit"}, u"Edit", path, u"", false},
+      {"no backslash after the program", {u"<Viewer.exe>Edit"}, u"Edit", path, name, false},
+      {"no closing bracket", {u"<Viewer.exe"}, u"Edit", path, name, false},
+      {"an odd shape is a plain entry", {u"<Viewer.exe>Edit"}, u"<Viewer.exe>Edit", path, name, true},
+      {"the plain pass follows the qualified one", {u"<Other.exe>\\Edit", u"Edit"}, u"EDIT", path, name, true},
+      {"a later qualified entry names this program", {u"<Other.exe>\\Edit", u"<Viewer.exe>\\Edit"}, u"edit", path,
+       name, true},
+      {"an empty class name", {u"Edit"}, u"", path, name, false},
+      {"an empty class name matches not even an empty entry", {u""}, u"", path, name, false},
   };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ClassList each;
-    for (const char16_t* entry : cases[i].entries) ASSERT_TRUE(ClassListAdd(each, entry));
-    EXPECT_EQ(cases[i].matches,
-              MatchesClassName(each, cases[i].className, cases[i].modulePath, cases[i].moduleName, settingsLock))
-        << "case " << i;
+    for (const char16_t* entry : c.entries) ASSERT_TRUE(ClassListAdd(each, entry));
+    EXPECT_EQ(c.matches, MatchesClassName(each, c.className, c.modulePath, c.moduleName, settingsLock));
     ClassListFree(each);
   }
   EXPECT_TRUE(desk.locks.AllLeft());

@@ -50,42 +50,61 @@ class ScrollTranslationTest : public HookTest {
   Window grid;
 };
 
-TEST_F(ScrollTranslationTest, CountAndCommandFollowDeltaAndLinesPerNotch) {
+// Lines per notch for the vertical wheel, characters per notch for the horizontal one.
+TEST_F(ScrollTranslationTest, CountAndCommandFollowTheDeltaAndTheStepsPerNotchOnEitherAxis) {
+  enum class Axis { vertical, horizontal };
+  constexpr Axis kVertical = Axis::vertical;
+  constexpr Axis kHorizontal = Axis::horizontal;
   constexpr std::uint32_t kPage = platform::kWheelPageScroll;
   const struct {
-    std::optional<std::uint32_t> lines;
+    const char* what;
+    Axis axis;
+    std::optional<std::uint32_t> steps;  // none: the setting cannot be read
     std::int16_t delta;
     std::size_t count;
     WParam command;
-  } cases[] = {
-      {3, 120, 3, kSbLineUp},
-      {3, -240, 6, kSbLineDown},
-      {3, 960, 20, kSbLineUp},  // 24, capped
-      {3, 60, 1, kSbLineUp},    // half a notch: one and a half lines
-      {3, -119, 2, kSbLineDown},
-      {3, 30, 0, kSbLineUp},  // three quarters of a line
-      {3, 0, 0, kSbLineDown},
-      {0, 120, 0, kSbLineUp},
-      {std::nullopt, 240, 6, kSbLineUp},  // setting unreadable: 3 lines
-      {kPage, 120, 1, kSbPageUp},
-      {kPage, 119, 0, kSbPageUp},
-      {kPage, 0, 0, kSbPageDown},
-      {kPage, -360, 1, kSbPageDown},  // one page a turn, however far
-      {0xFFFFFFFE, 120, 20, kSbLineUp},  // huge settings are capped, not wrapped
-      {0x80000000, -32768, 20, kSbLineDown},
-      {7, 32767, 20, kSbLineUp},
+  } rows[] = {
+      {"a notch up", kVertical, 3, 120, 3, kSbLineUp},
+      {"two notches down", kVertical, 3, -240, 6, kSbLineDown},
+      {"eight notches: 24 lines, capped", kVertical, 3, 960, 20, kSbLineUp},
+      {"half a notch: one and a half lines", kVertical, 3, 60, 1, kSbLineUp},
+      {"just under a notch down", kVertical, 3, -119, 2, kSbLineDown},
+      {"a quarter notch: three quarters of a line", kVertical, 3, 30, 0, kSbLineUp},
+      {"no delta: down, but nothing", kVertical, 3, 0, 0, kSbLineDown},
+      {"no lines per notch", kVertical, 0, 120, 0, kSbLineUp},
+      {"setting unreadable: 3 lines", kVertical, std::nullopt, 240, 6, kSbLineUp},
+      {"page mode: a page up", kVertical, kPage, 120, 1, kSbPageUp},
+      {"page mode, just under a notch", kVertical, kPage, 119, 0, kSbPageUp},
+      {"page mode, no delta", kVertical, kPage, 0, 0, kSbPageDown},
+      {"page mode: one page a turn, however far", kVertical, kPage, -360, 1, kSbPageDown},
+      {"a huge setting is capped, not wrapped", kVertical, 0xFFFFFFFE, 120, 20, kSbLineUp},
+      {"a huge setting, the largest turn down", kVertical, 0x80000000, -32768, 20, kSbLineDown},
+      {"the largest turn up", kVertical, 7, 32767, 20, kSbLineUp},
+      {"a positive delta tilts right", kHorizontal, 3, 120, 3, kSbLineRight},
+      {"two notches left", kHorizontal, 3, -240, 6, kSbLineLeft},
+      {"five characters a notch", kHorizontal, 5, 120, 5, kSbLineRight},
+      {"setting unreadable: 3 characters", kHorizontal, std::nullopt, 120, 3, kSbLineRight},
+      {"no characters per notch", kHorizontal, 0, 120, 0, kSbLineRight},
+      {"a third of a notch: one character", kHorizontal, 3, 40, 1, kSbLineRight},
+      {"ten notches: 30 characters, capped like lines", kHorizontal, 3, 1200, 20, kSbLineRight},
+      {"no page mode sideways: just capped", kHorizontal, kPage, -120, 20, kSbLineLeft},
   };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
     ForgetEarlierTurns();
     desk.ResetObservations();
-    desk.wheel.lines = cases[i].lines;
-    EXPECT_EQ(Translation::handled, TranslateToScroll(Roll(cases[i].delta), grid)) << "case " << i;
+    const bool horizontal = row.axis == Axis::horizontal;
+    // The other axis's setting plays no part.
+    desk.wheel.lines = horizontal ? 7 : row.steps;
+    desk.wheel.chars = horizontal ? row.steps : 7;
+    desk.windows.State(grid).style = horizontal ? kWsHScroll : kWsVScroll;
+    EXPECT_EQ(Translation::handled, TranslateToScroll(horizontal ? Tilt(row.delta) : Roll(row.delta), grid));
     const auto posts = desk.log.Posts();
-    ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
+    ASSERT_EQ(row.count, posts.size());
     for (const sim::LoggedMessage& post : posts) {
       EXPECT_EQ(grid, post.window);
-      EXPECT_EQ(platform::kWmVScroll, post.message);
-      EXPECT_EQ(cases[i].command, post.wParam) << "case " << i;
+      EXPECT_EQ(horizontal ? platform::kWmHScroll : platform::kWmVScroll, post.message);
+      EXPECT_EQ(row.command, post.wParam);
       EXPECT_EQ(0, post.lParam);
     }
   }
@@ -107,38 +126,6 @@ TEST_F(ScrollTranslationTest, MessageFollowsTheWindowsOwnScrollBarStyles) {
     EXPECT_EQ(c.message, posts[0].message) << c.style;
     EXPECT_EQ(kSbLineUp, posts[0].wParam);  // left, for WM_HSCROLL
     EXPECT_EQ(0, posts[0].lParam);
-  }
-}
-
-TEST_F(ScrollTranslationTest, TiltCountAndDirectionFollowTheCharactersPerNotch) {
-  const struct {
-    std::optional<std::uint32_t> chars;
-    std::int16_t delta;
-    std::size_t count;
-    WParam command;
-  } cases[] = {
-      {3, 120, 3, kSbLineRight},  // a positive delta tilts right
-      {3, -240, 6, kSbLineLeft},
-      {5, 120, 5, kSbLineRight},
-      {std::nullopt, 120, 3, kSbLineRight},  // setting unreadable: 3 characters
-      {0, 120, 0, kSbLineRight},
-      {3, 40, 1, kSbLineRight},
-      {3, 1200, 20, kSbLineRight},                         // 30, capped like lines
-      {platform::kWheelPageScroll, -120, 20, kSbLineLeft},  // no page mode sideways: just capped
-  };
-  desk.windows.State(grid).style = kWsHScroll;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    ForgetEarlierTurns();
-    desk.ResetObservations();
-    desk.wheel.chars = cases[i].chars;
-    desk.wheel.lines = 7;  // the vertical setting plays no part
-    EXPECT_EQ(Translation::handled, TranslateToScroll(Tilt(cases[i].delta), grid)) << "case " << i;
-    const auto posts = desk.log.Posts();
-    ASSERT_EQ(cases[i].count, posts.size()) << "case " << i;
-    for (const sim::LoggedMessage& post : posts) {
-      EXPECT_EQ(platform::kWmHScroll, post.message);
-      EXPECT_EQ(cases[i].command, post.wParam) << "case " << i;
-    }
   }
 }
 

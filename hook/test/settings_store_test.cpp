@@ -1,4 +1,3 @@
-#include <iterator>
 #include <string>
 
 #include "hook_test_fixture.h"
@@ -107,24 +106,25 @@ TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) 
 
 TEST_F(SettingsStoreTest, ProgramIsExcludedByItsPathOrFileNameInAnyCaseWhateverTheData) {
   struct Case {
+    const char* what;
     const char16_t* valueName;
     std::uint32_t type;
     bool active;
   };
   const Case cases[] = {
-      {u"c:\\program files\\sample\\SAMPLE.EXE", platform::kRegDword, false},
-      {u"Sample.Exe", platform::kRegDword, false},
-      {u"sample.exe", platform::kRegSz, false},
-      {u"other.exe", platform::kRegDword, true},
-      {u"C:\\Program Files\\Sample", platform::kRegDword, true},
+      {"the full path, in another case", u"c:\\program files\\sample\\SAMPLE.EXE", platform::kRegDword, false},
+      {"the file name, in another case", u"Sample.Exe", platform::kRegDword, false},
+      {"the file name, as a string", u"sample.exe", platform::kRegSz, false},
+      {"another program", u"other.exe", platform::kRegDword, true},
+      {"the program's folder", u"C:\\Program Files\\Sample", platform::kRegDword, true},
   };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     RestartProcess();
     desk.registry.CreateKey(sim::Registry::SettingsPath(kExcludeApplicationsSubkey)).values.clear();
     desk.registry.SetValue(sim::Registry::SettingsPath(kExcludeApplicationsSubkey), c.valueName, c.type, {1, 2, 3});
-    EXPECT_EQ(c.active, LoadSettingsOnce()) << "case " << i;
-    EXPECT_EQ(c.active, processSettings.processActive) << "case " << i;
+    EXPECT_EQ(c.active, LoadSettingsOnce());
+    EXPECT_EQ(c.active, processSettings.processActive);
   }
 }
 
