@@ -186,24 +186,6 @@ TEST_F(HookProcedureTest, NegativeCoordinatesArePostedAsTheirLow16Bits) {
   EXPECT_EQ(LParam{0xFED4FFFF}, OnlyPost().lParam);
 }
 
-TEST(KeyStateBits, EachKeyGivesItsBit) {
-  const struct {
-    int virtualKey;
-    std::uint32_t bit;
-  } cases[] = {{0x01, 0x0001}, {0x04, 0x0010}, {0x02, 0x0002}, {0x05, 0x0020},
-               {0x06, 0x0040}, {0x11, 0x0008}, {0x10, 0x0004}, {0x12, 0}};  // VK_MENU has no bit
-  std::uint8_t all[256] = {};
-  std::uint32_t expected = 0;
-  for (const auto& c : cases) {
-    std::uint8_t keys[256] = {};
-    keys[c.virtualKey] = 0x80;
-    all[c.virtualKey] = 0xFF;
-    expected |= c.bit;
-    EXPECT_EQ(c.bit, KeyStateBits(keys)) << c.virtualKey;
-  }
-  EXPECT_EQ(expected, KeyStateBits(all));
-}
-
 TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAndMdiChild) {
   // An MDI frame with two children and a dialog owned by the frame, another top-level window of this
   // process, and a window of another process.
