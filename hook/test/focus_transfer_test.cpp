@@ -33,7 +33,7 @@ class FocusTransferTest : public HookTest {
     UseSettingsKey();
     dialog = TopLevel(u"#32770");
     edit = desk.windows.Create({.className = u"Edit", .parent = dialog, .style = kWsVScroll | platform::kEsMultiline,
-                        .procedure = &sim::EditProc});
+                                .procedure = &sim::EditProc});
     desk.windows.State(edit).selectionStart = 2;
     desk.windows.State(edit).selectionEnd = 5;
     button = Child(dialog, u"Button");
@@ -201,7 +201,7 @@ TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMove
   // A control of this thread inside a dialog whose thread may be hung or busy.
   const Window foreignDialog = desk.windows.Create({.className = u"#32770", .threadId = 77});
   const Window field = desk.windows.Create({.className = u"Edit", .parent = foreignDialog,
-                                     .style = kWsVScroll | platform::kEsMultiline, .procedure = &sim::EditProc});
+                                            .style = kWsVScroll | platform::kEsMultiline, .procedure = &sim::EditProc});
   desk.windows.State(field).selectionStart = 2;
   desk.windows.State(field).selectionEnd = 5;
   desk.input.Click(foreignDialog);

@@ -43,7 +43,7 @@ class ScrollTranslationTest : public HookTest {
   Window Bar(Window parent, Rect rect, std::uint32_t style, bool enabled = true, bool visible = true,
              std::u16string className = u"ScrollBar") {
     return desk.windows.Create({.className = std::move(className), .parent = parent, .style = style, .rect = rect,
-                        .enabled = enabled, .visible = visible});
+                                .enabled = enabled, .visible = visible});
   }
 
   Window frame;

@@ -35,9 +35,9 @@ class WheelRoutingTest : public HookTest {
     editorEdit = Child(editor, u"Edit");
     viewer = desk.windows.Create({.className = u"ViewerFrame", .processId = kViewerProcess, .threadId = kViewerThread});
     viewerPane = desk.windows.Create({.className = u"ViewerPane", .parent = viewer, .style = kWsVScroll,
-                              .processId = kViewerProcess, .threadId = kViewerThread});
+                                      .processId = kViewerProcess, .threadId = kViewerThread});
     viewerText = desk.windows.Create({.className = u"ViewerText", .parent = viewerPane, .processId = kViewerProcess,
-                              .threadId = kViewerThread});
+                                      .threadId = kViewerThread});
     viewerEdit = desk.windows.Create(
         {.className = u"Edit", .parent = viewer, .processId = kViewerProcess, .threadId = kViewerThread});
     desk.input.Click(editorEdit);
@@ -156,7 +156,7 @@ TEST_F(WheelRoutingTest, EachDecisionReachesTheSameWindowUnderEveryRouting) {
 
 TEST_F(WheelRoutingTest, HybridRoutingFollowsThePointerOnlyOverStoreApps) {
   const Window app = desk.windows.Create({.className = u"ApplicationFrameWindow", .processId = kViewerProcess,
-                                  .threadId = kViewerThread});
+                                          .threadId = kViewerThread});
   const Window content = desk.windows.Create({.className = u"Windows.UI.Core.CoreWindow", .parent = app,
                                               .processId = kViewerProcess, .threadId = kViewerThread});
   desk.input.Click(editorEdit);
@@ -193,7 +193,7 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         // (which is how an elevated window can share the editor's input, through a hosted control).
         const bool elevated = failure == Failure::elevatedTarget;
         const Window pane = desk.windows.Create({.className = u"GridPane", .parent = editor, .style = kWsVScroll,
-                                         .processId = elevated ? kViewerProcess : 0});
+                                                 .processId = elevated ? kViewerProcess : 0});
         const Window text = Child(pane, u"GridText");
         if (translated) desk.registry.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
         RestartProcess();
