@@ -15,6 +15,8 @@ ThreadInput& ThreadInputs::Of(std::uint32_t thread) {
   return threads_.back().second;
 }
 
+ThreadInput& ThreadInputs::Calling() { return Of(desk_.processes.threadId); }
+
 void ThreadInputs::Click(Window w) {
   const WindowState* state = desk_.windows.Find(w);
   if (state == nullptr) return;
@@ -72,8 +74,6 @@ void ThreadInputs::MoveForegroundTo(Window top) {
   }
   foreground = top;
 }
-
-ThreadInput& ThreadInputs::Calling() { return Of(desk_.processes.threadId); }
 
 void ThreadInputs::Forget(Window w) {
   for (auto& [thread, input] : threads_) {
