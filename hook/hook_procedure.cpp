@@ -41,7 +41,6 @@ void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focu
 platform::ThreadInput ReadThreadInput();
 bool IsCandidate(WindowClass& w);
 Ancestry AncestryOf(platform::Window candidate);
-std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
 
 }  // namespace
@@ -91,6 +90,14 @@ WheelTarget FindWheelTarget(platform::Point pt) {
     return found;
   }
   return found;
+}
+
+std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]) {
+  std::uint32_t bits = 0;
+  for (const KeyBit& key : kKeyBits) {
+    if (keys[key.virtualKey] & kKeyDown) bits |= key.mkBit;
+  }
+  return bits;
 }
 
 namespace {
@@ -203,14 +210,6 @@ Ancestry AncestryOf(platform::Window candidate) {
     if (WindowMatches(ModernInputSiteClasses, ancestor)) return Ancestry::inModernHost;
   }
   return Ancestry::plain;
-}
-
-std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]) {
-  std::uint32_t bits = 0;
-  for (const KeyBit& key : kKeyBits) {
-    if (keys[key.virtualKey] & kKeyDown) bits |= key.mkBit;
-  }
-  return bits;
 }
 
 // MAKEWPARAM / MAKELPARAM: two 16-bit halves of a zero-extended 32-bit word.

@@ -1,6 +1,8 @@
 // The wheel hook procedure and the target search it runs for every wheel message.
 #pragma once
 
+#include <cstdint>
+
 #include "class_list.h"
 #include "library_entry.h"
 #include "platform.h"
@@ -18,5 +20,6 @@ struct WheelTarget {
 };
 
 WheelTarget FindWheelTarget(platform::Point pt);
+std::uint32_t KeyStateBits(const std::uint8_t (&keys)[256]);
 
 }  // namespace vorlix::hook
