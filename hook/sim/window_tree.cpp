@@ -55,6 +55,10 @@ void WindowTree::Destroy(Window w) {
   if (w == desktop_ || Find(w) == nullptr) return;
   const std::vector<Window> children = State(w).children;
   for (const Window child : children) Destroy(child);
+  // The windows it owns go with it: no window is left whose owner is gone.
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    if (!windows_[i].destroyed && windows_[i].parent == kNoWindow && windows_[i].owner == w) Destroy(HandleOf(i));
+  }
   const Window parent = State(w).parent;
   std::vector<Window>& siblings = State(parent != kNoWindow ? parent : desktop_).children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());

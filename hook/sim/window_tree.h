@@ -64,8 +64,8 @@ class WindowTree {
 
   // ---- Scenario input
   Window Create(const NewWindow& window);
-  // Destroys w and its children: their handles answer no query and take no post any more, and they
-  // are nobody's focus any more.
+  // Destroys w with its children and the windows it owns: their handles answer no query and take no
+  // post any more, and they are nobody's focus any more.
   void Destroy(Window w);
   Window underCursor = kNoWindow;  // what WindowFromPoint answers, wherever the point
   bool refuseProcedureChange = false;
