@@ -36,6 +36,15 @@ test_work_folder() {
   at_exit rm -rf "$work"
 }
 
+children_of() {  # children_of PID: the processes PID started that still run
+  local dir stat parent
+  for dir in /proc/[0-9]*; do
+    { read -r stat <"$dir/stat"; } 2>/dev/null || continue
+    read -r _ parent _ <<<"${stat##*) }"
+    [ "$parent" = "$1" ] && echo "${dir#/proc/}"
+  done
+}
+
 # The watchdog ends the script's own child processes first: bash runs its TERM trap only once the
 # command it waits for has returned, and that command may be the one that hangs.
 test_deadline() {
@@ -50,7 +59,7 @@ test_deadline() {
     sleeper=$!
     wait "$sleeper"
     echo "$(basename "$0"): still running after $after s of the test's $timeout s: ending it"
-    for child in $(ps -o pid= --ppid "$script"); do
+    for child in $(children_of "$script"); do
       [ "$child" = "$BASHPID" ] || kill -TERM "$child" 2>/dev/null
     done
     kill -TERM "$script"

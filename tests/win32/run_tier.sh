@@ -13,20 +13,38 @@ set -uo pipefail
 run=${1:?usage: run_tier.sh RUN_DIR [CASE...]}
 shift
 tier=$run/tier
-# Wine's and the scripts' own temporary files go with the run's folder.
+# Wine's and the scripts' own temporary files go with the run's folder; so would the menu entries
+# of what the cases install, but Wine's menu builder stays off.
 export PATH=$tier:/usr/sbin:/usr/bin:/sbin:/bin HOME=$run/home TMPDIR=$run/tmp
 export WINEDEBUG=-all WINEPREFIX=$run/prefix64 WINESERVER=/usr/lib/wine/wineserver64
+export WINEDLLOVERRIDES=winemenubuilder.exe=d
 # Far above the numbers xvfb-run -a gives the host's tests (99 up): X's socket names are shared
 # with the host.
 readonly first_display=1327 displays_tried=20
 readonly all_cases=(hook_exports wheel companion installer64 installer32_refused packages32)
 
-xvfb_pid=""
+xvfb_pid="" case_pid=""
+# descendants PID: every process below PID, the deepest first (the chroot has no ps)
+descendants() {
+  local dir stat parent
+  for dir in /proc/[0-9]*; do
+    { read -r stat <"$dir/stat"; } 2>/dev/null || continue
+    read -r _ parent _ <<<"${stat##*) }"
+    [ "$parent" = "$1" ] && { descendants "${dir#/proc/}"; echo "${dir#/proc/}"; }
+  done
+}
 end_run() {
-  # Every prefix's processes, then the X server: each by what this run started.
-  local prefix
+  # A case cut short (Ctrl-C, a kill) first, with what it started, then every prefix's processes
+  # and servers, then the X server: each by what this run started.
+  local prefix pid
+  if [ -n "$case_pid" ]; then
+    for pid in $(descendants "$case_pid") "$case_pid"; do kill -TERM "$pid" 2>/dev/null; done
+    wait "$case_pid" 2>/dev/null
+  fi
   for prefix in "$run"/prefix*; do
-    [ -d "$prefix" ] && WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
+    [ -d "$prefix" ] || continue
+    WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
+    WINEPREFIX=$prefix "$WINESERVER" -w >/dev/null 2>&1
   done
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
@@ -85,7 +103,14 @@ passed=0 failed=0
 for name in "${cases[@]}"; do
   log=$run/logs/$name.log
   started=$SECONDS
-  if ("case_$name") >"$log" 2>&1; then
+  # In the background, waited for: a signal to this script is then handled at once, not only once
+  # the case has ended by itself.
+  ("case_$name") >"$log" 2>&1 &
+  case_pid=$!
+  wait "$case_pid"
+  status=$?
+  case_pid=""
+  if [ $status -eq 0 ]; then
     passed=$((passed + 1))
     echo "win32 tier: PASS $name ($((SECONDS - started)) s)"
   else
