@@ -15,9 +15,13 @@ tier=$run/tier
 # Wine's and the scripts' own temporary files go with the run's folder.
 export PATH=$tier:/usr/sbin:/usr/bin:/sbin:/bin HOME=$run/home TMPDIR=$run/tmp
 export WINEDEBUG=-all WINEPREFIX=$run/prefix WINESERVER=/usr/lib/wine/wineserver64
+export WINEDLLOVERRIDES=winemenubuilder.exe=d  # no menu entries for what the cases install
 readonly all_cases=(hook_exports companion_start wheel finder config pkrverchk package)
 
-end_run() { [ -d "$WINEPREFIX" ] && "$WINESERVER" -k >/dev/null 2>&1; }
+end_run() {
+  declare -F end_cut_short_case >/dev/null && end_cut_short_case
+  [ -d "$WINEPREFIX" ] && "$WINESERVER" -k >/dev/null 2>&1
+}
 trap end_run EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM

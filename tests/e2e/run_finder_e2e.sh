@@ -12,10 +12,7 @@ bin=$(cd "$bin" && pwd)
 e2e_name="finder e2e"
 source "$(dirname "$0")/e2e_common.sh"
 e2e_check_machine wine xdotool
-
-work=$bin/finder_run
-rm -rf "$work"
-mkdir -p "$work"
+e2e_start finder-e2e
 fixture_log=$work/fixture.log
 driver_log=$work/driver.log
 readonly wait_s=30
@@ -53,10 +50,13 @@ fixture_pid="" driver_pid=""
 cleanup() {
   xdotool keyup shift ctrl 2>/dev/null
   xdotool mouseup 1 2>/dev/null
-  [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null
-  [ -n "$fixture_pid" ] && kill "$fixture_pid" 2>/dev/null
+  local pid
+  for pid in $driver_pid $fixture_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
 }
-trap cleanup EXIT
+at_exit cleanup
 
 xdotool mousemove $park_x $park_y
 wine "$bin/wheel_fixture.exe" "$(windows_path "$fixture_log")" >/dev/null 2>&1 &

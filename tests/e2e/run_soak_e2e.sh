@@ -13,24 +13,20 @@ bin=$(cd "$bin" && pwd)
 e2e_name=soak
 source "$(dirname "$0")/e2e_common.sh"
 e2e_check_machine wine
-
-work=$bin/soak_run
-rm -rf "$work"
-mkdir -p "$work"
+e2e_start soak-e2e
 readonly wheel_lines=2  # not Wine's default of 3: a translated turn shows that the setting was read
 readonly wheel_chars=4  # nor for the characters of a tilt
 
 # The end-to-end settings: focus transfer on, class rules "never" and "translate" for the fixture.
 write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" || { echo "soak: reg import failed"; exit 1; }
 
-service_running=0
+service_running=1
 cleanup() {
   [ $service_running = 1 ] && wine "$bin/service_ctl.exe" stop >/dev/null 2>&1
 }
-trap cleanup EXIT
+at_exit cleanup
 
 wine "$bin/service_ctl.exe" start || { echo "soak: the wheel service did not start"; exit 1; }
-service_running=1
 
 # The driver's output has CR line ends; strip them for a readable test log.
 wine "$bin/soak_driver.exe" "$(windows_path "$work/fixture.log")" $turns | tr -d '\r'

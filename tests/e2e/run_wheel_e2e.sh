@@ -18,10 +18,7 @@ bin=$(cd "$bin" && pwd)
 e2e_name=e2e
 source "$(dirname "$0")/e2e_common.sh"
 e2e_check_machine wine xdotool
-
-work=$bin/run
-rm -rf "$work"
-mkdir -p "$work"
+e2e_start wheel-e2e
 log=$work/fixture.log
 readonly wheel_lines=5          # lines per notch set for the fixture: not Wine's default of 3
 readonly wheel_chars=4          # characters per tilt of the horizontal wheel: not the default of 3
@@ -267,10 +264,13 @@ check_fine_translate() {  # four SendInput turns of 30 (a quarter notch) over a 
 
 service_running=0
 cleanup() {
-  [ -n "$fixture_pid" ] && kill "$fixture_pid" 2>/dev/null
+  if [ -n "$fixture_pid" ]; then
+    kill "$fixture_pid" 2>/dev/null
+    wait "$fixture_pid" 2>/dev/null
+  fi
   [ $service_running = 1 ] && wine "$bin/service_ctl.exe" stop >/dev/null 2>&1
 }
-trap cleanup EXIT
+at_exit cleanup
 
 #        case          TF RW EX HW window          input turns
 cases=(
@@ -302,8 +302,7 @@ run_cases() {
 
 if [ "${E2E_SERVICE:-}" = external ]; then
   run_cases hook
-elif run_cases plain; wine "$bin/service_ctl.exe" start; then
-  service_running=1
+elif run_cases plain; service_running=1; wine "$bin/service_ctl.exe" start; then
   run_cases hook
   if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
 else

@@ -2,8 +2,9 @@
 // does: by command line, and through the hook library's quit event and GetProcessID. It expects
 // vorlix_run.exe and vorlix_hook.dll beside it.
 //   service_ctl start    start the service, wait until its hook is installed; exit 0 when it is
+//                        (a service that does not get there is ended again)
 //   service_ctl stop     signal the quit event, wait for the service's end; exit 0 when it ended
-//                        with code 0
+//                        with code 0 (one that does not end in time is ended all the same)
 #include <windows.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@ using vorlix::win::UniqueProcess;
 
 constexpr DWORD kStartUpWaitMs = 5000;
 constexpr DWORD kStopWaitMs = 20000;
+constexpr UINT kEndedByUs = 1;
 
 // Wine buffers a piped stdout fully: every line is flushed, or a failing run would say nothing.
 void Say(const std::string& text) {
@@ -53,7 +55,12 @@ int Start(const HookLibrary& library) {
     Say("vorlix_run.exe ended at once with code " + std::to_string(code));
     return 1;
   }
-  if (library.GetProcessID() != info.dwProcessId) return Fail("the service has not installed its hook");
+  if (library.GetProcessID() != info.dwProcessId) {
+    // A half-started service would outlive the test that started it.
+    TerminateProcess(process.get(), kEndedByUs);
+    WaitForSingleObject(process.get(), kStopWaitMs);
+    return Fail("the service has not installed its hook (it was ended)");
+  }
   Say("service " + std::to_string(info.dwProcessId) + " runs");
   return 0;
 }
@@ -62,10 +69,15 @@ int Stop(const HookLibrary& library) {
   bool existed = false;
   UniqueEvent quit(library.GetQuitEventHandle(&existed));
   if (!existed) return Fail("the service does not run");
-  UniqueProcess process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, library.GetProcessID()));
+  UniqueProcess process(
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, library.GetProcessID()));
   SetEvent(quit.get());
   if (!process) return Fail("the service process cannot be opened");
-  if (WaitForSingleObject(process.get(), kStopWaitMs) != WAIT_OBJECT_0) return Fail("the service did not stop");
+  if (WaitForSingleObject(process.get(), kStopWaitMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.get(), kEndedByUs);
+    WaitForSingleObject(process.get(), kStopWaitMs);
+    return Fail("the service did not stop (it was ended)");
+  }
   DWORD code = 1;
   GetExitCodeProcess(process.get(), &code);
   Say("service ended with code " + std::to_string(code));

@@ -276,6 +276,12 @@ class Soak {
 
   int Run(const std::wstring& logPath) {
     DeleteFileW(logPath.c_str());
+    // Under Wine, a process whose first window-system call is SetCursorPos can find the cursor held
+    // at 0,0 when other programs already run in the session (a program that waits, a wineserver
+    // started anew): once the process has asked for the screen's size, SetCursorPos moves it.
+    if (GetSystemMetrics(SM_CXVIRTUALSCREEN) <= kParkX || GetSystemMetrics(SM_CYVIRTUALSCREEN) <= kParkY) {
+      return Fail("the screen is too small for the place off the fixture");
+    }
     // The pointer may still be where an earlier test left it, over the place of the new fixture's
     // sentinel: the fixture would end as soon as that window sees it.
     if (!SettleCursorAt(Point{kParkX, kParkY})) return Fail("the cursor does not stay off the fixture");

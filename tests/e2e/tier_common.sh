@@ -63,14 +63,22 @@ boot_prefix() {
 
 # run_cases TIER LOGS CASE...: each case_NAME in a subshell of its own, its output in LOGS/NAME.log,
 # with "TIER tier: PASS NAME (N s)" or FAIL and the output; the counts in `passed` and `failed`.
+# Each case runs in the background and is waited for, so a signal to the tier is handled at once,
+# not only once the case has ended by itself; end_cut_short_case then ends what the case started.
+case_pid=""
 run_cases() {
-  local tier_name=$1 logs=$2 name log started
+  local tier_name=$1 logs=$2 name log started status
   shift 2
   passed=0 failed=0
   for name in "$@"; do
     log=$logs/$name.log
     started=$SECONDS
-    if ("case_$name") >"$log" 2>&1; then
+    ("case_$name") >"$log" 2>&1 &
+    case_pid=$!
+    wait "$case_pid"
+    status=$?
+    case_pid=""
+    if [ $status -eq 0 ]; then
       passed=$((passed + 1))
       echo "$tier_name tier: PASS $name ($((SECONDS - started)) s)"
     else
@@ -79,4 +87,23 @@ run_cases() {
       sed 's/^/    /' "$log"
     fi
   done
+}
+
+# descendants PID: every process below PID, the deepest first (the chroots have no ps)
+descendants() {
+  local dir stat parent
+  for dir in /proc/[0-9]*; do
+    { read -r stat <"$dir/stat"; } 2>/dev/null || continue
+    read -r _ parent _ <<<"${stat##*) }"
+    [ "$parent" = "$1" ] && { descendants "${dir#/proc/}"; echo "${dir#/proc/}"; }
+  done
+}
+
+# end_cut_short_case: the case still running when the tier is interrupted, with what it started
+end_cut_short_case() {
+  local pid
+  [ -n "$case_pid" ] || return 0
+  for pid in $(descendants "$case_pid") "$case_pid"; do kill -TERM "$pid" 2>/dev/null; done
+  wait "$case_pid" 2>/dev/null
+  case_pid=""
 }

@@ -14,9 +14,11 @@ set -uo pipefail
 run=${1:?usage: run_tier.sh RUN_DIR [CASE...]}
 shift
 tier=$run/tier
-# Wine's and the scripts' own temporary files go with the run's folder.
+# Wine's and the scripts' own temporary files go with the run's folder; so would the menu entries
+# of what the cases install, but Wine's menu builder stays off.
 export PATH=$tier:/usr/sbin:/usr/bin:/sbin:/bin HOME=$run/home TMPDIR=$run/tmp
 export WINEDEBUG=-all WINEPREFIX=$run/prefix64 WINESERVER=/usr/lib/wine/wineserver64
+export WINEDLLOVERRIDES=winemenubuilder.exe=d
 # Far above the numbers xvfb-run -a gives the host's tests (99 up): X's socket names are shared
 # with the host.
 readonly first_display=1327 displays_tried=20
@@ -27,10 +29,14 @@ readonly all_cases
 
 xvfb_pid=""
 end_run() {
-  # Every prefix's processes, then the X server: each by what this run started.
+  # A case cut short (Ctrl-C, a kill) first, with what it started, then every prefix's processes
+  # and servers, then the X server: each by what this run started.
   local prefix
+  declare -F end_cut_short_case >/dev/null && end_cut_short_case
   for prefix in "$run"/prefix*; do
-    [ -d "$prefix" ] && WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
+    [ -d "$prefix" ] || continue
+    WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
+    WINEPREFIX=$prefix "$WINESERVER" -w >/dev/null 2>&1
   done
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the winget and Scoop manifests that write-manifests gives for the built packages.
 
-Usage: check_manifests.py WRITE_MANIFESTS PACKAGE_DIR VERSION WORK_DIR
+Usage: check_manifests.py WRITE_MANIFESTS PACKAGE_DIR VERSION
 
-The packages are copied into WORK_DIR, the manifests written there twice (without a release base
+The packages are copied into a temporary folder of the run's own (removed at the end), the
+manifests written there twice (without a release base
 address and with one), and each is checked: required fields and their formats, one entry per
 package present with that file's SHA-256 and address, and the Uninstall names that the installer
 writes. The winget files are read by a line parser for the fields they hold: a mapping of plain
@@ -16,8 +17,10 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import zipfile
 
 BASE = "https://downloads.example.org/vorlix/v1"
@@ -35,12 +38,17 @@ def check(condition, message):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    write_manifests, package_dir, version, work = argv[1:]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
+    write_manifests, package_dir, version = argv[1:]
+    # Ended from outside, the temporary folder goes too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    with tempfile.TemporaryDirectory(prefix="vorlix-manifests.") as work:
+        return check_manifests(write_manifests, package_dir, version, work)
+
+
+def check_manifests(write_manifests, package_dir, version, work):
     packages = {}
     for arch in WINGET_ARCH:
         for kind, name in (("setup", "Vorlix-%s-%s-setup.exe"), ("zip", "Vorlix-%s-%s.zip")):

@@ -22,17 +22,26 @@
 #      the service serving, and "/stop" ends both;
 #   6. what Scoop does on removal and update, in a fresh copy of the zip: "vorlix_run.exe /release"
 #      ends its service while a program holds its library, and the folder can then be deleted.
-# Needs WINEPREFIX with a running wineserver (scripts/wine-session) and unzip.
+# Needs WINEPREFIX with a running wineserver (scripts/wine-session) and unzip. It leaves the prefix
+# as it found it (package_cleanup.sh), whatever happens.
 set -uo pipefail
 
-setup=${1:?usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE STAND_IN_RUN STAND_IN_HOOK}
-zip=${2:?} probe=${3:?} holder=${4:?} stand_in_run=${5:?} stand_in_hook=${6:?}
+usage="usage: run_package_test.sh SETUP_EXE ZIP QUIT_EVENT_PROBE_EXE LIBRARY_HOLDER_EXE STAND_IN_RUN STAND_IN_HOOK FOLDER_PROCESSES_EXE"
+setup=${1:?$usage}
+zip=${2:?} probe=${3:?} holder=${4:?} stand_in_run=${5:?} stand_in_hook=${6:?} folder_processes=${7:?}
 for need in wine winepath unzip python3; do
   command -v "$need" >/dev/null || { echo "package: $need is not installed"; exit 1; }
 done
 [ -n "${WINEPREFIX:-}" ] || { echo "package: no WINEPREFIX (run under scripts/wine-session)"; exit 1; }
 [ -f "$setup" ] && [ -f "$zip" ] || { echo "package: build the packages first (target vorlix_package)"; exit 1; }
 export WINEDEBUG=-all
+here=$(dirname "$0")
+source "$here/../../shell/test_cleanup.sh"
+source "$here/../../shell/registry_undo.sh"
+source "$here/package_cleanup.sh"
+# Kept back from the test's timeout for the exit actions: a stop, an uninstallation and its end.
+test_deadline 100
+test_work_folder package
 
 readonly service_wait_s=30 uninstall_wait_s=60 holder_wait_s=30
 readonly run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -55,10 +64,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-work=$(dirname "$probe")/package_run
-rm -rf "$work"
-mkdir -p "$work"
-
 # The zip comes first: its vorlix_run.exe /stop also ends whatever service a failed step leaves.
 unzip -q "$zip" -d "$work/unzipped" || { echo "package: cannot unpack $zip"; exit 1; }
 unzipped=$(echo "$work"/unzipped/Vorlix-*)
@@ -80,18 +85,23 @@ reg_value() {
 }
 reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 
-settings_existed=0
-reg_key_exists "$settings_key" && settings_existed=1
+profile_win=$(win_var USERPROFILE)
+profile=$(unix_path "$profile_win")
+[ -n "$profile" ] || { echo "package: cannot find the prefix's user folder"; exit 1; }
+package_undo_start "$(dirname "$instdir")" "$menu" "$(unix_path "$(win_var TEMP)\\VorlixSetAside")" \
+  "$profile/VorlixLinkOut" "$profile/VorlixUserFolder"
+at_exit end_processes_from "$instdir_win"
+at_exit end_processes_from "$(win_path "$work")"
 cleanup() {
   release_holders
   wine "$unzipped/vorlix_run.exe" /stop >/dev/null 2>&1
   if [ -f "$instdir/uninstall.exe" ]; then
     wine "$instdir/uninstall.exe" /S >/dev/null 2>&1
-    sleep 2
+    local deadline=$((SECONDS + uninstall_wait_s))
+    while [ $SECONDS -lt $deadline ] && [ -d "$instdir" ]; do sleep 0.5; done
   fi
-  [ $settings_existed = 1 ] || wine reg delete "$settings_key" /f >/dev/null 2>&1
 }
-trap cleanup EXIT
+at_exit cleanup
 
 # hold_library NAME LIBRARY_WINDOWS_PATH: a program (library_holder) loads the hook library and
 # keeps it, as a hooked program keeps the library of the version it met.
@@ -174,8 +184,6 @@ expect_no_service() {
 # elsewhere; "." and ".." parts too. A link inside the profile that leads out (Wine follows a Unix
 # symbolic link as Windows follows a junction, and cannot make a junction itself) is refused once
 # the folder is created, and what was created is removed again.
-profile_win=$(win_var USERPROFILE)
-profile=$(unix_path "$profile_win")
 outside=$work/outside
 mkdir -p "$outside"
 ln -sfn "$outside" "$profile/VorlixLinkOut"

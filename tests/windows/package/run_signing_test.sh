@@ -10,10 +10,11 @@
 #      writes part of its output and fails): sign-file fails, leaves the file as it was and no
 #      FILE.signing beside it.
 # Needs WINEPREFIX with a running wineserver (scripts/wine-session), osslsigncode, openssl, unzip.
+# It leaves the prefix and the build folder as it found them (package_cleanup.sh), whatever happens.
 set -uo pipefail
 
-make_packages=${1:?usage: run_signing_test.sh MAKE_PACKAGES BUILD_DIR VERSION UNSIGNED_SETUP UNSIGNED_ZIP}
-build=${2:?} version=${3:?} unsigned_setup=${4:?} unsigned_zip=${5:?}
+make_packages=${1:?usage: run_signing_test.sh MAKE_PACKAGES BUILD_DIR VERSION UNSIGNED_SETUP UNSIGNED_ZIP FOLDER_PROCESSES_EXE}
+build=${2:?} version=${3:?} unsigned_setup=${4:?} unsigned_zip=${5:?} folder_processes=${6:?}
 for need in wine winepath unzip openssl osslsigncode; do
   command -v "$need" >/dev/null || { echo "signing: $need is not installed"; exit 1; }
 done
@@ -28,9 +29,20 @@ fail() {
   failures=$((failures + 1))
 }
 
-work=$build/tests/windows/package/signing_run
-rm -rf "$work"
-mkdir -p "$work"
+here=$(dirname "$0")
+source "$here/../../shell/test_cleanup.sh"
+source "$here/../../shell/registry_undo.sh"
+source "$here/package_cleanup.sh"
+# Kept back from the test's timeout for the exit actions: an uninstallation and its end.
+test_deadline 90
+test_work_folder signing
+
+# Packing installs the build into a staging folder, and cmake --install writes down what it
+# installed in the build folder: the build's own record comes back afterwards.
+if [ -f "$build/install_manifest.txt" ]; then
+  cp -p "$build/install_manifest.txt" "$work/install_manifest.txt"
+  at_exit cp -p "$work/install_manifest.txt" "$build/install_manifest.txt"
+fi
 
 # signed FILE [CA]: osslsigncode's verdict; with CA, the chain must end at that certificate.
 signed() { osslsigncode verify ${2:+-CAfile "$2"} -in "$1" >"$work/verify.log" 2>&1; }
@@ -70,6 +82,17 @@ echo "signing: $checked files of the signed build verify"
 # --- 3. The uninstaller that the signed installer writes
 instdir_win="$(wine cmd /c echo '%USERPROFILE%' 2>/dev/null | tr -d '\r')\\VorlixSigningTest"
 instdir=$(winepath -u "$instdir_win" 2>/dev/null | tr -d '\r')
+menu=$(winepath -u "$(wine cmd /c echo '%APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs\\Vorlix" 2>/dev/null | tr -d '\r')
+[ -n "$instdir" ] && [ -n "$menu" ] || { echo "signing: cannot find the prefix's user folders"; exit 1; }
+package_undo_start "$instdir" "$menu"
+at_exit end_processes_from "$instdir_win"
+cleanup() {
+  [ -f "$instdir/uninstall.exe" ] || return 0
+  wine "$instdir/uninstall.exe" /S >/dev/null 2>&1
+  local deadline=$((SECONDS + uninstall_wait_s))
+  while [ $SECONDS -lt $deadline ] && [ -d "$instdir" ]; do sleep 0.5; done
+}
+at_exit cleanup
 wine "$setup" /S "/D=$instdir_win"
 status=$?
 [ $status -eq 0 ] || fail "the signed installer ended with status $status"
