@@ -7,7 +7,7 @@
 #include "mfc_generic_exception.h"
 #include "resource.h"
 #include "service_folder.h"
-#include "service_halves.h"
+#include "companion_status.h"
 #include "string_resource.h"
 #include "win_app.h"
 

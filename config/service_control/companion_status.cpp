@@ -1,4 +1,4 @@
-#include "service_halves.h"
+#include "companion_status.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "hook_exports.h"
 #include "resource.h"
-#include "service_halves.h"
+#include "companion_status.h"
 
 namespace {
 
