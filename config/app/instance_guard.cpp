@@ -48,10 +48,10 @@ CInstanceGuard::CInstanceGuard(LPCWSTR id, HWND window) {
 }
 
 void CInstanceGuard::MapSharedWindowCell(HWND window) {
-  m_hMapping.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedSize,
-                                        m_strMemName.c_str()));
-  m_bFirst = ::GetLastError() != ERROR_ALREADY_EXISTS;
+  bool existed = false;
+  m_hMapping = vorlix::win::UniqueMapping::CreateShared(m_strMemName.c_str(), kSharedSize, &existed);
   if (!m_hMapping) throw MfcGenericException(IDS_ERR_CREATE_MAPPING);
+  m_bFirst = !existed;
 
   // Later instances only read the first one's window: they can never overwrite it.
   const DWORD access = m_bFirst ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ;

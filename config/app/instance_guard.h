@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sync_objects.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 class CInstanceGuard {

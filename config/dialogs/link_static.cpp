@@ -42,7 +42,7 @@ void CLinkStatic::UnderlineFont() {
   if (font == nullptr) return;
   LOGFONTW description{};
   if (::GetObjectW(font, sizeof(description), &description) == 0) return;
-  m_nFontDpi = WindowDpi(m_hWnd);
+  m_nFontDpi = vorlix::win::WindowDpi(m_hWnd);
   UseUnderlinedCopyOf(description);
 }
 
@@ -78,7 +78,7 @@ LRESULT CLinkStatic::OnSetFont(WPARAM font, LPARAM redraw) {
       ::GetObjectW(given, sizeof(description), &description) == 0) {
     return Default();
   }
-  m_nFontDpi = WindowDpi(m_hWnd);
+  m_nFontDpi = vorlix::win::WindowDpi(m_hWnd);
   UseUnderlinedCopyOf(description);
   if (redraw != 0) ::InvalidateRect(m_hWnd, nullptr, TRUE);
   return 0;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "kernel_objects.h"
 #include "resource.h"
 #include "string_resource.h"
 #include "unique_handle.h"
@@ -117,7 +118,8 @@ CString CWindowFinder::GetTargetName(bool shift, bool ctrl) const {
   if (!::IsWindow(m_hWndTarget) || ::GetClassNameW(m_hWndTarget, className, kClassNameChars) == 0) return name;
   name = className;
   if (!shift && !ctrl) return name;
-  const vorlix::win::UniqueProcess process(::OpenProcess(kProcessQueryAccess, FALSE, ProcessOf(m_hWndTarget)));
+  const vorlix::win::UniqueProcess process =
+      vorlix::win::UniqueProcess::Open(ProcessOf(m_hWndTarget), kProcessQueryAccess);
   if (!process) return name;
   // The form the hook library matches only inside that program: "<program>\class".
   if (CString program; GetProcessModuleName(process.get(), ctrl, program)) name = L"<" + program + L">\\" + name;

@@ -53,8 +53,8 @@ const MessageMapEntry CCfgPropertySheet::kMessageMap[] = {
 
 CCfgPropertySheet::CCfgPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
     : CPropertySheet(captionId, parent, selectPage),
-      m_hIconSmall(LoadIconAtDpi(IDR_MAINFRAME, kSmallIconSize, kBaseDpi)),
-      m_hIconLarge(LoadIconAtDpi(IDR_MAINFRAME, kLargeIconSize, kBaseDpi)) {
+      m_hIconSmall(LoadIconAtDpi(IDR_MAINFRAME, kSmallIconSize, vorlix::win::kBaseDpi)),
+      m_hIconLarge(LoadIconAtDpi(IDR_MAINFRAME, kLargeIconSize, vorlix::win::kBaseDpi)) {
   AddPage(&m_pageOptions);
   AddPage(&m_pageClasses);
   AddPage(&m_pagePrograms);

@@ -14,6 +14,7 @@
 #include "settings_schema.h"
 #include "string_resource.h"
 #include "wait_cursor.h"
+#include "wide_text.h"
 
 namespace {
 

@@ -1,13 +1,16 @@
 #include "programs_page.h"
 
 #include "add_program.h"
-#include "model_text.h"
 #include "resource.h"
 #include "settings_schema.h"
 #include "string_resource.h"
+#include "wide_text.h"
 #include "window_dc.h"
 
 namespace {
+
+using vorlix::win::ToUtf16;
+using vorlix::win::ToWide;
 
 const HelpIdPair kHelpIds[] = {
     {IDC_PROGRAM_LIST, 0x808303F2},
@@ -60,11 +63,11 @@ std::wstring CProgramsPage::GetCellText(std::size_t index, int column) const {
 void CProgramsPage::AddFromDialog() {
   CAddProgram dialog(IDS_TITLE_ADD, CString());
   if (dialog.DoModal() != IDOK) return;
-  AddEntry(ToModelText(dialog.m_strName));
+  AddEntry(ToUtf16(dialog.m_strName));
 }
 
 void CProgramsPage::EditFromDialog(std::size_t index) {
   CAddProgram dialog(IDS_TITLE_EDIT, ToWide(m_entries[index]));
   if (dialog.DoModal() != IDOK) return;
-  ChangeEntry(index, ToModelText(dialog.m_strName));
+  ChangeEntry(index, ToUtf16(dialog.m_strName));
 }

@@ -10,6 +10,7 @@
 #include "resource.h"
 #include "settings_reload.h"
 #include "settings_schema.h"
+#include "wide_text.h"
 
 namespace {
 

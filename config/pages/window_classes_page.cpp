@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "add_wnd_class.h"
-#include "model_text.h"
 #include "resource.h"
 #include "settings_schema.h"
 #include "string_resource.h"
+#include "wide_text.h"
 #include "window_dc.h"
 
 namespace {
+
+using vorlix::win::ToUtf16;
+using vorlix::win::ToWide;
 
 const HelpIdPair kHelpIds[] = {
     {IDC_WNDCLASS_LIST, 0x800903EC},
@@ -32,7 +35,7 @@ ListPageLayout WindowClassesLayout() {
 }
 
 vorlix::cfg::WndClassRule RuleFromDialog(const CAddWndClass& dialog) {
-  return {ToModelText(dialog.m_strClassName),
+  return {ToUtf16(dialog.m_strClassName),
           vorlix::cfg::PackRuleFlags(dialog.m_nWheelMode, dialog.m_bTranslate != 0, dialog.m_nFocusMode)};
 }
 
@@ -70,12 +73,12 @@ std::wstring CWindowClassesPage::GetCellText(std::size_t index, int column) cons
 }
 
 std::wstring CWindowClassesPage::FormatFlags(std::uint32_t flags) const {
-  const vorlix::cfg::Text always = ToModelText(m_strAlways);
-  const vorlix::cfg::Text ifScrollBar = ToModelText(m_strIfScrollBar);
-  const vorlix::cfg::Text never = ToModelText(m_strNever);
-  const vorlix::cfg::Text translate = ToModelText(m_strTranslate);
-  const vorlix::cfg::Text focus = ToModelText(LoadResourceString(IDS_WORD_FOCUS));
-  const vorlix::cfg::Text noFocus = ToModelText(LoadResourceString(IDS_WORD_NOFOCUS));
+  const vorlix::cfg::Text always = ToUtf16(m_strAlways);
+  const vorlix::cfg::Text ifScrollBar = ToUtf16(m_strIfScrollBar);
+  const vorlix::cfg::Text never = ToUtf16(m_strNever);
+  const vorlix::cfg::Text translate = ToUtf16(m_strTranslate);
+  const vorlix::cfg::Text focus = ToUtf16(LoadResourceString(IDS_WORD_FOCUS));
+  const vorlix::cfg::Text noFocus = ToUtf16(LoadResourceString(IDS_WORD_NOFOCUS));
   return ToWide(vorlix::cfg::FormatRuleFlags(flags, {always, ifScrollBar, never, translate, focus, noFocus}));
 }
 

@@ -4,15 +4,13 @@
 
 #include "hook_library.h"
 #include "machine_queries.h"
+#include "kernel_objects.h"
 #include "service_folder.h"
-#include "unique_handle.h"
 
 namespace {
 
 namespace exports = vorlix::hook::exports;
 using vorlix::hook::CompanionKind;
-
-constexpr DWORD kPollIntervalMs = 50;
 
 // What the service starts: the companions this installation carries and the system can run.
 std::vector<CompanionKind> InstalledCompanions() {
@@ -28,8 +26,8 @@ std::vector<CompanionKind> InstalledCompanions() {
 // A companion keeps its quit event, named for the service that started it, open exactly as long
 // as it runs; no other holder of any name counts.
 bool CompanionRuns(DWORD serviceProcessId, const CompanionKind& kind) {
-  return static_cast<bool>(vorlix::win::UniqueEvent(
-      ::OpenEventW(SYNCHRONIZE, FALSE, vorlix::hook::CompanionQuitEventName(serviceProcessId, kind).c_str())));
+  const std::wstring name = vorlix::hook::CompanionQuitEventName(serviceProcessId, kind);
+  return static_cast<bool>(vorlix::win::UniqueEvent::Open(name.c_str(), SYNCHRONIZE));
 }
 
 bool AllRun(DWORD serviceProcessId, const std::vector<CompanionKind>& companions) {
@@ -57,11 +55,11 @@ RunningCompanions CompanionsOf(DWORD serviceProcessId) {
 
 // The service takes its messages from the moment it hooks, so waiting for it to be idle does not
 // wait for its companions: they are watched here, by their own events.
-void AwaitCompanionOf(HANDLE service, DWORD serviceProcessId, DWORD timeoutMs) {
+void AwaitCompanionOf(const vorlix::win::UniqueProcess& service, DWORD serviceProcessId, DWORD timeoutMs) {
   const std::vector<CompanionKind> companions = InstalledCompanions();
   if (companions.empty()) return;
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  while (!AllRun(serviceProcessId, companions) && ::WaitForSingleObject(service, kPollIntervalMs) == WAIT_TIMEOUT &&
+  while (!AllRun(serviceProcessId, companions) && !service.Wait(exports::kPollIntervalMs) &&
          ::GetTickCount64() < deadline) {
   }
 }

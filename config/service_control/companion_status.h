@@ -1,10 +1,13 @@
-// The two halves of a 64-bit installation: the 64-bit service and, from x86\, the 32-bit one it
-// runs as its companion (an ARM64 installation has three: x64\ and x86\ beside the ARM64 one). The service starts and stops its companion itself, so Start, Stop, Apply's
-// restart and Restore defaults reach both through the one service they drive; what is left here is
-// telling the user when the 32-bit half is missing, and letting Start return with both up.
+// The companions' status. A 64-bit installation has two halves: the 64-bit service and, from x86\,
+// the 32-bit one it runs as its companion (an ARM64 installation has three: x64\ and x86\ beside
+// the ARM64 one). The service starts and stops its companions itself, so Start, Stop, Apply's
+// restart and Restore defaults reach them all through the one service they drive; what is left
+// here is telling the user when a companion is missing, and letting Start return with all up.
 #pragma once
 
 #include <windows.h>
+
+#include "kernel_objects.h"
 
 // True when this installation carries a 32-bit half and the service with this process id runs
 // without its companion. Meaningful only while that service runs; false while its id is unknown.
@@ -22,4 +25,4 @@ RunningCompanions CompanionsOf(DWORD serviceProcessId);
 
 // Waits, at most timeoutMs, until the service just started has its companion up, or has ended. At
 // once when this installation has no 32-bit half.
-void AwaitCompanionOf(HANDLE service, DWORD serviceProcessId, DWORD timeoutMs);
+void AwaitCompanionOf(const vorlix::win::UniqueProcess& service, DWORD serviceProcessId, DWORD timeoutMs);

@@ -3,23 +3,23 @@
 #include <array>
 #include <string>
 
+#include "companion_status.h"
 #include "hook_library.h"
+#include "message_pump.h"
 #include "mfc_generic_exception.h"
+#include "process_start.h"
 #include "resource.h"
 #include "service_folder.h"
-#include "companion_status.h"
 #include "string_resource.h"
+#include "system_function.h"
 #include "win_app.h"
 
 namespace {
 
 namespace exports = vorlix::hook::exports;
+using vorlix::win::StartedProcess;
 
 constexpr DWORD kStartupWaitMs = 5000;
-// Far beyond what a service takes to remove its hook and end, even on a loaded machine.
-constexpr DWORD kStopWaitMs = 10000;
-
-bool IsSignalled(HANDLE object) { return ::WaitForSingleObject(object, 0) == WAIT_OBJECT_0; }
 
 // Marks an operation as under way for as long as it runs, exceptions included.
 class BusyScope {
@@ -36,29 +36,17 @@ class BusyScope {
 // Mirrors the framework's private idle-kick message, which must not run while Stop waits.
 constexpr UINT WM_KICKIDLE = 0x036A;
 
-struct ServiceProcess {
-  vorlix::win::UniqueProcess process;
-  vorlix::win::UniqueKernelHandle thread;
-  DWORD id = 0;
-};
-
 // Runs a command line from the string table. The program is named by its full path beside this
 // one, as the hook library is loaded: with that file missing (half-way through an update, say),
 // CreateProcessW would otherwise go on to the current folder and the search path. Throws error
 // 125 when the process cannot be created.
-ServiceProcess RunCommand(UINT commandId) {
-  const std::wstring program = ServiceFolderFile(exports::kServiceFileName);
-  // CreateProcessW may write into the command line, so it gets a copy of its own.
+StartedProcess RunCommand(UINT commandId) {
+  // The command line is the text a 260-character buffer holds.
   std::array<wchar_t, MAX_PATH> commandLine{};
   ::lstrcpynW(commandLine.data(), LoadResourceString(commandId).c_str(), static_cast<int>(commandLine.size()));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info)) {
-    throw MfcGenericException(IDS_ERR_RUN_SERVICE);
-  }
-  return {vorlix::win::UniqueProcess(info.hProcess), vorlix::win::UniqueKernelHandle(info.hThread), info.dwProcessId};
+  StartedProcess started = vorlix::win::StartProcess(ServiceFolderFile(exports::kServiceFileName), commandLine.data());
+  if (!started.process) throw MfcGenericException(IDS_ERR_RUN_SERVICE);
+  return started;
 }
 
 // Input and commands that would act on the sheet while the service is still going down.
@@ -102,6 +90,13 @@ bool IsDroppedWhileWaiting(UINT message) {
   }
 }
 
+// Dropped, or taken by the framework's pre-translation (a dialog's keys): not dispatched either way.
+bool TakenWhileWaiting(MSG& msg) {
+  if (IsDroppedWhileWaiting(msg.message)) return true;
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->PreTranslateMessage(&msg) != FALSE;
+}
+
 }  // namespace
 
 CServiceController& GetServiceController() {
@@ -121,9 +116,7 @@ void CServiceController::Refresh() {
   // service that died: look for the event afresh instead.
   if (m_hQuitEvent && !m_hServiceProcess) ForgetService();
   if (!m_hQuitEvent && (m_hHookLib || LoadHookLibrary())) OpenQuitEventIfServiceRuns();
-  if (m_hQuitEvent && (IsSignalled(m_hQuitEvent.get()) || (m_hServiceProcess && IsSignalled(m_hServiceProcess.get())))) {
-    ForgetService();
-  }
+  if (m_hQuitEvent && (m_hQuitEvent.IsSignalled() || m_hServiceProcess.IsSignalled())) ForgetService();
 }
 
 void CServiceController::OpenQuitEventIfServiceRuns() {
@@ -152,9 +145,10 @@ void CServiceController::ForgetService() {
 bool CServiceController::LoadHookLibrary() {
   m_hHookLib.reset(::LoadLibraryW(ServiceFolderFile(exports::kLibraryFileName).c_str()));
   if (!m_hHookLib) return false;
+  using vorlix::win::ExportedFunction;
   m_pfnGetQuitEventHandle =
-      vorlix::hook::ExportAddress<exports::GetQuitEventHandleFn>(m_hHookLib.get(), exports::kGetQuitEventHandleName);
-  m_pfnGetProcessID = vorlix::hook::ExportAddress<exports::GetProcessIdFn>(m_hHookLib.get(), exports::kGetProcessIdName);
+      ExportedFunction<exports::GetQuitEventHandleFn>(m_hHookLib.get(), exports::kGetQuitEventHandleName);
+  m_pfnGetProcessID = ExportedFunction<exports::GetProcessIdFn>(m_hHookLib.get(), exports::kGetProcessIdName);
   if (m_pfnGetQuitEventHandle == nullptr || m_pfnGetProcessID == nullptr) {
     UnloadHookLibrary();
     return false;
@@ -177,12 +171,12 @@ void CServiceController::Start() {
   Refresh();
   if (m_hQuitEvent) return;
   const ULONGLONG started = ::GetTickCount64();
-  const ServiceProcess service = RunCommand(IDS_SERVICE_COMMAND);
+  const StartedProcess service = RunCommand(IDS_SERVICE_COMMAND);
   // Whatever the outcome: a service that is slow to come up still counts as started.
   ::WaitForInputIdle(service.process.get(), kStartupWaitMs);
   const ULONGLONG waited = ::GetTickCount64() - started;
   if (waited < kStartupWaitMs) {
-    AwaitCompanionOf(service.process.get(), service.id, static_cast<DWORD>(kStartupWaitMs - waited));
+    AwaitCompanionOf(service.process, service.id, static_cast<DWORD>(kStartupWaitMs - waited));
   }
 }
 
@@ -191,41 +185,38 @@ void CServiceController::Stop() {
   if (!m_hQuitEvent) return;
   const BusyScope busy(m_bBusy);
   UnloadHookLibrary();
-  ::SetEvent(m_hQuitEvent.get());
-  if (m_hServiceProcess) WaitForServiceEnd(m_hServiceProcess.get());
+  m_hQuitEvent.Set();
+  if (m_hServiceProcess) WaitForServiceEnd(m_hServiceProcess);
   ForgetService();
 }
 
 // A service that outlives the wait has been asked to stop all the same; the sheet must not hang
 // on it (nor on an installer that is not a service at all).
-void CServiceController::WaitForServiceEnd(HANDLE process) {
-  const ULONGLONG deadline = ::GetTickCount64() + kStopWaitMs;
+void CServiceController::WaitForServiceEnd(const vorlix::win::UniqueProcess& process) {
+  const HANDLE service = process.get();
+  const ULONGLONG deadline = ::GetTickCount64() + exports::kServiceStopWaitMs;
   LONG idleCount = 0;
-  for (;;) {
-    while (PumpOneFiltered()) {
-    }
+  const auto idle = [&idleCount] {
     CWinApp* app = AfxGetApp();
-    if (app != nullptr && app->OnIdle(idleCount++)) continue;
+    if (app != nullptr && app->OnIdle(idleCount++)) return true;
     idleCount = 0;
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) break;
-    const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &process, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-                                                      MWMO_INPUTAVAILABLE);
-    // Anything but new input ends the wait; a failed wait must not spin for ever.
-    if (woken != WAIT_OBJECT_0 + 1) break;
+    return false;
+  };
+  MSG msg;
+  // Nothing posts a quit to this program while its sheet is up (the sheet ends by its buttons, a
+  // session's end comes as WM_QUERYENDSESSION): one taken here goes the way of the dropped input,
+  // and the wait goes on.
+  for (ULONGLONG now = ::GetTickCount64();; now = ::GetTickCount64()) {
+    const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+    using vorlix::win::WaitOutcome;
+    if (vorlix::win::WaitDispatching(&service, 1, left, TakenWhileWaiting, idle, msg) != WaitOutcome::kQuit) return;
   }
 }
 
 bool CServiceController::PumpOneFiltered() {
   MSG msg;
-  if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-  if (IsDroppedWhileWaiting(msg.message)) return true;
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr || !app->PreTranslateMessage(&msg)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-  return true;
+  // A quit is taken and dropped, as during the wait.
+  return vorlix::win::PumpOneMessage(TakenWhileWaiting, msg) != vorlix::win::Pumped::kNothing;
 }
 
 void CServiceController::RestoreDefaults() {
@@ -243,11 +234,9 @@ void CServiceController::RestoreDefaults() {
 // Nothing is handled during this wait: the restore run is short and shows nothing. It is bounded
 // like Stop, so a restore run that hangs does not take the sheet with it.
 CServiceController::RestoreOutcome CServiceController::RunRestore() const {
-  const ServiceProcess restore = RunCommand(IDS_RESTORE_COMMAND);
-  if (::WaitForSingleObject(restore.process.get(), m_dwRestoreWaitMs) != WAIT_OBJECT_0) {
-    return RestoreOutcome::kUnfinished;
-  }
+  const StartedProcess restore = RunCommand(IDS_RESTORE_COMMAND);
+  if (!restore.process.Wait(m_dwRestoreWaitMs)) return RestoreOutcome::kUnfinished;
   DWORD exitCode = 0;
-  if (!::GetExitCodeProcess(restore.process.get(), &exitCode) || exitCode != 0) return RestoreOutcome::kFailed;
+  if (!restore.process.ExitCode(exitCode) || exitCode != 0) return RestoreOutcome::kFailed;
   return RestoreOutcome::kDone;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hook_exports.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 class CServiceController {
@@ -49,7 +50,7 @@ class CServiceController {
   void UnloadHookLibrary();
   void OpenQuitEventIfServiceRuns();
   void ForgetService();
-  void WaitForServiceEnd(HANDLE process);
+  void WaitForServiceEnd(const vorlix::win::UniqueProcess& process);
   enum class RestoreOutcome { kDone, kFailed, kUnfinished };
   RestoreOutcome RunRestore() const;
 

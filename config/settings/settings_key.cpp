@@ -1,6 +1,7 @@
 #include "settings_key.h"
 
 #include "settings_schema.h"
+#include "wide_text.h"
 
 namespace {
 

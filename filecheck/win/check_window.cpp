@@ -10,10 +10,12 @@
 #include "dpi.h"
 #include "failure_report.h"
 #include "identify_package_file.h"
+#include "message_pump.h"
 #include "own_version.h"
 #include "program_launch.h"
 #include "resource_ids.h"
 #include "unique_drop.h"
+#include "window_dpi.h"
 #include "window_layout.h"
 #include "window_text.h"
 
@@ -146,7 +148,7 @@ LRESULT CheckWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CheckWindow::OnCreate() {
   timerRunning_ = false;
   CreateControls();
-  dpi_ = DpiOfWindow(window_.get());
+  dpi_ = vorlix::win::WindowDpi(window_.get());
   CreateFonts();
   LayOut();
   ::DragAcceptFiles(window_.get(), TRUE);
@@ -235,9 +237,8 @@ void CheckWindow::OnOpen() {
     const DWORD error = program ? StartProgram(*program, ComposeCommandLine(*program, currentPath_))
                                 : static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND);
     if (error != ERROR_SUCCESS) {
-      const std::string name = openAction_ == OpenAction::OpenInPackage ? "PKR.exe" : "Notepad.exe";
-      ReportFailure(kFailureProgramNotStarted,
-                    "The program " + name + " cannot be started (system error " + std::to_string(error) + ")");
+      ReportFailure(kFailureProgramNotStarted, "The program " + ProgramName(openAction_) +
+                                                   " cannot be started (system error " + std::to_string(error) + ")");
     }
   }
   LetPendingEventsRun();
@@ -338,17 +339,17 @@ void CheckWindow::ReportFailure(int number, const std::string& description) {
   ShowCheckMessage(window_.get(), L"Error " + std::to_wstring(number) + L"\r\n" + Widen(description));
 }
 
+// Until the queue is empty or the window gone; the keys go to the window as in the program's loop.
 void CheckWindow::LetPendingEventsRun() {
   MSG message;
-  while (window_ && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
+  while (window_) {
+    const vorlix::win::Pumped pumped =
+        vorlix::win::PumpOneMessage([this](MSG& queued) { return PreTranslateMessage(queued); }, message);
+    if (pumped == vorlix::win::Pumped::kNothing) return;
+    if (pumped == vorlix::win::Pumped::kQuit) {
       // Leave the quit for the program's own loop.
       ::PostQuitMessage(static_cast<int>(message.wParam));
       return;
-    }
-    if (!PreTranslateMessage(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
     }
   }
 }

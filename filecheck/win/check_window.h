@@ -13,6 +13,7 @@
 #include "file_check_result.h"
 #include "regional_settings.h"
 #include "unique_handle.h"
+#include "window_dpi.h"
 
 namespace pkrverchk {
 
@@ -82,7 +83,7 @@ class CheckWindow {
   vorlix::win::UniqueWindow window_;
   vorlix::win::UniqueFont controlFont_;
   vorlix::win::UniqueFont windowFont_;
-  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  UINT dpi_ = vorlix::win::kBaseDpi;
   // A child control, borrowed: the control the focus was in when the window was last deactivated.
   HWND focusedControl_ = nullptr;
 
