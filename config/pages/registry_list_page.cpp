@@ -8,9 +8,8 @@
 #include "mfc_generic_exception.h"
 #include "registry_key_value_store.h"
 #include "resource.h"
+#include "settings_key.h"
 #include "settings_reload.h"
-#include "settings_schema.h"
-#include "wide_text.h"
 
 namespace {
 
@@ -56,14 +55,19 @@ BOOL CRegistryListPage::OnInitDialog() {
   return TRUE;
 }
 
+// Opened into locals and kept only together: the page holds both keys or neither, so a failed open
+// leaves nothing open behind the error it reports.
 void CRegistryListPage::OpenKeys() {
-  LONG status = ::RegCreateKeyExW(HKEY_CURRENT_USER, vorlix::win::Wide(vorlix::schema::kSettingsKey), 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, m_hKey.put(), nullptr);
+  vorlix::win::UniqueKey settings;
+  vorlix::win::UniqueKey list;
+  LONG status = OpenSettingsKey(settings);
   if (status == ERROR_SUCCESS) {
-    status = ::RegCreateKeyExW(m_hKey.get(), m_layout.subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                               nullptr, m_hKeyList.put(), nullptr);
+    status = ::RegCreateKeyExW(settings.get(), m_layout.subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                               nullptr, list.put(), nullptr);
   }
   if (status != ERROR_SUCCESS) throw MfcGenericException(IDS_ERR_OPEN_KEY);
+  m_hKey = std::move(settings);
+  m_hKeyList = std::move(list);
 }
 
 void CRegistryListPage::LoadList() {

@@ -6,6 +6,7 @@
 #include "property_page.h"
 #include "property_sheet.h"
 #include "cfg_app.h"
+#include "unique_handle.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ std::map<std::wstring, StoredRegistryValue> ReadValues(const wchar_t* subkey) {
   }
   ::RegCloseKey(key);
   return values;
+}
+
+bool SettingsSubkeyExists(const wchar_t* subkey) {
+  vorlix::win::UniqueKey key;
+  return ::RegOpenKeyExW(HKEY_CURRENT_USER, (kSettingsKeyPath + L"\\" + subkey).c_str(), 0, KEY_READ, key.put()) ==
+         ERROR_SUCCESS;
 }
 
 StoredRegistryValue Dword(DWORD data) {
