@@ -10,8 +10,5 @@ inline int ScaleToDpi(int sizeAtBase, UINT dpi) {
   return ::MulDiv(sizeAtBase, static_cast<int>(dpi), static_cast<int>(vorlix::win::kBaseDpi));
 }
 
-// The new scale that WM_DPICHANGED carries (both halves hold it).
-inline UINT DpiOfDpiChanged(WPARAM wParam) { return LOWORD(wParam); }
-
 // An icon of the program's resources at `sizeAtBase` pixels scaled to `dpi`; the caller owns it.
 HICON LoadIconAtDpi(UINT iconId, int sizeAtBase, UINT dpi);

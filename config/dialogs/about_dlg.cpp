@@ -1,11 +1,10 @@
 #include "about_dlg.h"
 
 #include "data_exchange.h"
-#include "dpi_scale.h"
 #include "resource.h"
 
 const MessageMapEntry CAboutDlg::kMessageMap[] = {
-    OnMessage<&CAboutDlg::OnDpiChanged>(WM_DPICHANGED),
+    OnWmDpiChanged<&CAboutDlg::OnDpiChanged>(),
 };
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD_ABOUTBOX, parent) {}
@@ -16,9 +15,9 @@ bool CAboutDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 }
 
 // The system scales the box and its controls, not the link's font, which the link made itself.
-LRESULT CAboutDlg::OnDpiChanged(WPARAM wParam, LPARAM /*lParam*/) {
-  m_link.OnDpiChanged(DpiOfDpiChanged(wParam));
-  return Default();
+void CAboutDlg::OnDpiChanged(UINT dpi, const RECT* /*suggested*/) {
+  m_link.OnDpiChanged(dpi);
+  Default();
 }
 
 void CAboutDlg::DoDataExchange(CDataExchange* dx) {

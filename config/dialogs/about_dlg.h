@@ -17,7 +17,7 @@ class CAboutDlg : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
 
  private:
-  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+  void OnDpiChanged(UINT dpi, const RECT* suggested);
 
   static const MessageMapEntry kMessageMap[];
 };

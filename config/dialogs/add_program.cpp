@@ -4,7 +4,6 @@
 #include "data_exchange.h"
 #include "dialog_controls.h"
 #include "file_dialog.h"
-#include "message_box.h"
 #include "popup_help.h"
 #include "resource.h"
 #include "string_resource.h"
@@ -38,11 +37,7 @@ void CAddProgram::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDOK, m_btnOK);
   DDX_Control(dx, IDC_PROGRAM_NAME, m_editName);
   DDX_Text(dx, IDC_PROGRAM_NAME, m_strName);
-  if (dx->m_bSaveAndValidate && m_strName.empty()) {
-    AfxMessageBox(IDS_NEED_PROGRAM_NAME, MB_OK);
-    dx->PrepareEditCtrl(IDC_PROGRAM_NAME);
-    dx->Fail();
-  }
+  DDV_NotEmpty(dx, IDC_PROGRAM_NAME, m_strName, IDS_NEED_PROGRAM_NAME);
 }
 
 BOOL CAddProgram::OnInitDialog() {

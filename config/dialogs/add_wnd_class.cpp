@@ -4,7 +4,6 @@
 #include "data_exchange.h"
 #include "dialog_controls.h"
 #include "dpi_scale.h"
-#include "message_box.h"
 #include "popup_help.h"
 #include "resource.h"
 #include "rule_flags.h"
@@ -43,7 +42,7 @@ const MessageMapEntry CAddWndClass::kMessageMap[] = {
     OnMouse<&CAddWndClass::OnLButtonUp>(WM_LBUTTONUP),
     OnSignal<&CAddWndClass::OnCancelMode>(WM_CANCELMODE),
     OnWmCaptureChanged<&CAddWndClass::OnCaptureChanged>(),
-    OnMessage<&CAddWndClass::OnDpiChanged>(WM_DPICHANGED),
+    OnWmDpiChanged<&CAddWndClass::OnDpiChanged>(),
 };
 
 CAddWndClass::CAddWndClass(UINT titleId, const CString& className, std::uint32_t flags, CWnd* parent)
@@ -80,14 +79,11 @@ void CAddWndClass::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDOK, m_btnOK);
   DDX_Control(dx, IDC_WHEEL_IFSCROLLBAR, m_radIfScrollBar);
   DDX_Control(dx, IDC_FINDER, m_wndFinderIcon);
-  if (!dx->m_bSaveAndValidate) return;
-  if (m_strClassName.empty()) {
-    AfxMessageBox(IDS_NEED_CLASS_NAME, MB_OK);
-    dx->PrepareEditCtrl(IDC_CLASSNAME);
-    dx->Fail();
-  }
+  DDV_NotEmpty(dx, IDC_CLASSNAME, m_strClassName, IDS_NEED_CLASS_NAME);
   // The hook library ignores Translate for a class that is never wheelable; store it that way.
-  if (m_nWheelMode == static_cast<int>(vorlix::cfg::WheelMode::Never)) m_bTranslate = FALSE;
+  if (dx->m_bSaveAndValidate && m_nWheelMode == static_cast<int>(vorlix::cfg::WheelMode::Never)) {
+    m_bTranslate = FALSE;
+  }
 }
 
 BOOL CAddWndClass::OnInitDialog() {
@@ -218,11 +214,11 @@ void CAddWndClass::OnCaptureChanged(HWND /*newCapture*/) {
 
 // The system scales the dialog and the finder's control, not the icon inside: it is loaded anew at
 // the new scale, so that it stays sharp. The system's own handling follows.
-LRESULT CAddWndClass::OnDpiChanged(WPARAM wParam, LPARAM /*lParam*/) {
-  vorlix::win::UniqueIcon icon(LoadIconAtDpi(IDI_FINDER, kFinderIconSize, DpiOfDpiChanged(wParam)));
+void CAddWndClass::OnDpiChanged(UINT dpi, const RECT* /*suggested*/) {
+  vorlix::win::UniqueIcon icon(LoadIconAtDpi(IDI_FINDER, kFinderIconSize, dpi));
   if (icon) {
     m_wndFinderIcon.SetIcon(icon.get());
     m_hFinderIcon = std::move(icon);
   }
-  return Default();
+  Default();
 }

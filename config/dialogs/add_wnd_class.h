@@ -64,7 +64,7 @@ class CAddWndClass : public CDialog {
   void OnLButtonUp(UINT keyFlags, POINT client);
   LRESULT OnCancelMode();
   void OnCaptureChanged(HWND newCapture);
-  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+  void OnDpiChanged(UINT dpi, const RECT* suggested);
 
   static const MessageMapEntry kMessageMap[];
 };

@@ -18,7 +18,7 @@ const MessageMapEntry CLinkStatic::kMessageMap[] = {
     OnReflectedCommand<&CLinkStatic::OnClicked>(STN_CLICKED),
     OnReflectedCtlColor<&CLinkStatic::OnCtlColor>(WM_CTLCOLORSTATIC),
     OnWmSetCursor<&CLinkStatic::OnSetCursor>(),
-    OnMessage<&CLinkStatic::OnSetFont>(WM_SETFONT),
+    OnWmSetFont<&CLinkStatic::OnSetFont>(),
 };
 
 CLinkStatic::CLinkStatic() : m_hCursor(::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_HAND))) {}
@@ -71,17 +71,15 @@ void CLinkStatic::OnDpiChanged(UINT dpi) {
 
 // A dialog the system rescales hands its new font to its controls: the link keeps showing an
 // underlined copy of it.
-LRESULT CLinkStatic::OnSetFont(WPARAM font, LPARAM redraw) {
-  const auto given = reinterpret_cast<HFONT>(font);
+void CLinkStatic::OnSetFont(HFONT font, BOOL redraw) {
   LOGFONTW description{};
-  if (given == nullptr || given == m_font.GetSafeHandle() ||
-      ::GetObjectW(given, sizeof(description), &description) == 0) {
-    return Default();
+  if (font == nullptr || font == m_font.GetSafeHandle() || ::GetObjectW(font, sizeof(description), &description) == 0) {
+    Default();
+    return;
   }
   m_nFontDpi = vorlix::win::WindowDpi(m_hWnd);
   UseUnderlinedCopyOf(description);
-  if (redraw != 0) ::InvalidateRect(m_hWnd, nullptr, TRUE);
-  return 0;
+  if (redraw) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void CLinkStatic::FitToText() {

@@ -31,7 +31,7 @@ class CLinkStatic : public CStatic {
   void OnClicked();
   HBRUSH OnCtlColor(HDC dc);
   BOOL OnSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
-  LRESULT OnSetFont(WPARAM font, LPARAM redraw);
+  void OnSetFont(HFONT font, BOOL redraw);
 
   static const MessageMapEntry kMessageMap[];
 

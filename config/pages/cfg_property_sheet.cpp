@@ -48,7 +48,7 @@ const MessageMapEntry CCfgPropertySheet::kMessageMap[] = {
     OnWmSysCommand<&CCfgPropertySheet::OnSysCommand>(),
     OnSignal<&CCfgPropertySheet::OnSettingsReload>(WM_SETTINGS_RELOAD),
     OnWmQueryEndSession<&CCfgPropertySheet::OnQueryEndSession>(),
-    OnMessage<&CCfgPropertySheet::OnDpiChanged>(WM_DPICHANGED),
+    OnWmDpiChanged<&CCfgPropertySheet::OnDpiChanged>(),
 };
 
 CCfgPropertySheet::CCfgPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
@@ -164,9 +164,8 @@ BOOL CCfgPropertySheet::OnQueryEndSession() {
 
 // Moved to a monitor of another scale: the system scales the sheet and its pages, not the icons
 // the sheet loaded itself.
-LRESULT CCfgPropertySheet::OnDpiChanged(WPARAM wParam, LPARAM /*lParam*/) {
-  const LRESULT result = Default();
-  const UINT dpi = DpiOfDpiChanged(wParam);
+void CCfgPropertySheet::OnDpiChanged(UINT dpi, const RECT* /*suggested*/) {
+  Default();
   vorlix::win::UniqueIcon small(LoadIconAtDpi(IDR_MAINFRAME, kSmallIconSize, dpi));
   vorlix::win::UniqueIcon large(LoadIconAtDpi(IDR_MAINFRAME, kLargeIconSize, dpi));
   // The window lets go of the old icons before they are destroyed.
@@ -178,5 +177,4 @@ LRESULT CCfgPropertySheet::OnDpiChanged(WPARAM wParam, LPARAM /*lParam*/) {
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     m_hIconSmall = std::move(small);
   }
-  return result;
 }

@@ -38,7 +38,7 @@ class CCfgPropertySheet : public CPropertySheet {
   void OnSysCommand(UINT commandId, LPARAM cursorPosition);
   LRESULT OnSettingsReload();
   BOOL OnQueryEndSession();
-  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+  void OnDpiChanged(UINT dpi, const RECT* suggested);
 
   static const MessageMapEntry kMessageMap[];
 

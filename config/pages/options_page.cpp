@@ -56,7 +56,7 @@ const MessageMapEntry COptionsPage::kMessageMap[] = {
     OnCommand<&COptionsPage::OnAbout>(IDC_ABOUT),
     OnWmHelp<&COptionsPage::OnHelpInfo>(),
     OnSignal<&COptionsPage::OnSettingsReload>(WM_SETTINGS_RELOAD),
-    OnMessage<&COptionsPage::OnTimer>(WM_TIMER),
+    OnWmTimer<&COptionsPage::OnTimer>(),
 };
 
 COptionsPage::COptionsPage() : CPropertyPage(IDD_OPTIONS) {}
@@ -177,14 +177,13 @@ LRESULT COptionsPage::OnSettingsReload() {
   return 0;
 }
 
-LRESULT COptionsPage::OnTimer(WPARAM timerId, LPARAM) {
-  if (timerId != kServiceWatchTimer) return 0;
+void COptionsPage::OnTimer(UINT_PTR timerId) {
+  if (timerId != kServiceWatchTimer) return;
   // While Stop waits, its pump brings us here: the operation updates the page when it is done.
   CServiceController& controller = GetServiceController();
-  if (controller.IsBusy()) return 0;
+  if (controller.IsBusy()) return;
   // Only a change is shown: UpdateStatus moves the focus off a button it disables.
   if (ServiceStatusId() != m_nShownStatus) UpdateStatus();
-  return 0;
 }
 
 UINT COptionsPage::ServiceStatusId() {

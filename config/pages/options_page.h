@@ -36,7 +36,7 @@ class COptionsPage : public CPropertyPage {
   void OnAbout();
   BOOL OnHelpInfo(HELPINFO* helpInfo);
   LRESULT OnSettingsReload();
-  LRESULT OnTimer(WPARAM timerId, LPARAM);
+  void OnTimer(UINT_PTR timerId);
   static UINT ServiceStatusId();
 
   static const MessageMapEntry kMessageMap[];

@@ -105,11 +105,11 @@ LRESULT CRegistryListPage::OnSettingsReload() {
 
 void CRegistryListPage::UpdateButtons() {
   CWnd* const buttons[] = {&m_btnDelete, &m_btnEdit};
-  EnableControls(buttons, 2, GetSelectedIndex(m_list) >= 0, *this, &m_list);
+  EnableControls(buttons, 2, m_list.GetSelectedIndex() >= 0, *this, &m_list);
 }
 
 std::optional<std::size_t> CRegistryListPage::SelectedEntry() const {
-  const int index = GetSelectedIndex(m_list);
+  const int index = m_list.GetSelectedIndex();
   if (index < 0 || static_cast<std::size_t>(index) >= EntryCount()) return std::nullopt;
   return static_cast<std::size_t>(index);
 }
@@ -169,63 +169,27 @@ BOOL CRegistryListPage::OnHelpInfo(HELPINFO* helpInfo) {
 void CRegistryListPage::ShowInserted(std::size_t index) {
   const int item = static_cast<int>(index);
   SetListCount();
-  RedrawItem(m_list, item, true);
-  SelectOnly(m_list, item, true);
+  m_list.RedrawItem(item, true);
+  m_list.SelectOnly(item, true);
   SetModified(TRUE);
 }
 
 void CRegistryListPage::ShowChanged(std::size_t oldIndex, const vorlix::cfg::ChangeResult& change) {
   if (change.kind == vorlix::cfg::ChangeResult::Kind::replacedInPlace) {
-    RedrawItem(m_list, static_cast<int>(oldIndex), false);
+    m_list.RedrawItem(static_cast<int>(oldIndex), false);
     SetModified(TRUE);
     return;
   }
   // Moved: the old place empties from there down, then the entry shows as added.
-  RedrawItem(m_list, static_cast<int>(oldIndex), true);
+  m_list.RedrawItem(static_cast<int>(oldIndex), true);
   SetListCount();
   ShowInserted(change.index);
 }
 
 void CRegistryListPage::RemoveEntry(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= EntryCount()) return;
-  RedrawItem(m_list, index, true);
+  m_list.RedrawItem(index, true);
   EraseEntry(static_cast<std::size_t>(index));
   SetListCount();
   SetModified(TRUE);
-}
-
-int GetSelectedIndex(const CListCtrl& list) {
-  if (list.GetSelectedCount() != 1) return -1;
-  return list.GetNextItem(-1, LVNI_SELECTED);
-}
-
-void SelectOnly(const CListCtrl& list, int index, bool ensureVisible) {
-  if (index < 0) {
-    for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;) {
-      const int next = list.GetNextItem(item, LVNI_SELECTED);
-      list.SetItemState(item, 0, LVIS_SELECTED);
-      item = next;
-    }
-    return;
-  }
-  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;) {
-    const int next = list.GetNextItem(item, LVNI_SELECTED);
-    if (item != index) list.SetItemState(item, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    item = next;
-  }
-  const int focused = list.GetNextItem(-1, LVNI_FOCUSED);
-  if (focused >= 0 && focused != index) list.SetItemState(focused, 0, LVIS_FOCUSED);
-  list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  if (ensureVisible) list.EnsureVisible(index, FALSE);
-}
-
-void RedrawItem(const CListCtrl& list, int index, bool toBottom) {
-  RECT rect{};
-  if (!list.GetItemRect(index, &rect, LVIR_BOUNDS)) return;
-  if (toBottom) {
-    RECT client{};
-    ::GetClientRect(list.m_hWnd, &client);
-    rect.bottom = client.bottom;
-  }
-  ::InvalidateRect(list.m_hWnd, &rect, TRUE);
 }

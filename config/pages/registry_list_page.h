@@ -129,8 +129,3 @@ void CSortedListPage<List, Entry>::ChangeEntry(std::size_t index, Entry entry) {
   if (change.kind == vorlix::cfg::ChangeResult::Kind::duplicate) ThrowListMessage(m_layout.changeDuplicateMessage);
   ShowChanged(index, change);
 }
-
-// The list helpers of the pages, over any report list.
-int GetSelectedIndex(const CListCtrl& list);
-void SelectOnly(const CListCtrl& list, int index, bool ensureVisible);
-void RedrawItem(const CListCtrl& list, int index, bool toBottom);
