@@ -20,6 +20,7 @@ constexpr UINT kMissingStringId = 0x7F3D;
 constexpr UINT kUntouchedHelpContext = 0xC0FFEE;
 
 struct CopyCase {
+  const char* name;  // the row's name in the test's name: letters, digits and underscores
   const wchar_t* message;
   UINT maxChars;
   const wchar_t* expected;
@@ -49,12 +50,13 @@ TEST_P(GetErrorMessageTest, CopiesAtMostOneLessThanTheBufferAndKeepsTheHelpConte
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, GetErrorMessageTest,
-    testing::Values(CopyCase{L"abcdefghijklmnopqrstuvwxyz0123", 10, L"abcdefghi", TRUE},
-                    CopyCase{L"", 10, L"", FALSE},
-                    CopyCase{L"fits", 5, L"fits", TRUE},
-                    CopyCase{L"x", 1, L"", FALSE},
-                    CopyCase{L"Could not run vorlix_run.exe", 256, L"Could not run vorlix_run.exe", TRUE}),
-    [](const testing::TestParamInfo<CopyCase>& info) { return "row_" + std::to_string(info.index); });
+    testing::Values(CopyCase{"CutShort", L"abcdefghijklmnopqrstuvwxyz0123", 10, L"abcdefghi", TRUE},
+                    CopyCase{"EmptyText", L"", 10, L"", FALSE},
+                    CopyCase{"FitsExactly", L"fits", 5, L"fits", TRUE},
+                    CopyCase{"RoomForTheTerminatorOnly", L"x", 1, L"", FALSE},
+                    CopyCase{"AProgramMessage", L"Could not run vorlix_run.exe", 256, L"Could not run vorlix_run.exe",
+                             TRUE}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 TEST(GetErrorMessage, ZeroSizedBufferIsLeftAlone) {
   const MfcGenericException error{std::wstring(L"text")};
@@ -149,6 +151,7 @@ TEST_F(ReportErrorTest, BoxByMissingStringIdRaisesTheResourceExceptionAndShowsNo
 namespace {
 
 struct FormatCase {
+  const char* name;  // the row's name in the test's name
   const wchar_t* pattern;
   const wchar_t* expected;
 };
@@ -165,12 +168,12 @@ TEST_P(FormatTextTest, FillsNumberedPlaceholdersAndLeavesEverythingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, FormatTextTest,
-    testing::Values(FormatCase{L"no more than %1 characters", L"no more than one characters"},
-                    FormatCase{L"%2 before %1", L"two before one"},
-                    FormatCase{L"%3 has no argument", L"%3 has no argument"},
-                    FormatCase{L"100% and %", L"100% and %"}, FormatCase{L"%1%1", L"oneone"},
-                    FormatCase{L"", L""}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return "row_" + std::to_string(info.index); });
+    testing::Values(FormatCase{"OnePlaceholder", L"no more than %1 characters", L"no more than one characters"},
+                    FormatCase{"OutOfOrder", L"%2 before %1", L"two before one"},
+                    FormatCase{"WithoutArgument", L"%3 has no argument", L"%3 has no argument"},
+                    FormatCase{"PercentSignsAlone", L"100% and %", L"100% and %"},
+                    FormatCase{"TwiceInARow", L"%1%1", L"oneone"}, FormatCase{"EmptyPattern", L"", L""}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameworkTexts, AMutexThatCannotBeCreatedIsReportedWithTheTableText) {
   const std::wstring name = L"Vorlix.test.mutex-name-taken." + std::to_wstring(::GetCurrentProcessId());

@@ -12,11 +12,13 @@
 #include "resource.h"
 #include "settings_key.h"
 #include "settings_reload.h"
+#include "settings_schema.h"
 #include "ui_test_support.h"
+#include "wide_text.h"
 
 namespace {
 
-constexpr const wchar_t* kSubkey = L"ExcludeApplications";
+const wchar_t* const kSubkey = vorlix::win::Wide(vorlix::schema::kExcludeApplicationsSubkey);
 // A volatile key of the tests' own: the system makes no lasting key below a volatile one, so a page
 // handed it as its settings key cannot open its subkey there.
 constexpr const wchar_t* kVolatileKeyPath = L"Software\\Ostrel\\VorlixTest-VolatileSettings";
@@ -37,7 +39,6 @@ class ProgramsPageTest : public ::testing::Test {
     DeleteSettingsKey();
     ::RegDeleteKeyW(HKEY_CURRENT_USER, kVolatileKeyPath);
   }
-
   void Run(std::vector<ModalStep> steps) { RunPageInSheet(page, std::move(steps)); }
   HWND List() const { return ::GetDlgItem(page.m_hWnd, IDC_PROGRAM_LIST); }
   bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(page.m_hWnd, id)) != FALSE; }
