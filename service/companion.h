@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "companion_machines.h"
-#include "unique_handle.h"
+#include "kernel_objects.h"
 
 namespace vorlix::service {
 

@@ -7,6 +7,7 @@
 
 #include "settings_schema.h"
 #include "unique_handle.h"
+#include "wide_text.h"
 
 namespace vorlix::service {
 namespace {

@@ -7,20 +7,18 @@
 namespace vorlix::service {
 
 ServiceLock::ServiceLock() {
-  win::UniqueMutex mutex(CreateMutexW(nullptr, FALSE, hook::exports::kServiceMutexName));
-  if (!mutex) return;
-  const DWORD taken = WaitForSingleObject(mutex.get(), 0);
-  if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) mutex_ = std::move(mutex);
+  win::UniqueMutex mutex = win::UniqueMutex::Create(hook::exports::kServiceMutexName);
+  if (mutex.Wait(0)) mutex_ = std::move(mutex);
 }
 
 ServiceLock::~ServiceLock() {
-  if (mutex_) ReleaseMutex(mutex_.get());
+  if (mutex_) mutex_.Release();
 }
 
 bool OtherBitnessServiceRuns() {
   for (const hook::exports::Machine machine : hook::exports::kMachines) {
     if (machine != hook::exports::kRole &&
-        win::UniqueMutex(OpenMutexW(SYNCHRONIZE, FALSE, hook::exports::ServiceMutexName(machine)))) {
+        win::UniqueMutex::Open(hook::exports::ServiceMutexName(machine), SYNCHRONIZE)) {
       return true;
     }
   }

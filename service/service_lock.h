@@ -4,7 +4,7 @@
 // released only when its holder ends, however it ends.
 #pragma once
 
-#include "unique_handle.h"
+#include "kernel_objects.h"
 
 namespace vorlix::service {
 

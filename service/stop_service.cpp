@@ -5,19 +5,16 @@
 #include <optional>
 
 #include "hook_library.h"
-#include "unique_handle.h"
+#include "kernel_objects.h"
 
 namespace vorlix::service {
 namespace {
 
 using hook::HookLibrary;
+using hook::exports::kPollIntervalMs;
+using hook::exports::kServiceStopWaitMs;
 using win::UniqueEvent;
 using win::UniqueProcess;
-
-// Ample for a service on a loaded machine, yet an installer waiting on one that never ends must
-// get its answer.
-constexpr DWORD kStopWaitMs = 15000;
-constexpr DWORD kPollIntervalMs = 50;
 
 ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKnowsIt);
 ExitCode Combined(ExitCode ours, ExitCode others);
@@ -41,21 +38,20 @@ ExitCode StopServiceOfThisFolder() {
 namespace {
 
 ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKnowsIt) {
-  UniqueEvent quitEvent(OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, quitEventName));
-  if (!quitEvent) return GetLastError() == ERROR_FILE_NOT_FOUND ? kExitNotRunning : kExitNoQuitEvent;
+  bool missing = false;
+  UniqueEvent quitEvent = UniqueEvent::Open(quitEventName, EVENT_MODIFY_STATE | SYNCHRONIZE, &missing);
+  if (!quitEvent) return missing ? kExitNotRunning : kExitNoQuitEvent;
 
   // Opened before the signal: once signalled, the service removes its hook and with it its id.
   const UniqueProcess service = ourLibraryKnowsIt ? OpenServiceProcess() : UniqueProcess();
-  if (!SetEvent(quitEvent.get())) return kExitNoQuitEvent;
-  if (service) {
-    return WaitForSingleObject(service.get(), kStopWaitMs) == WAIT_OBJECT_0 ? kExitOk : kExitStopTimedOut;
-  }
+  if (!quitEvent.Set()) return kExitNoQuitEvent;
+  if (service) return service.Wait(kServiceStopWaitMs) ? kExitOk : kExitStopTimedOut;
 
   // The process is unknown when the service uses another copy of the library (the other bitness,
   // another folder, an earlier release) or has not installed its hook yet. It closes its event handle as it ends, so
   // the event's end, once our own handle is closed, marks the service's.
   quitEvent.reset();
-  return WaitUntilQuitEventIsGone(quitEventName, kStopWaitMs) ? kExitOk : kExitStopTimedOut;
+  return WaitUntilQuitEventIsGone(quitEventName, kServiceStopWaitMs) ? kExitOk : kExitStopTimedOut;
 }
 
 // The worse of the two outcomes; "not running" only when neither ran.
@@ -77,8 +73,9 @@ UniqueProcess OpenServiceProcess() {
 bool WaitUntilQuitEventIsGone(const wchar_t* quitEventName, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   for (;;) {
-    const UniqueEvent probe(OpenEventW(SYNCHRONIZE, FALSE, quitEventName));
-    if (!probe && GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    bool missing = false;
+    const UniqueEvent probe = UniqueEvent::Open(quitEventName, SYNCHRONIZE, &missing);
+    if (missing) return true;
     if (GetTickCount64() >= deadline) return false;
     Sleep(kPollIntervalMs);
   }

@@ -7,9 +7,10 @@
 
 #include "companion.h"
 #include "hook_library.h"
+#include "kernel_objects.h"
 #include "machine_queries.h"
+#include "message_pump.h"
 #include "service_lock.h"
-#include "unique_handle.h"
 
 namespace vorlix::service {
 namespace {
@@ -25,7 +26,7 @@ struct Parent {
 
 ExitCode Serve(const Parent* parent);
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted);
-bool WaitForQuitSignal(HANDLE quitEvent, HANDLE parentProcess);
+bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE parentProcess);
 
 }  // namespace
 
@@ -33,7 +34,7 @@ ExitCode RunWheelService() { return Serve(nullptr); }
 
 ExitCode RunCompanionService(unsigned long parentProcessId) {
   // Opened while the parent waits for us, so the id still names the service that started us.
-  const UniqueProcess parentProcess(OpenProcess(SYNCHRONIZE, FALSE, parentProcessId));
+  const UniqueProcess parentProcess = UniqueProcess::Open(parentProcessId, SYNCHRONIZE);
   if (!parentProcess) return kExitNoParent;
   const Parent parent{parentProcess.get(), parentProcessId};
   return Serve(&parent);
@@ -64,14 +65,14 @@ ExitCode Serve(const Parent* parent) {
   // The event outlived a service that died (someone else, such as the configuration program, still
   // holds it), and a stop request left in it was meant for that one. A running service of the
   // other bitness shares the name, though, and a request for it is not ours to clear.
-  if (alreadyExisted && !OtherBitnessServiceRuns()) ResetEvent(quitEvent.get());
+  if (alreadyExisted && !OtherBitnessServiceRuns()) quitEvent.Reset();
   // Only a 64-bit service started by the user has companions (an ARM64 one those the system runs).
   // They are not waited for here: from InstallHook on, this thread takes its messages (see
   // WaitForQuitSignal).
   const std::vector<Companion> companions = parent == nullptr
                                                 ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()))
                                                 : std::vector<Companion>();
-  const bool signalled = WaitForQuitSignal(quitEvent.get(), parent != nullptr ? parent->process : nullptr);
+  const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : nullptr);
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;
 }
@@ -80,31 +81,23 @@ ExitCode Serve(const Parent* parent) {
 // for its parent, so that no other holder of a name is ever taken for it.
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted) {
   if (parent == nullptr) return UniqueEvent(library.GetQuitEventHandle(alreadyExisted));
-  UniqueEvent event(CreateEventW(nullptr, TRUE, FALSE,
-                                hook::CompanionQuitEventName(parent->id, hook::CompanionKindOf(hook::exports::kRole)).c_str()));
-  *alreadyExisted = event && GetLastError() == ERROR_ALREADY_EXISTS;
-  return event;
+  return UniqueEvent::Create(
+      hook::CompanionQuitEventName(parent->id, hook::CompanionKindOf(hook::exports::kRole)).c_str(),
+      win::EventReset::kManual, alreadyExisted);
 }
 
 // Windows calls a hook of the other bitness (and one for processes that take no hook library) on
 // the installing thread, so from InstallHook on this thread waits only here, taking its messages:
 // while it does not, mouse input stalls in those programs. A companion also stops when its parent
-// ends, however that ends. False when the wait itself fails.
-bool WaitForQuitSignal(HANDLE quitEvent, HANDLE parentProcess) {
-  const HANDLE stopSignals[] = {quitEvent, parentProcess};
+// ends, however that ends. False when the wait itself fails. The service has no window of its own
+// and no input to drop: every message is dispatched.
+bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE parentProcess) {
+  const HANDLE stopSignals[] = {quitEvent.get(), parentProcess};
   const DWORD signalCount = parentProcess != nullptr ? 2 : 1;
-  for (;;) {
-    const DWORD woken = MsgWaitForMultipleObjects(signalCount, stopSignals, FALSE, INFINITE, QS_ALLINPUT);
-    if (woken < WAIT_OBJECT_0 + signalCount) return true;
-    if (woken != WAIT_OBJECT_0 + signalCount) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      // Nobody posts WM_QUIT to the service but the system at the end of the session: stop.
-      if (message.message == WM_QUIT) return true;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  MSG message;
+  // Nobody posts WM_QUIT to the service but the system at the end of the session: stop.
+  return win::WaitDispatching(stopSignals, signalCount, INFINITE, win::OfferToNone, win::NoIdleWork, message) !=
+         win::WaitOutcome::kFailed;
 }
 
 }  // namespace

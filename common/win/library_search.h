@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "system_function.h"
+
 namespace vorlix::win {
 
 // Limits the search for a library named without a path to System32, for this process and every
@@ -15,12 +17,8 @@ namespace vorlix::win {
 // current directory at least leaves the search. False when neither could be done.
 inline bool RestrictLibrarySearchToSystem() {
   using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-  const HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
-  // Through the generic function pointer type: the exported address has no type of its own.
-  const auto setDefaultDllDirectories = kernel32 ? reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-                                                       reinterpret_cast<void (*)()>(::GetProcAddress(
-                                                           kernel32, "SetDefaultDllDirectories")))
-                                                 : nullptr;
+  const auto setDefaultDllDirectories =
+      SystemFunction<SetDefaultDllDirectoriesFunction>(L"kernel32.dll", "SetDefaultDllDirectories");
   if (setDefaultDllDirectories && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
   return ::SetDllDirectoryW(L"") != FALSE;
 }

@@ -66,10 +66,8 @@ inline void Unhook(HHOOK hook) noexcept { ::UnhookWindowsHookEx(hook); }
 inline void DeleteFontHandle(HFONT font) noexcept { ::DeleteObject(font); }
 inline void DestroyWindowHandle(HWND window) noexcept { ::DestroyWindow(window); }
 
-using UniqueEvent = UniqueHandle<HANDLE, KernelHandleTraits>;
-using UniqueMutex = UniqueHandle<HANDLE, KernelHandleTraits>;
-using UniqueMapping = UniqueHandle<HANDLE, KernelHandleTraits>;
-using UniqueProcess = UniqueHandle<HANDLE, KernelHandleTraits>;
+// Any other kernel handle (a thread's, an output pipe's); events, mutexes, processes and file
+// mappings have owners of their own kind in kernel_objects.h.
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFile = UniqueHandle<HANDLE, FileHandleTraits>;
 using UniqueKey = UniqueHandle<HKEY, NullIsNoneTraits<HKEY, &CloseRegistryKey>>;
@@ -80,8 +78,5 @@ using UniqueIcon = UniqueHandle<HICON, NullIsNoneTraits<HICON, &DestroyIconHandl
 using UniqueHook = UniqueHandle<HHOOK, NullIsNoneTraits<HHOOK, &Unhook>>;
 using UniqueFont = UniqueHandle<HFONT, NullIsNoneTraits<HFONT, &DeleteFontHandle>>;
 using UniqueWindow = UniqueHandle<HWND, NullIsNoneTraits<HWND, &DestroyWindowHandle>>;
-
-// Wide text of the portable schema, as the "W" functions take it (both are UTF-16 on Windows).
-inline const wchar_t* Wide(const char16_t* text) noexcept { return reinterpret_cast<const wchar_t*>(text); }
 
 }  // namespace vorlix::win

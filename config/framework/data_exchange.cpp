@@ -33,6 +33,11 @@ void CDataExchange::Fail() {
   throw DataExchangeFailure{};
 }
 
+void CDataExchange::ReportFailure(const std::wstring& message, UINT type, UINT helpId) {
+  AfxMessageBox(message.c_str(), type, helpId);
+  Fail();
+}
+
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareEditCtrl(id);
   if (dx->m_bSaveAndValidate) {
@@ -88,7 +93,13 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
     return;
   }
   if (static_cast<int>(value.size()) <= maxChars) return;
-  const std::wstring prompt = FormatResourceString(AFX_IDP_PARSE_STRING_SIZE, {std::to_wstring(maxChars)});
-  AfxMessageBox(prompt.c_str(), MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);
-  dx->Fail();
+  dx->ReportFailure(FormatResourceString(AFX_IDP_PARSE_STRING_SIZE, {std::to_wstring(maxChars)}), MB_ICONEXCLAMATION,
+                    AFX_IDP_PARSE_STRING_SIZE);
+}
+
+void DDV_NotEmpty(CDataExchange* dx, int id, const CString& value, UINT messageId) {
+  if (!dx->m_bSaveAndValidate || !value.empty()) return;
+  const std::wstring message = LoadResourceString(messageId);
+  dx->PrepareEditCtrl(id);
+  dx->ReportFailure(message, MB_OK, messageId);
 }

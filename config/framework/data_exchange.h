@@ -1,9 +1,12 @@
 // Dialog data exchange: one DoDataExchange per dialog moves values between its controls and its
-// members, in both directions. A failed check (an empty name, a text too long) focuses the control
-// at fault and stops the exchange; UpdateData then returns FALSE.
+// members, in both directions. A failed check (an empty name, a text too long) is a DDV_ function
+// of its own, which tells the user through ReportFailure: the message, then the focus in the
+// control at fault, and the exchange stops; UpdateData then returns FALSE.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 #include "cstring.h"
 
@@ -22,6 +25,8 @@ class CDataExchange {
   // Stops the exchange: the last prepared control gets the focus (an edit with all its text
   // selected), and UpdateData returns FALSE.
   [[noreturn]] void Fail();
+  // The one way a check reports its failure: `message` in a box of `type`, then Fail().
+  [[noreturn]] void ReportFailure(const std::wstring& message, UINT type, UINT helpId);
 
   HWND m_hWndLastControl = nullptr;
   bool m_bEditLastControl = false;
@@ -39,3 +44,5 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // After the DDX_Text of an edit: limits its length when loading; refuses a longer text when saving
 // with the framework's message "Please enter no more than %1 characters.".
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
+// Refuses an empty text of edit `id` when saving, with string `messageId` in a plain box.
+void DDV_NotEmpty(CDataExchange* dx, int id, const CString& value, UINT messageId);

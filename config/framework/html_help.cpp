@@ -1,6 +1,7 @@
 #include "html_help.h"
 
 #include "library_search.h"
+#include "system_function.h"
 #include "unique_handle.h"
 
 namespace {
@@ -14,9 +15,7 @@ class HelpRuntime {
  public:
   HelpRuntime()
       : m_module(::LoadLibraryW(vorlix::win::SystemLibraryPath(L"hhctrl.ocx").c_str())),
-        m_entry(m_module ? reinterpret_cast<HtmlHelpFunction>(
-                               reinterpret_cast<void*>(::GetProcAddress(m_module.get(), "HtmlHelpW")))
-                         : nullptr) {}
+        m_entry(vorlix::win::ExportedFunction<HtmlHelpFunction>(m_module.get(), "HtmlHelpW")) {}
   HelpRuntime(const HelpRuntime&) = delete;
   HelpRuntime& operator=(const HelpRuntime&) = delete;
   ~HelpRuntime() {

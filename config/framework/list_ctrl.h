@@ -24,4 +24,12 @@ class CListCtrl : public CWnd {
     return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), partialOk));
   }
   BOOL GetItemRect(int item, RECT* rect, int code) const;
+
+  // The one selected item; -1 when none or several are selected.
+  int GetSelectedIndex() const;
+  // Selects and focuses `index` alone (index -1: selects nothing), optionally scrolled into view.
+  void SelectOnly(int index, bool ensureVisible) const;
+  // Repaints the item, or with toBottom everything from it to the bottom of the list, as after an
+  // insert or a removal above the rows below it.
+  void RedrawItem(int index, bool toBottom) const;
 };

@@ -2,13 +2,16 @@
 // notifications and reflected notifications to its own On... handlers, with typed signatures:
 //
 //   const MessageMapEntry CMySheet::kMessageMap[] = {
-//       OnMessage<&CMySheet::OnSettingsReload>(WM_SETTINGS_RELOAD),
+//       OnSignal<&CMySheet::OnSettingsReload>(WM_SETTINGS_RELOAD),
 //       OnCommand<&CMySheet::OnOK>(IDOK),
 //       OnNotify<&CMySheet::OnItemChanged>(IDC_LIST, LVN_ITEMCHANGED),
+//       OnWmDpiChanged<&CMySheet::OnDpiChanged>(),
 //   };
 //
 // A class answers from its table in its OnWndMsg override and hands everything else to its base
-// class, so one virtual function per class replaces one per message.
+// class, so one virtual function per class replaces one per message. Each message the program
+// handles has an entry of its own shape below, which unpacks the parameters; OnMessage, which
+// hands them on raw, is for the framework's own tests.
 #pragma once
 
 #include <windows.h>
@@ -186,6 +189,40 @@ constexpr MessageMapEntry OnMouse(UINT message) {
   return {message, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM l, LRESULT& r) {
             const POINT point{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
             (static_cast<T&>(self).*Handler)(static_cast<UINT>(w), point);
+            r = 0;
+            return true;
+          }};
+}
+
+// void Handler(UINT dpi, const RECT* suggested): WM_DPICHANGED, with the new scale (both halves of
+// wParam hold it) and the window rectangle the system suggests at that scale.
+template <auto Handler>
+constexpr MessageMapEntry OnWmDpiChanged() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_DPICHANGED, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM l, LRESULT& r) {
+            (static_cast<T&>(self).*Handler)(LOWORD(w), reinterpret_cast<const RECT*>(l));
+            r = 0;
+            return true;
+          }};
+}
+
+// void Handler(UINT_PTR timerId): WM_TIMER of a timer set on the window.
+template <auto Handler>
+constexpr MessageMapEntry OnWmTimer() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_TIMER, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM, LRESULT& r) {
+            (static_cast<T&>(self).*Handler)(static_cast<UINT_PTR>(w));
+            r = 0;
+            return true;
+          }};
+}
+
+// void Handler(HFONT font, BOOL redraw): WM_SETFONT.
+template <auto Handler>
+constexpr MessageMapEntry OnWmSetFont() {
+  using T = message_map_detail::Owner<Handler>;
+  return {WM_SETFONT, 0, 0, false, [](CWnd& self, WPARAM w, LPARAM l, LRESULT& r) {
+            (static_cast<T&>(self).*Handler)(reinterpret_cast<HFONT>(w), LOWORD(l) != 0 ? TRUE : FALSE);
             r = 0;
             return true;
           }};

@@ -6,7 +6,8 @@
 #include "framework_ids.h"
 #include "string_resource.h"
 
-CMutex::CMutex(BOOL initiallyOwn, LPCWSTR name) : m_hMutex(::CreateMutexW(nullptr, initiallyOwn, name)) {
+CMutex::CMutex(BOOL initiallyOwn, LPCWSTR name)
+    : m_hMutex(vorlix::win::UniqueMutex::Create(name, initiallyOwn != FALSE)) {
   if (!m_hMutex) {
     const DWORD error = ::GetLastError();
     throw CResourceException(
@@ -16,9 +17,6 @@ CMutex::CMutex(BOOL initiallyOwn, LPCWSTR name) : m_hMutex(::CreateMutexW(nullpt
 
 CMutex::~CMutex() = default;
 
-BOOL CMutex::Lock(DWORD timeout) {
-  const DWORD result = ::WaitForSingleObject(m_hMutex.get(), timeout);
-  return (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) ? TRUE : FALSE;
-}
+BOOL CMutex::Lock(DWORD timeout) { return m_hMutex.Wait(timeout) ? TRUE : FALSE; }
 
-BOOL CMutex::Unlock() { return ::ReleaseMutex(m_hMutex.get()); }
+BOOL CMutex::Unlock() { return m_hMutex.Release() ? TRUE : FALSE; }

@@ -10,10 +10,12 @@
 #include "dpi.h"
 #include "failure_report.h"
 #include "identify_package_file.h"
+#include "message_pump.h"
 #include "own_version.h"
 #include "program_launch.h"
 #include "resource_ids.h"
 #include "unique_drop.h"
+#include "window_dpi.h"
 #include "window_layout.h"
 #include "window_text.h"
 
@@ -40,17 +42,14 @@ constexpr DWORD kWindowExtendedStyle = WS_EX_ACCEPTFILES;
 // Texts of the identification are plain ASCII.
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+WNDCLASSEXW WindowClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (::GetClassInfoExW(instance, kWindowClass, &windowClass)) return true;
-  windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
   windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_PKRVERCHK));
   windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
-  return ::RegisterClassExW(&windowClass) != 0;
+  return windowClass;
 }
 
 std::wstring DroppedFile(HDROP drop, UINT index) {
@@ -63,11 +62,9 @@ std::wstring DroppedFile(HDROP drop, UINT index) {
 }  // namespace
 
 std::unique_ptr<CheckWindow> CheckWindow::Create(HINSTANCE instance, RegionalSettings regional, bool quitOnClose) {
-  if (!RegisterWindowClass(instance, &CheckWindow::WindowProcedure)) return nullptr;
+  if (!RegisterWindowClass(WindowClass(instance))) return nullptr;
   auto window = std::make_unique<CheckWindow>(ConstructionKey{}, instance, std::move(regional), quitOnClose);
-  // The window procedure takes ownership of the handle at WM_NCCREATE.
-  if (!::CreateWindowExW(kWindowExtendedStyle, kWindowClass, kWindowCaption, kWindowStyle, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, window.get())) {
+  if (!window->CreateOwnWindow(kWindowExtendedStyle, kWindowClass, kWindowCaption, kWindowStyle, instance)) {
     return nullptr;
   }
   return window;
@@ -76,39 +73,24 @@ std::unique_ptr<CheckWindow> CheckWindow::Create(HINSTANCE instance, RegionalSet
 CheckWindow::CheckWindow(ConstructionKey, HINSTANCE instance, RegionalSettings regional, bool quitOnClose)
     : instance_(instance), regional_(std::move(regional)), quitOnClose_(quitOnClose) {}
 
-CheckWindow::~CheckWindow() {
-  // Destroying runs WM_NCDESTROY, which detaches this object first.
-  window_.reset();
+CheckWindow::~CheckWindow() { Destroy(); }
+
+void CheckWindow::OnFinalMessage() {
+  if (quitOnClose_) ::PostQuitMessage(0);
 }
 
-LRESULT CALLBACK CheckWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<CheckWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_.reset(window);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<CheckWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY && self) {
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    // Already being destroyed: the owner only forgets the handle.
-    (void)self->window_.release();
-    if (self->quitOnClose_) ::PostQuitMessage(0);
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
-  if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-  // No exception may unwind through the system's frames.
+void CheckWindow::ReportUncaught(std::exception_ptr error) noexcept {
   try {
-    return self->HandleMessage(message, wParam, lParam);
+    std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
-    ShowCheckMessage(window, L"Not enough memory");
+    ShowCheckMessage(Handle(), L"Not enough memory");
   } catch (...) {
-    ShowCheckMessage(window, L"Unexpected error");
+    ShowCheckMessage(Handle(), L"Unexpected error");
   }
-  return 0;
 }
 
 LRESULT CheckWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND window = window_.get();
+  const HWND window = Handle();
   switch (message) {
     case WM_CREATE:
       OnCreate();
@@ -146,10 +128,10 @@ LRESULT CheckWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CheckWindow::OnCreate() {
   timerRunning_ = false;
   CreateControls();
-  dpi_ = DpiOfWindow(window_.get());
+  dpi_ = vorlix::win::WindowDpi(Handle());
   CreateFonts();
   LayOut();
-  ::DragAcceptFiles(window_.get(), TRUE);
+  ::DragAcceptFiles(Handle(), TRUE);
   ::SetFocus(Control(ids::kFileName));
 }
 
@@ -159,14 +141,14 @@ void CheckWindow::OnCreate() {
 void CheckWindow::OnActivate(UINT state, bool minimized) {
   if (state == WA_INACTIVE) {
     const HWND focus = ::GetFocus();
-    if (focus && ::IsChild(window_.get(), focus)) focusedControl_ = focus;
+    if (focus && ::IsChild(Handle(), focus)) focusedControl_ = focus;
   } else if (!minimized) {
     RestoreFocus();
   }
 }
 
 void CheckWindow::RestoreFocus() {
-  const bool usable = focusedControl_ && ::IsChild(window_.get(), focusedControl_) && ::IsWindowEnabled(focusedControl_);
+  const bool usable = focusedControl_ && ::IsChild(Handle(), focusedControl_) && ::IsWindowEnabled(focusedControl_);
   ::SetFocus(usable ? focusedControl_ : Control(ids::kFileName));
 }
 
@@ -178,7 +160,7 @@ void CheckWindow::OnCommand(int id, int code) {
 }
 
 bool CheckWindow::PreTranslateMessage(MSG& message) {
-  const HWND window = window_.get();
+  const HWND window = Handle();
   if (!window || (message.hwnd != window && !::IsChild(window, message.hwnd))) return false;
   // The Enter key goes no further than this window: its key-down only makes the character...
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
@@ -214,7 +196,7 @@ void CheckWindow::OnDropFiles(HDROP drop) {
 }
 
 void CheckWindow::OnBrowse() {
-  const BrowseOutcome outcome = browse_.Show(window_.get());
+  const BrowseOutcome outcome = browse_.Show(Handle());
   switch (outcome.kind) {
     case BrowseOutcome::Kind::Cancelled:
       return;
@@ -235,9 +217,8 @@ void CheckWindow::OnOpen() {
     const DWORD error = program ? StartProgram(*program, ComposeCommandLine(*program, currentPath_))
                                 : static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND);
     if (error != ERROR_SUCCESS) {
-      const std::string name = openAction_ == OpenAction::OpenInPackage ? "PKR.exe" : "Notepad.exe";
-      ReportFailure(kFailureProgramNotStarted,
-                    "The program " + name + " cannot be started (system error " + std::to_string(error) + ")");
+      ReportFailure(kFailureProgramNotStarted, "The program " + ProgramName(openAction_) +
+                                                   " cannot be started (system error " + std::to_string(error) + ")");
     }
   }
   LetPendingEventsRun();
@@ -273,7 +254,7 @@ CheckFailure CheckWindow::RunCheck() {
   const FileCheckResult result = IdentifyPackageFile(std::filesystem::path(currentPath_), regional_);
   if (result.failure != CheckFailure::FileNotMeasurable) ShowResult(result);
   if (result.beep) SoundBeep();
-  if (result.failure == CheckFailure::ReadFailed) ShowCheckMessage(window_.get(), kReadFailedMessage);
+  if (result.failure == CheckFailure::ReadFailed) ShowCheckMessage(Handle(), kReadFailedMessage);
   return result.failure;
 }
 
@@ -312,15 +293,15 @@ void CheckWindow::ShowOwnVersion() {
   ::SetWindowTextW(Control(ids::kPromptFirst + ids::kPromptProgramVersion), kOwnVersionCaption);
   savedProgramVersion_ = vorlix::win::WindowText(box);
   ::SetWindowTextW(box, OwnVersionText(::GetModuleHandleW(nullptr)).c_str());
-  ::SetTimer(window_.get(), ids::kOwnVersionTimer, kOwnVersionMilliseconds, nullptr);
+  ::SetTimer(Handle(), ids::kOwnVersionTimer, kOwnVersionMilliseconds, nullptr);
   timerRunning_ = true;
 }
 
 void CheckWindow::RestoreProgramVersion() {
-  ::KillTimer(window_.get(), ids::kOwnVersionTimer);
+  ::KillTimer(Handle(), ids::kOwnVersionTimer);
   // A tick already queued before the timer stopped must not restore a second time.
   MSG pending;
-  while (::PeekMessageW(&pending, window_.get(), WM_TIMER, WM_TIMER, PM_REMOVE)) {
+  while (::PeekMessageW(&pending, Handle(), WM_TIMER, WM_TIMER, PM_REMOVE)) {
   }
   timerRunning_ = false;
   ::SetWindowTextW(Control(ids::kPromptFirst + ids::kPromptProgramVersion), kProgramVersionCaption);
@@ -335,20 +316,20 @@ void CheckWindow::SetInfo(int index, const std::wstring& text, bool applies) {
 }
 
 void CheckWindow::ReportFailure(int number, const std::string& description) {
-  ShowCheckMessage(window_.get(), L"Error " + std::to_wstring(number) + L"\r\n" + Widen(description));
+  ShowCheckMessage(Handle(), L"Error " + std::to_wstring(number) + L"\r\n" + Widen(description));
 }
 
+// Until the queue is empty or the window gone; the keys go to the window as in the program's loop.
 void CheckWindow::LetPendingEventsRun() {
   MSG message;
-  while (window_ && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
+  while (Handle() != nullptr) {
+    const vorlix::win::Pumped pumped =
+        vorlix::win::PumpOneMessage([this](MSG& queued) { return PreTranslateMessage(queued); }, message);
+    if (pumped == vorlix::win::Pumped::kNothing) return;
+    if (pumped == vorlix::win::Pumped::kQuit) {
       // Leave the quit for the program's own loop.
       ::PostQuitMessage(static_cast<int>(message.wParam));
       return;
-    }
-    if (!PreTranslateMessage(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
     }
   }
 }
@@ -362,14 +343,14 @@ LRESULT CheckWindow::OnControlColour(HDC dc, HWND control) {
       return reinterpret_cast<LRESULT>(::GetSysColorBrush(colour));
     }
   }
-  return ::DefWindowProcW(window_.get(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+  return ::DefWindowProcW(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
 }
 
 void CheckWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   CreateFonts();
-  ::SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+  ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   LayOut();
 }
@@ -378,7 +359,7 @@ void CheckWindow::CreateControls() {
   for (int i = 0; i < layout::kControlCount; ++i) {
     const layout::Placement& control = layout::kControls[i];
     ::CreateWindowExW(control.extendedStyle, control.windowClass, control.caption, control.style, 0, 0, 0, 0,
-                      window_.get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance_, nullptr);
+                      Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance_, nullptr);
   }
 }
 
@@ -403,7 +384,7 @@ void CheckWindow::LayOut() {
   const SIZE outer = WindowSizeForClient(
       SIZE{layout::TwipsToPixels(layout::kClientWidth, dpi_), layout::TwipsToPixels(layout::kClientHeight, dpi_)},
       kWindowStyle, kWindowExtendedStyle, dpi_);
-  ::SetWindowPos(window_.get(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (int i = 0; i < layout::kControlCount; ++i) {
     const layout::Placement& control = layout::kControls[i];
     ::MoveWindow(Control(control.id), layout::TwipsToPixels(control.left, dpi_), layout::TwipsToPixels(control.top, dpi_),

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -13,10 +14,12 @@
 #include "file_check_result.h"
 #include "regional_settings.h"
 #include "unique_handle.h"
+#include "window_base.h"
+#include "window_dpi.h"
 
 namespace pkrverchk {
 
-class CheckWindow {
+class CheckWindow : public vorlix::win::WindowBase<CheckWindow> {
   // Only Create makes windows: the object must exist before the system sends its first message.
   struct ConstructionKey {
     explicit ConstructionKey() = default;
@@ -27,10 +30,6 @@ class CheckWindow {
   static std::unique_ptr<CheckWindow> Create(HINSTANCE instance, RegionalSettings regional, bool quitOnClose);
   CheckWindow(ConstructionKey, HINSTANCE instance, RegionalSettings regional, bool quitOnClose);
   ~CheckWindow();
-  CheckWindow(const CheckWindow&) = delete;
-  CheckWindow& operator=(const CheckWindow&) = delete;
-
-  HWND Handle() const { return window_.get(); }
   // The window sees keystrokes before its controls: call for every message of the loop, and do
   // not dispatch a message for which it returns true.
   bool PreTranslateMessage(MSG& message);
@@ -40,8 +39,10 @@ class CheckWindow {
   UINT Dpi() const { return dpi_; }
 
  private:
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  friend class vorlix::win::WindowBase<CheckWindow>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnFinalMessage();
+  void ReportUncaught(std::exception_ptr error) noexcept;
 
   void OnCreate();
   void OnActivate(UINT state, bool minimized);
@@ -74,15 +75,14 @@ class CheckWindow {
   void CreateControls();
   void LayOut();
   void CreateFonts();
-  HWND Control(int id) const { return ::GetDlgItem(window_.get(), id); }
+  HWND Control(int id) const { return ::GetDlgItem(Handle(), id); }
 
   HINSTANCE instance_;
   RegionalSettings regional_;
   bool quitOnClose_;
-  vorlix::win::UniqueWindow window_;
   vorlix::win::UniqueFont controlFont_;
   vorlix::win::UniqueFont windowFont_;
-  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  UINT dpi_ = vorlix::win::kBaseDpi;
   // A child control, borrowed: the control the focus was in when the window was last deactivated.
   HWND focusedControl_ = nullptr;
 

@@ -1,16 +1,30 @@
 #include "program_launch.h"
 
-#include <vector>
-
-#include "unique_handle.h"
+#include "process_start.h"
 
 namespace pkrverchk {
 namespace {
 
-constexpr wchar_t kPackageFolderVariable[] = L"ProgramFiles";
-constexpr wchar_t kPackageProgram[] = L"PKR\\PKR.exe";
-constexpr wchar_t kEditorFolderVariable[] = L"WinDir";
-constexpr wchar_t kEditorProgram[] = L"Notepad.exe";
+// Where each program lies: in a folder below the one an environment variable names.
+struct ProgramPlace {
+  const wchar_t* folderVariable;
+  const wchar_t* subfolder;  // null: the program lies in that folder itself
+  const wchar_t* fileName;
+};
+constexpr ProgramPlace kPackageProgram{L"ProgramFiles", L"PKR", L"PKR.exe"};
+constexpr ProgramPlace kEditorProgram{L"WinDir", nullptr, L"Notepad.exe"};
+
+const ProgramPlace* PlaceOf(OpenAction action) {
+  switch (action) {
+    case OpenAction::OpenInPackage:
+      return &kPackageProgram;
+    case OpenAction::OpenInNotepad:
+      return &kEditorProgram;
+    case OpenAction::None:
+      break;
+  }
+  return nullptr;
+}
 
 std::optional<std::wstring> EnvironmentFolder(const wchar_t* name) {
   const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
@@ -48,23 +62,20 @@ std::wstring QuotedArgument(const std::wstring& text) {
 }  // namespace
 
 std::optional<std::wstring> ProgramForAction(OpenAction action) {
-  const wchar_t* variable = nullptr;
-  const wchar_t* program = nullptr;
-  switch (action) {
-    case OpenAction::OpenInPackage:
-      variable = kPackageFolderVariable;
-      program = kPackageProgram;
-      break;
-    case OpenAction::OpenInNotepad:
-      variable = kEditorFolderVariable;
-      program = kEditorProgram;
-      break;
-    case OpenAction::None:
-      return std::nullopt;
-  }
-  const std::optional<std::wstring> folder = EnvironmentFolder(variable);
+  const ProgramPlace* place = PlaceOf(action);
+  if (place == nullptr) return std::nullopt;
+  std::optional<std::wstring> folder = EnvironmentFolder(place->folderVariable);
   if (!folder) return std::nullopt;
-  return JoinPath(*folder, program);
+  if (place->subfolder != nullptr) folder = JoinPath(std::move(*folder), place->subfolder);
+  return JoinPath(std::move(*folder), place->fileName);
+}
+
+std::string ProgramName(OpenAction action) {
+  const ProgramPlace* place = PlaceOf(action);
+  std::string name;
+  // The file names are plain ASCII.
+  for (const wchar_t* c = place != nullptr ? place->fileName : L""; *c != L'\0'; ++c) name += static_cast<char>(*c);
+  return name;
 }
 
 std::wstring ComposeCommandLine(const std::wstring& program, const std::wstring& path) {
@@ -72,22 +83,10 @@ std::wstring ComposeCommandLine(const std::wstring& program, const std::wstring&
 }
 
 DWORD StartProgram(const std::wstring& program, const std::wstring& commandLine) {
-  // CreateProcessW may write into the command line, so it gets a copy of its own.
-  std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
-  line.push_back(L'\0');
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-    return ::GetLastError();
-  }
+  const vorlix::win::StartedProcess started = vorlix::win::StartProcess(program, commandLine, SW_SHOWNORMAL);
+  if (!started.process) return started.error;
   // The started program may bring its window to the front although it did not get the input.
-  ::AllowSetForegroundWindow(started.dwProcessId);
-  vorlix::win::UniqueKernelHandle process(started.hProcess);
-  vorlix::win::UniqueKernelHandle thread(started.hThread);
+  ::AllowSetForegroundWindow(started.id);
   return ERROR_SUCCESS;
 }
 

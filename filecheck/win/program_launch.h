@@ -13,6 +13,8 @@ namespace pkrverchk {
 
 // No value when the environment variable naming the folder is not set.
 std::optional<std::wstring> ProgramForAction(OpenAction action);
+// Its file name, as a message names it; empty for no action.
+std::string ProgramName(OpenAction action);
 // The program and the checked path, each in quotes, so that neither a path with spaces is taken
 // for a shorter one nor the checked file split into several arguments.
 std::wstring ComposeCommandLine(const std::wstring& program, const std::wstring& path);

@@ -1,7 +1,7 @@
 #include "installer_liveness.h"
 
 #include "shared_state.h"
-#include "unique_handle.h"
+#include "kernel_objects.h"
 
 namespace vorlix::hook::dll {
 
@@ -14,13 +14,13 @@ std::uint64_t ProcessCreationTime(HANDLE process) {
 bool RecordedInstallerRuns() {
   const DWORD id = SharedInstallerProcessId();
   if (id == 0) return false;
-  win::UniqueProcess process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id));
+  win::UniqueProcess process = win::UniqueProcess::Open(id, PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE);
   // Windows before Vista knows only the full query right.
-  if (!process) process.reset(OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, id));
+  if (!process) process = win::UniqueProcess::Open(id, PROCESS_QUERY_INFORMATION | SYNCHRONIZE);
   // A wheel service of this user can always be opened by this user: a process that cannot be
   // (another account's, a system process) has only been given the id of one that died.
   if (!process) return false;
-  if (WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) return false;
+  if (process.IsSignalled()) return false;
   const std::uint64_t created = ProcessCreationTime(process.get());
   return created == 0 || created == SharedInstallerCreationTime();
 }

@@ -4,6 +4,8 @@
 // strings; our own compiler mangles differently, which is why the .def file maps each one.
 #pragma once
 
+#include "service_file_name.h"
+
 namespace Vorlix {
 
 bool InstallHook();
@@ -71,7 +73,16 @@ inline constexpr const wchar_t* kCompanionQuitEventPrefix =
     L"Vorlix_ev_companion_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 inline constexpr const wchar_t* kCompanionFolder = L"x86";
 // The wheel service's program, beside the library and, for the companion, in kCompanionFolder.
-inline constexpr const wchar_t* kServiceFileName = L"vorlix_run.exe";
+inline constexpr const wchar_t* kServiceFileName = L"" VORLIX_SERVICE_FILE_NAME;
+
+// How long whoever stops a service waits for its end: the configuration program, "/stop" and a
+// service stopping its companion. Far beyond what a service takes to remove its hook and end, a
+// 32-bit one under emulation on a loaded machine included, yet an installer waiting on one that
+// never ends gets its answer. A service that outlives the wait has been asked to stop all the same.
+inline constexpr unsigned long kServiceStopWaitMs = 15000;
+// How often a waiter looks again for what it cannot wait on: an event that is to go away or to
+// appear.
+inline constexpr unsigned long kPollIntervalMs = 50;
 
 using InstallHookFn = bool (*)();
 using RemoveHookFn = bool (*)();

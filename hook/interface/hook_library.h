@@ -1,7 +1,7 @@
 // The hook library as a program that loads it at run time sees it: the module and its four
 // exports, resolved by their decorated names. A caller cannot link the exports by name, since they
 // carry another compiler's decoration. The wheel service and the tests load all four through
-// HookLibrary; the configuration program looks up only the two it needs, through ExportAddress.
+// HookLibrary; the configuration program looks up only the two it needs (system_function.h).
 #pragma once
 
 #include <windows.h>
@@ -12,17 +12,12 @@
 
 #include "companion_machines.h"
 #include "hook_exports.h"
+#include "kernel_objects.h"
 #include "module_file_name.h"
+#include "system_function.h"
 #include "unique_handle.h"
 
 namespace vorlix::hook {
-
-// The export `name` of a loaded library, as the function type Fn; null when the library lacks it.
-template <typename Fn>
-Fn ExportAddress(HMODULE library, const char* name) {
-  // Through a generic function type: FARPROC's own signature says nothing about the real one.
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
 
 struct InstallerProcess {
   win::UniqueProcess handle;
@@ -37,7 +32,7 @@ template <typename GetProcessIdFn>
 InstallerProcess OpenInstallerProcess(GetProcessIdFn getProcessId, DWORD access) {
   const DWORD id = getProcessId();
   if (id == 0) return {};
-  win::UniqueProcess process(OpenProcess(access, FALSE, id));
+  win::UniqueProcess process = win::UniqueProcess::Open(id, access);
   if (!process || getProcessId() != id) return {};
   return {std::move(process), id};
 }
@@ -69,7 +64,7 @@ class HookLibrary {
 
   template <typename Fn>
   bool Find(const char* name, Fn& slot) const {
-    slot = ExportAddress<Fn>(module_.get(), name);
+    slot = win::ExportedFunction<Fn>(module_.get(), name);
     return slot != nullptr;
   }
 

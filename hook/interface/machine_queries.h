@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "companion_machines.h"
+#include "system_function.h"
 
 namespace vorlix::hook {
 
@@ -21,13 +22,10 @@ inline constexpr int kMachineUserEnabled = 0x1;
 
 // This system's own functions, null where it lacks them.
 inline MachineQueries SystemMachineQueries() {
-  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   MachineQueries queries;
-  if (kernel == nullptr) return queries;
-  queries.isWow64Process2 = reinterpret_cast<MachineQueries::IsWow64Process2Fn>(
-      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "IsWow64Process2")));
-  queries.getMachineTypeAttributes = reinterpret_cast<MachineQueries::GetMachineTypeAttributesFn>(
-      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "GetMachineTypeAttributes")));
+  queries.isWow64Process2 = win::SystemFunction<MachineQueries::IsWow64Process2Fn>(L"kernel32.dll", "IsWow64Process2");
+  queries.getMachineTypeAttributes =
+      win::SystemFunction<MachineQueries::GetMachineTypeAttributesFn>(L"kernel32.dll", "GetMachineTypeAttributes");
   return queries;
 }
 

@@ -8,6 +8,7 @@
 #include "focus_transfer.h"
 #include "platform.h"
 #include "unique_handle.h"
+#include "wide_text.h"
 
 // The Windows benchmark compiles this file once more with counters, to report the calls per wheel
 // decision; the library and the tests are built without them.
@@ -45,8 +46,7 @@ namespace {
 HWND Native(Window w) { return reinterpret_cast<HWND>(w); }
 Window Portable(HWND w) { return reinterpret_cast<Window>(w); }
 HKEY Native(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
-wchar_t* Wide(Char* text) { return reinterpret_cast<wchar_t*>(text); }
-const wchar_t* Wide(const Char* text) { return win::Wide(text); }
+using win::Wide;
 
 // The subclass procedure as the system calls it: WNDPROC's calling convention (__stdcall on i686)
 // around the portable procedure.

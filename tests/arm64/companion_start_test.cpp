@@ -12,6 +12,7 @@
 #include "companion.h"
 #include "hook_library.h"
 #include "machine_queries.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace vorlix::service {

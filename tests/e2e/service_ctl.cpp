@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hook_library.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

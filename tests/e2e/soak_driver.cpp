@@ -22,6 +22,7 @@
 
 #include "hook_library.h"
 #include "resource_sample.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

@@ -26,6 +26,7 @@
 
 #include "fixture_ids.h"
 #include "hook_exports.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

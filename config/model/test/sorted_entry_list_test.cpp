@@ -64,15 +64,20 @@ TEST(SortedEntryList, ARespellingTheRegistryHoldsAsOneValueIsADuplicate) {
 TEST(SortedEntryList, LowerBoundIsTheFirstEntryNotLess) {
   const ProgramList list = ListOf({u"a.exe", u"c.exe", u"e.exe"});
   const struct {
+    const char* row;
     Text entry;
     std::size_t index;
-  } cases[] = {{u"0.exe", 0}, {u"A.EXE", 0}, {u"b.exe", 1}, {u"C.exe", 1}, {u"e.exe", 2}, {u"f.exe", 3}};
-  for (const auto& c : cases) EXPECT_EQ(c.index, list.LowerBound(c.entry)) << "case " << &c - cases;
+  } cases[] = {
+      {"before all", u"0.exe", 0},  {"equal to the first", u"A.EXE", 0}, {"between the first two", u"b.exe", 1},
+      {"equal to the second", u"C.exe", 1}, {"equal to the last", u"e.exe", 2}, {"after all", u"f.exe", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.index, list.LowerBound(c.entry)) << c.row;
   EXPECT_EQ(0u, ProgramList().LowerBound(u"a.exe"));
 }
 
 TEST(SortedEntryList, ChangeMovesReplacesInPlaceOrRefusesADuplicate) {
   const struct {
+    const char* row;
     std::size_t index;
     Text entry;
     Kind kind;
@@ -80,22 +85,23 @@ TEST(SortedEntryList, ChangeMovesReplacesInPlaceOrRefusesADuplicate) {
     std::vector<Text> after;
   } cases[] = {
       // No equal entry: erased and inserted at its sorted place.
-      {0, u"z.exe", Kind::moved, 2, {u"c.exe", u"e.exe", u"z.exe"}},
-      {2, u"0.exe", Kind::moved, 0, {u"0.exe", u"a.exe", u"c.exe"}},
-      {1, u"d.exe", Kind::moved, 1, {u"a.exe", u"d.exe", u"e.exe"}},
+      {"the first moves to the end", 0, u"z.exe", Kind::moved, 2, {u"c.exe", u"e.exe", u"z.exe"}},
+      {"the last moves to the front", 2, u"0.exe", Kind::moved, 0, {u"0.exe", u"a.exe", u"c.exe"}},
+      {"the middle one stays in the middle", 1, u"d.exe", Kind::moved, 1, {u"a.exe", u"d.exe", u"e.exe"}},
       // Only the letter case changes: the new spelling replaces the old one where it stands.
-      {1, u"C.EXE", Kind::replacedInPlace, 1, {u"a.exe", u"C.EXE", u"e.exe"}},
-      {2, u"e.exe", Kind::replacedInPlace, 2, {u"a.exe", u"c.exe", u"e.exe"}},  // unchanged text
+      {"letter case only", 1, u"C.EXE", Kind::replacedInPlace, 1, {u"a.exe", u"C.EXE", u"e.exe"}},
+      {"unchanged text", 2, u"e.exe", Kind::replacedInPlace, 2, {u"a.exe", u"c.exe", u"e.exe"}},
       // Equal to another entry: refused, the equal entry's index is reported.
-      {0, u"E.exe", Kind::duplicate, 2, {u"a.exe", u"c.exe", u"e.exe"}},
-      {2, u"c.exe", Kind::duplicate, 1, {u"a.exe", u"c.exe", u"e.exe"}},
+      {"equal to a later one", 0, u"E.exe", Kind::duplicate, 2, {u"a.exe", u"c.exe", u"e.exe"}},
+      {"equal to an earlier one", 2, u"c.exe", Kind::duplicate, 1, {u"a.exe", u"c.exe", u"e.exe"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
     ProgramList list = ListOf({u"a.exe", u"c.exe", u"e.exe"});
     const ChangeResult result = list.Change(c.index, c.entry);
-    EXPECT_EQ(c.kind, result.kind) << "case " << &c - cases;
-    EXPECT_EQ(c.resultIndex, result.index) << "case " << &c - cases;
-    EXPECT_EQ(c.after, Texts(list)) << "case " << &c - cases;
+    EXPECT_EQ(c.kind, result.kind);
+    EXPECT_EQ(c.resultIndex, result.index);
+    EXPECT_EQ(c.after, Texts(list));
   }
 }
 

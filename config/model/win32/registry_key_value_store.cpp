@@ -1,17 +1,11 @@
 #include "registry_key_value_store.h"
 
-#include "unique_handle.h"
+#include "wide_text.h"
 
 namespace vorlix::cfg {
 
 static_assert(kRegDword == REG_DWORD);
-static_assert(sizeof(wchar_t) == sizeof(Char));
-
-namespace {
-
-wchar_t* Wide(Char* text) { return reinterpret_cast<wchar_t*>(text); }
-
-}  // namespace
+using win::Wide;
 
 EnumOutcome RegistryKeyValueStore::EnumValue(std::uint32_t index, Char* name, std::uint32_t& nameChars,
                                              std::uint32_t* type, std::uint8_t* data, std::uint32_t* dataSize) {
@@ -48,14 +42,14 @@ EnumOutcome RegistryKeyValueStore::EnumValue(std::uint32_t index, Char* name, st
 bool RegistryKeyValueStore::SetDwordValue(const Char* name, std::uint32_t data) {
   const BYTE bytes[kDwordBytes] = {static_cast<BYTE>(data), static_cast<BYTE>(data >> 8),
                                    static_cast<BYTE>(data >> 16), static_cast<BYTE>(data >> 24)};
-  return RegSetValueExW(key_, win::Wide(name), 0, REG_DWORD, bytes, sizeof bytes) == ERROR_SUCCESS;
+  return RegSetValueExW(key_, Wide(name), 0, REG_DWORD, bytes, sizeof bytes) == ERROR_SUCCESS;
 }
 
-void RegistryKeyValueStore::DeleteValue(const Char* name) { RegDeleteValueW(key_, win::Wide(name)); }
+void RegistryKeyValueStore::DeleteValue(const Char* name) { RegDeleteValueW(key_, Wide(name)); }
 
 int RegistryKeyValueStore::CompareValueNames(TextView a, TextView b) const {
   // The registry matches value names by the system's ordinal upper case, as this comparison does.
-  const int result = CompareStringOrdinal(win::Wide(a.data()), static_cast<int>(a.size()), win::Wide(b.data()),
+  const int result = CompareStringOrdinal(Wide(a.data()), static_cast<int>(a.size()), Wide(b.data()),
                                           static_cast<int>(b.size()), TRUE);
   return result - CSTR_EQUAL;
 }

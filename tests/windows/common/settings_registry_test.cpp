@@ -5,6 +5,7 @@
 
 #include "settings_schema.h"
 #include "unique_handle.h"
+#include "wide_text.h"
 
 namespace vorlix {
 namespace {

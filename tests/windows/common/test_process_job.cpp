@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_process_job.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

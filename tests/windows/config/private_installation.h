@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 class PrivateInstallation {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "hook_library.h"
+#include "kernel_objects.h"
+#include "system_function.h"
 #include "unique_handle.h"
 
 namespace wheel_service_probe {
@@ -28,7 +30,7 @@ inline DWORD HookedServiceProcess(const std::wstring& folder) {
   const vorlix::win::UniqueModule library(
       ::LoadLibraryW((folder + L"\\" + exports::kLibraryFileName).c_str()));
   const auto getProcessId =
-      vorlix::hook::ExportAddress<exports::GetProcessIdFn>(library.get(), exports::kGetProcessIdName);
+      vorlix::win::ExportedFunction<exports::GetProcessIdFn>(library.get(), exports::kGetProcessIdName);
   return getProcessId != nullptr ? getProcessId() : 0;
 }
 

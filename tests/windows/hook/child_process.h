@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace vorlix::testing {

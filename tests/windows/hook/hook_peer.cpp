@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "hook_library.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work" || { echo "companion: cannot unpack $zip"; exit 1; }
 folder=$(echo "$work"/Vorlix-*/x86)
 failures=0
-for file in vorlix_run.exe vorlix_hook.dll; do
+mapfile -t companion < <("$(dirname "$0")/../../../scripts/packaging/shipped-files" companion)
+for file in "${companion[@]}"; do
   if [ ! -f "$folder/$file" ]; then
     echo "companion: FAIL: x86/$file is not in $zip"
     failures=$((failures + 1))

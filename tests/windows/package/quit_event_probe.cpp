@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hook_library.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

@@ -54,8 +54,11 @@ readonly run_once_limit=260
 readonly twenty_character_user='twenty_char_username'
 readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlix'
 readonly settings_key='HKCU\Software\Ostrel\Vorlix'
-readonly shipped=(vorlix_hook.dll vorlix_run.exe vorlix_cfg.exe vorlix_cfg.chm PKRverChk.exe pkrcheck.exe
-                  README.txt LICENSE.txt x86/vorlix_hook.dll x86/vorlix_run.exe)
+shipped_files=$(cd "$(dirname "$0")/../../../scripts/packaging" && pwd)/shipped-files
+mapfile -t packaged < <("$shipped_files")
+mapfile -t companion < <("$shipped_files" companion)
+# The 64-bit packages carry the 32-bit service and library in x86\.
+readonly shipped=("${packaged[@]}" "${companion[@]/#/x86/}")
 readonly links=("Vorlix Configuration.lnk" "PKRverChk File Check.lnk")
 
 failures=0

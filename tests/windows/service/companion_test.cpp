@@ -16,6 +16,7 @@
 #include "exit_codes.h"
 #include "hook_library.h"
 #include "scratch_folder.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace vorlix {

@@ -15,6 +15,7 @@
 #include "hook_library.h"
 #include "settings_schema.h"
 #include "unique_handle.h"
+#include "wide_text.h"
 
 namespace vorlix {
 namespace {

@@ -17,6 +17,7 @@
 #include "hook_library.h"
 #include "scratch_folder.h"
 #include "../hook/shared_section.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace vorlix {

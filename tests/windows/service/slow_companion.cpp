@@ -10,6 +10,7 @@
 
 #include "../hook/child_process.h"
 #include "module_file_name.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

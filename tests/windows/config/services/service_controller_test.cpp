@@ -14,6 +14,7 @@
 #include "test_app.h"
 #include "test_process_job.h"
 #include "test_support.h"
+#include "wide_text.h"
 #include "../private_installation.h"
 #include "../wheel_service_probe.h"
 

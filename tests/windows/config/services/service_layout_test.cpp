@@ -13,6 +13,7 @@
 #include "scratch_folder.h"
 #include "standin_restore.h"
 #include "test_support.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace cfgsvc_test {

@@ -50,7 +50,7 @@ void SendDpiChanged(HWND window, UINT dpi) {
 }
 
 // Twice the scale the test runs at, whatever that is.
-UINT DoubledDpi(HWND window) { return WindowDpi(window) * 2; }
+UINT DoubledDpi(HWND window) { return vorlix::win::WindowDpi(window) * 2; }
 
 TEST(DpiChangeTest, TheAboutLinkGetsAnUnderlinedFontAtTheNewScale) {
   CAboutDlg about;

@@ -2,14 +2,17 @@
 
 #include <commctrl.h>
 
+#include "cfg_app.h"
 #include "framework_ids.h"
 #include "property_page.h"
 #include "property_sheet.h"
-#include "cfg_app.h"
+#include "settings_schema.h"
+#include "unique_handle.h"
+#include "wide_text.h"
 
 namespace {
 
-const std::wstring kSettingsKeyPath = L"Software\\Ostrel\\Vorlix";
+const std::wstring kSettingsKeyPath = vorlix::win::Wide(vorlix::schema::kSettingsKey);
 // The sheet's Apply button.
 constexpr int kApplyButtonId = 12321;
 
@@ -56,6 +59,12 @@ std::map<std::wstring, StoredRegistryValue> ReadValues(const wchar_t* subkey) {
   }
   ::RegCloseKey(key);
   return values;
+}
+
+bool SettingsSubkeyExists(const wchar_t* subkey) {
+  vorlix::win::UniqueKey key;
+  return ::RegOpenKeyExW(HKEY_CURRENT_USER, (kSettingsKeyPath + L"\\" + subkey).c_str(), 0, KEY_READ, key.put()) ==
+         ERROR_SUCCESS;
 }
 
 StoredRegistryValue Dword(DWORD data) {

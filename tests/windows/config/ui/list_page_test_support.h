@@ -24,6 +24,7 @@ void WriteDword(const wchar_t* subkey, const std::wstring& name, DWORD data);
 void WriteString(const wchar_t* subkey, const std::wstring& name, const std::wstring& text);
 // Every value of the settings key's subkey, by name (names are read whole, however long).
 std::map<std::wstring, StoredRegistryValue> ReadValues(const wchar_t* subkey);
+bool SettingsSubkeyExists(const wchar_t* subkey);
 StoredRegistryValue Dword(DWORD data);
 
 // Each row's two cells as the list shows them.

@@ -8,15 +8,17 @@
 #include <optional>
 #include <vector>
 
+#include "settings_schema.h"
 #include "unique_handle.h"
+#include "wide_text.h"
 
 namespace options_registry {
 
-inline constexpr const wchar_t* kKeyPath = L"Software\\Ostrel\\Vorlix";
-inline constexpr const wchar_t* kTransferFocus = L"TransferFocus";
-inline constexpr const wchar_t* kRequireForeground = L"RequireForegroundWindow";
-inline constexpr const wchar_t* kRequireWheelable = L"RequireWheelableWindow";
-inline constexpr const wchar_t* kHorizontalWheel = L"HorizontalWheel";
+inline const wchar_t* const kKeyPath = vorlix::win::Wide(vorlix::schema::kSettingsKey);
+inline const wchar_t* const kTransferFocus = vorlix::win::Wide(vorlix::schema::kTransferFocus.valueName);
+inline const wchar_t* const kRequireForeground = vorlix::win::Wide(vorlix::schema::kRequireForegroundWindow.valueName);
+inline const wchar_t* const kRequireWheelable = vorlix::win::Wide(vorlix::schema::kRequireWheelableWindow.valueName);
+inline const wchar_t* const kHorizontalWheel = vorlix::win::Wide(vorlix::schema::kHorizontalWheel.valueName);
 
 inline void DeleteSettingsKey() { ::SHDeleteKeyW(HKEY_CURRENT_USER, kKeyPath); }
 

@@ -16,6 +16,7 @@
 #include "service_controller.h"
 #include "settings_reload.h"
 #include "ui_test_support.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 #include "../private_installation.h"
 #include "../wheel_service_probe.h"

@@ -10,19 +10,35 @@
 #include "property_sheet.h"
 #include "cfg_app.h"
 #include "resource.h"
+#include "settings_key.h"
 #include "settings_reload.h"
+#include "settings_schema.h"
 #include "ui_test_support.h"
+#include "wide_text.h"
 
 namespace {
 
-constexpr const wchar_t* kSubkey = L"ExcludeApplications";
+const wchar_t* const kSubkey = vorlix::win::Wide(vorlix::schema::kExcludeApplicationsSubkey);
+// A volatile key of the tests' own: the system makes no lasting key below a volatile one, so a page
+// handed it as its settings key cannot open its subkey there.
+constexpr const wchar_t* kVolatileKeyPath = L"Software\\Ostrel\\VorlixTest-VolatileSettings";
+
+// The page, and whether it holds a key.
+class KeyHoldingProgramsPage : public CProgramsPage {
+ public:
+  bool HoldsAKey() const { return static_cast<bool>(m_hKey) || static_cast<bool>(m_hKeyList); }
+};
+
 using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
 
 class ProgramsPageTest : public ::testing::Test {
  protected:
   void SetUp() override { DeleteSettingsKey(); }
-  void TearDown() override { DeleteSettingsKey(); }
-
+  void TearDown() override {
+    SetSettingsKeyOpenerForTesting(nullptr);
+    DeleteSettingsKey();
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, kVolatileKeyPath);
+  }
   void Run(std::vector<ModalStep> steps) { RunPageInSheet(page, std::move(steps)); }
   HWND List() const { return ::GetDlgItem(page.m_hWnd, IDC_PROGRAM_LIST); }
   bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(page.m_hWnd, id)) != FALSE; }
@@ -37,9 +53,31 @@ class ProgramsPageTest : public ::testing::Test {
     };
   }
 
-  CProgramsPage page;
+  KeyHoldingProgramsPage page;
   BoxRecorder boxes;
 };
+
+TEST_F(ProgramsPageTest, TheSettingsKeyComesThroughTheOpenerThatTestsInstall) {
+  SetSettingsKeyOpenerForTesting([](HKEY*) -> LONG { return ERROR_ACCESS_DENIED; });
+  bool holdsAKey = true;
+  Run({[&](HWND) { holdsAKey = page.HoldsAKey(); }});
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_ERR_OPEN_KEY));
+  EXPECT_FALSE(holdsAKey);
+  EXPECT_FALSE(SettingsSubkeyExists(kSubkey)) << "the page opened the real key past the opener";
+}
+
+TEST_F(ProgramsPageTest, ASubkeyThatCannotBeOpenedLeavesThePageHoldingNoKey) {
+  SetSettingsKeyOpenerForTesting([](HKEY* key) {
+    return ::RegCreateKeyExW(HKEY_CURRENT_USER, kVolatileKeyPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, key, nullptr);
+  });
+  bool holdsAKey = true;
+  Run({[&](HWND) { holdsAKey = page.HoldsAKey(); }});
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_ERR_OPEN_KEY));
+  EXPECT_FALSE(holdsAKey) << "the settings key stayed open without its subkey";
+}
 
 TEST_F(ProgramsPageTest, ListsStoredProgramsByNameThenFolderWithButtonsOff) {
   WriteDword(kSubkey, L"C:\\A\\b.exe", 0);

@@ -7,6 +7,7 @@
 #include "cfg_property_sheet.h"
 #include "resource.h"
 #include "ui_test_support.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {

@@ -266,6 +266,7 @@ TEST(SheetLookTest, ThreePagesInOrderWithIconsHelpAndTheApplyKeyOnTheY) {
 }
 
 struct MnemonicCase {
+  const char* name;  // the row's name in the test's name
   const wchar_t* text;
   const wchar_t* expected;
 };
@@ -281,13 +282,15 @@ TEST_P(ApplyMnemonicTest, MovesTheAccessKeyToTheFirstY) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ApplyMnemonicTest,
-                         ::testing::Values(MnemonicCase{L"&Apply", L"Appl&y"}, MnemonicCase{L"Apply", L"Appl&y"},
-                                           MnemonicCase{L"&Yes", L"&Yes"}, MnemonicCase{L"ApplY y", L"Appl&Y y"},
-                                           MnemonicCase{L"&&App&ly", L"Appl&y"},
-                                           MnemonicCase{L"&\u00dcbernehmen", L"\u00dcbernehmen"},
-                                           MnemonicCase{L"", L""}),
+                         ::testing::Values(MnemonicCase{"KeyOnTheA", L"&Apply", L"Appl&y"},
+                                           MnemonicCase{"WithoutKey", L"Apply", L"Appl&y"},
+                                           MnemonicCase{"KeyOnTheYAlready", L"&Yes", L"&Yes"},
+                                           MnemonicCase{"UpperCaseYFirst", L"ApplY y", L"Appl&Y y"},
+                                           MnemonicCase{"SeveralAmpersands", L"&&App&ly", L"Appl&y"},
+                                           MnemonicCase{"NoYAtAll", L"&\u00dcbernehmen", L"\u00dcbernehmen"},
+                                           MnemonicCase{"EmptyText", L"", L""}),
                          [](const ::testing::TestParamInfo<MnemonicCase>& info) {
-                           return "text_" + std::to_string(info.index);
+                           return std::string(info.param.name);
                          });
 
 }  // namespace

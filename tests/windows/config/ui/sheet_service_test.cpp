@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "service_controller.h"
 #include "ui_test_support.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 #include "../private_installation.h"
 

@@ -9,12 +9,14 @@
 #include "property_sheet.h"
 #include "cfg_app.h"
 #include "resource.h"
+#include "settings_schema.h"
 #include "ui_test_support.h"
+#include "wide_text.h"
 #include "window_classes_page.h"
 
 namespace {
 
-constexpr const wchar_t* kSubkey = L"SpecialWndClasses";
+const wchar_t* const kSubkey = vorlix::win::Wide(vorlix::schema::kSpecialWndClassesSubkey);
 using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
 
 class WindowClassesPageTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "resource.h"
 #include "scratch_folder.h"
 #include "ui_test_support.h"
+#include "kernel_objects.h"
 #include "unique_handle.h"
 #include "window_finder.h"
 
