@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "hook_library.h"
+#include "own_quit_event.h"
 #include "unique_handle.h"
 
 namespace vorlix::service {
@@ -21,7 +22,7 @@ constexpr DWORD kPollIntervalMs = 50;
 
 ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKnowsIt);
 ExitCode Combined(ExitCode ours, ExitCode others);
-UniqueProcess OpenServiceProcess();
+hook::InstallerProcess OpenServiceProcess();
 bool WaitUntilQuitEventIsGone(const wchar_t* quitEventName, DWORD timeoutMs);
 
 }  // namespace
@@ -34,8 +35,12 @@ ExitCode StopRunningService() {
 }
 
 ExitCode StopServiceOfThisFolder() {
-  if (!OpenServiceProcess()) return kExitNotRunning;
-  return StopServiceByQuitEvent(hook::exports::kQuitEventName, true);
+  const hook::InstallerProcess service = OpenServiceProcess();
+  if (!service.handle) return kExitNotRunning;
+  // By its own quit event: the shared one would also stop a 32-bit service of another folder.
+  const UniqueEvent ownQuitEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, OwnQuitEventName(service.id).c_str()));
+  if (!ownQuitEvent || !SetEvent(ownQuitEvent.get())) return kExitNoQuitEvent;
+  return WaitForSingleObject(service.handle.get(), kStopWaitMs) == WAIT_OBJECT_0 ? kExitOk : kExitStopTimedOut;
 }
 
 namespace {
@@ -45,7 +50,7 @@ ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKno
   if (!quitEvent) return GetLastError() == ERROR_FILE_NOT_FOUND ? kExitNotRunning : kExitNoQuitEvent;
 
   // Opened before the signal: once signalled, the service removes its hook and with it its id.
-  const UniqueProcess service = ourLibraryKnowsIt ? OpenServiceProcess() : UniqueProcess();
+  const UniqueProcess service = ourLibraryKnowsIt ? OpenServiceProcess().handle : UniqueProcess();
   if (!SetEvent(quitEvent.get())) return kExitNoQuitEvent;
   if (service) {
     return WaitForSingleObject(service.get(), kStopWaitMs) == WAIT_OBJECT_0 ? kExitOk : kExitStopTimedOut;
@@ -67,11 +72,11 @@ ExitCode Combined(ExitCode ours, ExitCode others) {
 
 // The process that installed the hook through the library beside this program; empty when none
 // did or it cannot be opened.
-UniqueProcess OpenServiceProcess() {
+hook::InstallerProcess OpenServiceProcess() {
   const std::optional<HookLibrary> library =
       HookLibrary::Load(hook::PathBesideProgram(hook::exports::kLibraryFileName));
-  if (!library) return UniqueProcess();
-  return hook::OpenInstallerProcess([&library] { return library->GetProcessID(); }, SYNCHRONIZE).handle;
+  if (!library) return {};
+  return hook::OpenInstallerProcess([&library] { return library->GetProcessID(); }, SYNCHRONIZE);
 }
 
 bool WaitUntilQuitEventIsGone(const wchar_t* quitEventName, DWORD timeoutMs) {

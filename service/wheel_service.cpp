@@ -8,6 +8,7 @@
 #include "companion.h"
 #include "hook_library.h"
 #include "machine_queries.h"
+#include "own_quit_event.h"
 #include "service_lock.h"
 #include "unique_handle.h"
 
@@ -25,7 +26,7 @@ struct Parent {
 
 ExitCode Serve(const Parent* parent);
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted);
-bool WaitForQuitSignal(HANDLE quitEvent, HANDLE parentProcess);
+bool WaitForQuitSignal(HANDLE quitEvent, HANDLE alsoStopOn);
 
 }  // namespace
 
@@ -56,6 +57,9 @@ ExitCode Serve(const Parent* parent) {
   bool alreadyExisted = false;
   const UniqueEvent quitEvent = CreateQuitEvent(*library, parent, &alreadyExisted);
   if (!quitEvent) return kExitNoQuitEvent;
+  // Only the user's service: a companion stops by its own event and with its parent. Without it
+  // the service still serves; "/release" then cannot tell it apart from the others.
+  const UniqueEvent ownQuitEvent = parent == nullptr ? CreateOwnQuitEvent() : UniqueEvent();
   // The thread's message queue exists before the hook does, so that nothing sent to the thread
   // once it is hooked is refused.
   MSG none;
@@ -71,7 +75,7 @@ ExitCode Serve(const Parent* parent) {
   const std::vector<Companion> companions = parent == nullptr
                                                 ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()))
                                                 : std::vector<Companion>();
-  const bool signalled = WaitForQuitSignal(quitEvent.get(), parent != nullptr ? parent->process : nullptr);
+  const bool signalled = WaitForQuitSignal(quitEvent.get(), parent != nullptr ? parent->process : ownQuitEvent.get());
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;
 }
@@ -89,10 +93,11 @@ UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bo
 // Windows calls a hook of the other bitness (and one for processes that take no hook library) on
 // the installing thread, so from InstallHook on this thread waits only here, taking its messages:
 // while it does not, mouse input stalls in those programs. A companion also stops when its parent
-// ends, however that ends. False when the wait itself fails.
-bool WaitForQuitSignal(HANDLE quitEvent, HANDLE parentProcess) {
-  const HANDLE stopSignals[] = {quitEvent, parentProcess};
-  const DWORD signalCount = parentProcess != nullptr ? 2 : 1;
+// ends, however that ends; the user's service also by its own quit event. False when the wait
+// itself fails.
+bool WaitForQuitSignal(HANDLE quitEvent, HANDLE alsoStopOn) {
+  const HANDLE stopSignals[] = {quitEvent, alsoStopOn};
+  const DWORD signalCount = alsoStopOn != nullptr ? 2 : 1;
   for (;;) {
     const DWORD woken = MsgWaitForMultipleObjects(signalCount, stopSignals, FALSE, INFINITE, QS_ALLINPUT);
     if (woken < WAIT_OBJECT_0 + signalCount) return true;
