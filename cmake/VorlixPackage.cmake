@@ -61,7 +61,8 @@ add_custom_command(
           ${CMAKE_BINARY_DIR}/config/help/vorlix_cfg.chm
           ${_package_tools}/make-packages ${_package_tools}/shipped-files ${_package_tools}/vorlix.nsi
           ${_package_tools}/README-Windows.txt
-          ${_package_tools}/FolderCheck.nsh ${_package_tools}/SetAside.nsh
+          ${_package_tools}/FolderCheck.nsh ${_package_tools}/SetAside.nsh ${_package_tools}/PlainFiles.nsh
+          ${_package_tools}/Installations.nsh
           ${VORLIX_ROOT}/LICENSE
   COMMENT "Packing ${_package_name}.zip and ${_package_name}-setup.exe"
   VERBATIM)

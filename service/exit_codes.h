@@ -18,6 +18,8 @@ enum ExitCode : int {
   kExitStopTimedOut = 18,        // /stop: the service was signalled but did not end in time
   kExitNoParent = 19,            // /companion: the parent service could not be opened (it has ended)
   kExitSetAsideFailed = 20,      // /release: a held hook library could be neither deleted nor moved
+  kExitNotOurFile = 21,          // /release: a library's name is a folder or a link, or reached through one;
+                                 // left untouched
 };
 
 }  // namespace vorlix::service

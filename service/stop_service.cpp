@@ -6,6 +6,7 @@
 
 #include "hook_library.h"
 #include "kernel_objects.h"
+#include "own_quit_event.h"
 
 namespace vorlix::service {
 namespace {
@@ -18,7 +19,7 @@ using win::UniqueProcess;
 
 ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKnowsIt);
 ExitCode Combined(ExitCode ours, ExitCode others);
-UniqueProcess OpenServiceProcess();
+hook::InstallerProcess OpenServiceProcess();
 bool WaitUntilQuitEventIsGone(const wchar_t* quitEventName, DWORD timeoutMs);
 
 }  // namespace
@@ -31,8 +32,12 @@ ExitCode StopRunningService() {
 }
 
 ExitCode StopServiceOfThisFolder() {
-  if (!OpenServiceProcess()) return kExitNotRunning;
-  return StopServiceByQuitEvent(hook::exports::kQuitEventName, true);
+  const hook::InstallerProcess service = OpenServiceProcess();
+  if (!service.handle) return kExitNotRunning;
+  // By its own quit event: the shared one would also stop a 32-bit service of another folder.
+  const UniqueEvent ownQuitEvent = UniqueEvent::Open(OwnQuitEventName(service.id).c_str(), EVENT_MODIFY_STATE);
+  if (!ownQuitEvent || !ownQuitEvent.Set()) return kExitNoQuitEvent;
+  return service.handle.Wait(kServiceStopWaitMs) ? kExitOk : kExitStopTimedOut;
 }
 
 namespace {
@@ -43,7 +48,7 @@ ExitCode StopServiceByQuitEvent(const wchar_t* quitEventName, bool ourLibraryKno
   if (!quitEvent) return missing ? kExitNotRunning : kExitNoQuitEvent;
 
   // Opened before the signal: once signalled, the service removes its hook and with it its id.
-  const UniqueProcess service = ourLibraryKnowsIt ? OpenServiceProcess() : UniqueProcess();
+  const UniqueProcess service = ourLibraryKnowsIt ? OpenServiceProcess().handle : UniqueProcess();
   if (!quitEvent.Set()) return kExitNoQuitEvent;
   if (service) return service.Wait(kServiceStopWaitMs) ? kExitOk : kExitStopTimedOut;
 
@@ -63,11 +68,11 @@ ExitCode Combined(ExitCode ours, ExitCode others) {
 
 // The process that installed the hook through the library beside this program; empty when none
 // did or it cannot be opened.
-UniqueProcess OpenServiceProcess() {
+hook::InstallerProcess OpenServiceProcess() {
   const std::optional<HookLibrary> library =
       HookLibrary::Load(hook::PathBesideProgram(hook::exports::kLibraryFileName));
-  if (!library) return UniqueProcess();
-  return hook::OpenInstallerProcess([&library] { return library->GetProcessID(); }, SYNCHRONIZE).handle;
+  if (!library) return {};
+  return hook::OpenInstallerProcess([&library] { return library->GetProcessID(); }, SYNCHRONIZE);
 }
 
 bool WaitUntilQuitEventIsGone(const wchar_t* quitEventName, DWORD timeoutMs) {

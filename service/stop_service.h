@@ -11,7 +11,8 @@ namespace vorlix::service {
 ExitCode StopRunningService();
 
 // Only the service that runs from this program's folder, as the hook library beside the program
-// records it: kExitNotRunning when that library records none, whatever other service runs.
+// records it, by its own quit event (its companions end with it): kExitNotRunning when that
+// library records none, whatever other service runs; kExitNoQuitEvent when it has no own event.
 ExitCode StopServiceOfThisFolder();
 
 }  // namespace vorlix::service

@@ -10,6 +10,7 @@
 #include "kernel_objects.h"
 #include "machine_queries.h"
 #include "message_pump.h"
+#include "own_quit_event.h"
 #include "service_lock.h"
 
 namespace vorlix::service {
@@ -26,7 +27,7 @@ struct Parent {
 
 ExitCode Serve(const Parent* parent);
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted);
-bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE parentProcess);
+bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn);
 
 }  // namespace
 
@@ -57,6 +58,9 @@ ExitCode Serve(const Parent* parent) {
   bool alreadyExisted = false;
   const UniqueEvent quitEvent = CreateQuitEvent(*library, parent, &alreadyExisted);
   if (!quitEvent) return kExitNoQuitEvent;
+  // Only the user's service: a companion stops by its own event and with its parent. Without it
+  // the service still serves; "/release" then cannot tell it apart from the others.
+  const UniqueEvent ownQuitEvent = parent == nullptr ? CreateOwnQuitEvent() : UniqueEvent();
   // The thread's message queue exists before the hook does, so that nothing sent to the thread
   // once it is hooked is refused.
   MSG none;
@@ -72,7 +76,7 @@ ExitCode Serve(const Parent* parent) {
   const std::vector<Companion> companions = parent == nullptr
                                                 ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()))
                                                 : std::vector<Companion>();
-  const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : nullptr);
+  const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : ownQuitEvent.get());
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;
 }
@@ -89,11 +93,12 @@ UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bo
 // Windows calls a hook of the other bitness (and one for processes that take no hook library) on
 // the installing thread, so from InstallHook on this thread waits only here, taking its messages:
 // while it does not, mouse input stalls in those programs. A companion also stops when its parent
-// ends, however that ends. False when the wait itself fails. The service has no window of its own
-// and no input to drop: every message is dispatched.
-bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE parentProcess) {
-  const HANDLE stopSignals[] = {quitEvent.get(), parentProcess};
-  const DWORD signalCount = parentProcess != nullptr ? 2 : 1;
+// ends, however that ends; the user's service also by its own quit event. False when the wait
+// itself fails. The service has no window of its own and no input to drop: every message is
+// dispatched.
+bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn) {
+  const HANDLE stopSignals[] = {quitEvent.get(), alsoStopOn};
+  const DWORD signalCount = alsoStopOn != nullptr ? 2 : 1;
   MSG message;
   // Nobody posts WM_QUIT to the service but the system at the end of the session: stop.
   return win::WaitDispatching(stopSignals, signalCount, INFINITE, win::OfferToNone, win::NoIdleWork, message) !=

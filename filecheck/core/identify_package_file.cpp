@@ -9,6 +9,7 @@
 #include "format_version.h"
 #include "number_text.h"
 #include "text_lines.h"
+#include "text_rules.h"
 
 namespace pkrverchk {
 namespace {
@@ -24,15 +25,6 @@ constexpr std::int16_t kFirstVersionWithExampleFlag = 610;
 constexpr std::int16_t kRecordLayoutVersions[] = {300, 310};
 constexpr std::int16_t kLastDataVersionNotOpened = 101;
 constexpr std::int16_t kDataVersionNeverOpened = 122;
-
-constexpr std::string_view kWorkspaceLine = "XPS Peakmere Workspace";
-constexpr std::string_view kTransmissionLine = "XPS Peakmere Transmission";
-constexpr std::string_view kDosDataLine = "Peakmere data";
-constexpr std::string_view kLayersModelLine = "XPS Layers Model";
-constexpr std::string_view kLibrarySourcePrefix = "PKR Library:";
-constexpr std::string_view kOldTransmissionCodes[] = {"POL", "EXP", "NPL", "TAB", "UNI"};
-constexpr std::size_t kOldTransmissionCodeLength = 3;
-constexpr char kCommentMark = '#';
 
 constexpr std::string_view kEmptyFileText = " Empty file";
 
@@ -129,15 +121,11 @@ bool IsOldTransmissionLine(const TextLine& line, unsigned codePage) {
   return false;
 }
 
-bool IsSkippedLine(const TextLine& line) {
-  return (line.leadingSpaces == 0 && !line.head.empty() && line.head.front() == kCommentMark) ||
-         line.EmptyWhenTrimmed();
-}
-
 std::string_view IdentifyOldTransmissionOrUnknown(TextReader& text, std::optional<TextLine> line,
                                                   const RegionalSettings& regional, FileCheckResult& result) {
   result.dataVersionApplies = false;
-  while (line && IsSkippedLine(*line)) line = text.ReadLine();
+  const LaterLineNeed need;
+  while (line && IsSkippedLine(*line)) line = text.ReadLine(&need);
   if (line && IsOldTransmissionLine(*line, regional.codePage)) {
     result.dataVersionText = "old";
     result.openAction = OpenAction::OpenInNotepad;
@@ -148,7 +136,8 @@ std::string_view IdentifyOldTransmissionOrUnknown(TextReader& text, std::optiona
 
 std::string_view IdentifyText(FileReader& file, const RegionalSettings& regional, FileCheckResult& result) {
   TextReader text(file);
-  std::optional<TextLine> first = text.ReadLine();
+  const FirstLineNeed need;
+  std::optional<TextLine> first = text.ReadLine(&need);
   const std::optional<std::string> trimmed = first ? first->Trimmed() : std::nullopt;
   if (trimmed == kWorkspaceLine) {
     result.dataVersionApplies = false;

@@ -64,7 +64,7 @@ void TextReader::SkipLineFeedAfterCarriageReturn() {
   if (Peek() == kLineFeed) ++at_;
 }
 
-std::optional<TextLine> TextReader::ReadLine() {
+std::optional<TextLine> TextReader::ReadLine(const LineNeed* need) {
   if (!Peek()) return std::nullopt;
   TextLine line;
   bool inLeadingSpaces = true;
@@ -78,11 +78,16 @@ std::optional<TextLine> TextReader::ReadLine() {
       continue;
     }
     inLeadingSpaces = false;
+    // Asked only when the line's kept part changes: the answer cannot change otherwise.
+    bool changed = true;
     if (line.head.size() < TextLine::kHeadLimit) {
       line.head += static_cast<char>(*byte);
-    } else if (*byte != kSpace) {
+    } else if (*byte != kSpace && !line.nonSpaceBeyondHead) {
       line.nonSpaceBeyondHead = true;
+    } else {
+      changed = false;
     }
+    if (changed && need != nullptr && !need->WantsMore(line)) break;
   }
   return line;
 }
@@ -91,31 +96,28 @@ std::optional<std::string> TextReader::ReadField() {
   if (!Peek()) return std::nullopt;
   while (Peek() == kSpace) ++at_;
   std::string field;
-  const auto keep = [&field](unsigned char byte) {
-    if (field.size() < TextLine::kHeadLimit) field += static_cast<char>(byte);
+  const auto kept = [&field](unsigned char byte) {
+    field += static_cast<char>(byte);
+    return field.size() < TextLine::kHeadLimit;
   };
-  bool quoted = false;
   if (Peek() == kQuote) {
-    quoted = true;
     ++at_;
     while (const std::optional<unsigned char> byte = Next()) {
-      if (*byte == kQuote) break;
-      keep(*byte);
+      if (*byte == kQuote || !kept(*byte)) break;
     }
+    // What follows a closing quote up to the field's end is not part of the field.
+    return field;
   }
-  // What follows a closing quote up to the field's end is not part of the field.
   while (const std::optional<unsigned char> byte = Next()) {
     if (*byte == kComma) break;
     if (*byte == kCarriageReturn) {
       SkipLineFeedAfterCarriageReturn();
       break;
     }
-    if (!quoted) keep(*byte);
+    if (!kept(*byte)) break;
   }
-  if (!quoted) {
-    const std::size_t last = field.find_last_not_of(static_cast<char>(kSpace));
-    field.erase(last == std::string::npos ? 0 : last + 1);
-  }
+  const std::size_t last = field.find_last_not_of(static_cast<char>(kSpace));
+  field.erase(last == std::string::npos ? 0 : last + 1);
   return field;
 }
 

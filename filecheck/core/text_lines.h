@@ -28,14 +28,25 @@ struct TextLine {
   std::string RawPrefix(std::size_t count) const;
 };
 
+// Whether more of a line, beyond the part read so far, can still change what is made of the file.
+class LineNeed {
+ public:
+  virtual bool WantsMore(const TextLine& line) const = 0;
+
+ protected:
+  ~LineNeed() = default;
+};
+
 class TextReader {
  public:
   explicit TextReader(FileReader& file) : file_(file), buffer_(kReadBlockSize) {}
 
-  // No value at the end of the file.
-  std::optional<TextLine> ReadLine();
+  // No value at the end of the file. With `need`, the line is read only while it wants more; the
+  // rest of a line cut short stays unread.
+  std::optional<TextLine> ReadLine(const LineNeed* need = nullptr);
   // The next field: leading spaces skipped, up to a comma or the end of the line, quotes
-  // removed. No value at the end of the file.
+  // removed. No value at the end of the file. Read no further than its kept value: what follows
+  // a closing quote, or the head limit, cannot change it and stays unread.
   std::optional<std::string> ReadField();
 
  private:

@@ -117,6 +117,12 @@ TEST(Identify, ExchangeVersionHalvesGoToTheEvenNeighbour) {
   EXPECT_EQ("0.38", IdentifyPackageFile(folder.Write("b", "XPSR\0\0\0" ".375"s), RegionalSettings{}).dataVersionText);
 }
 
+struct IdentifyResultText {
+  std::string contents;
+  const char* typeText;
+  const char* dataVersionText;
+};
+
 TEST(Identify, LongLinesAreComparedInFull) {
   TempFolder folder;
   const std::string spaces(5000, ' ');
@@ -126,19 +132,38 @@ TEST(Identify, LongLinesAreComparedInFull) {
             IdentifyPackageFile(folder.Write("b", "XPS Peakmere Workspace" + spaces + "x\r\n"), RegionalSettings{}).typeText);
 }
 
-// A text file without a carriage return is one long first line, read to its end: in large blocks,
-// not a few hundred bytes per read.
+// Reading stops where no kind can match any more, never before: a kind that follows a long line
+// which may still lead to it is found.
+TEST(Identify, KindsBeyondLongLinesThatMayLeadToThemAreFound) {
+  TempFolder folder;
+  const std::string block(2 * kReadBlockSize, 'x');
+  const IdentifyResultText expected[] = {
+      {"PKR Library: " + block + "\r\n831\r\n", " XPS Peakmere Library source file", "8.31"},
+      {"# " + block + "\r\n" + std::string(kReadBlockSize, ' ') + "\r\ntab\r\n", " XPS Peakmere Transmission file", "old"},
+      {"Peakmere data\r\n" + std::string(kReadBlockSize, ' ') + "3.25\r\n", " XPS Peakmere for DOS Data file", "3.25"},
+  };
+  for (const IdentifyResultText& file : expected) {
+    const FileCheckResult result = IdentifyPackageFile(folder.Write("long", file.contents), RegionalSettings{});
+    EXPECT_EQ(file.typeText, result.typeText);
+    EXPECT_EQ(file.dataVersionText, result.dataVersionText);
+  }
+}
+
+// A text file without a carriage return is one long first line. When it is a comment or blank, an
+// old transmission code may still follow it, so it is read to its end: in large blocks, not a few
+// hundred bytes per read. (Any other such line is read only as far as a kind can still match:
+// large_file_test.cpp.)
 TEST(Identify, FileWithoutCarriageReturnIsReadInLargeBlocks) {
   constexpr std::size_t kMebibyte = 1024 * 1024;
   constexpr std::uint64_t kSignatureReads = 1;
   constexpr std::uint64_t kTextReads = kMebibyte / kReadBlockSize;
   std::string log;
-  while (log.size() < kMebibyte) log += "2026-12-15 16:55 sample moved\n";
+  while (log.size() < kMebibyte) log += "# 2026-12-15 16:55 sample moved\n";
   log.resize(kMebibyte);
   const struct {
     const char* name;
     std::string contents;
-  } files[] = {{"line-feed-only.log", log}, {"zero-filled.img", std::string(kMebibyte, '\0')}};
+  } files[] = {{"line-feed-only.log", log}, {"space-filled.txt", std::string(kMebibyte, ' ')}};
   TempFolder folder;
   for (const auto& file : files) {
     SCOPED_TRACE(file.name);
@@ -147,6 +172,7 @@ TEST(Identify, FileWithoutCarriageReturnIsReadInLargeBlocks) {
     EXPECT_EQ(" Unknown file", result.typeText);
     EXPECT_TRUE(result.beep);
     EXPECT_LE(counting.Counts().reads, kSignatureReads + kTextReads);
+    EXPECT_EQ(kMebibyte, counting.Counts().bytesRead - 4) << "the whole line is read";
     EXPECT_EQ(0, counting.Counts().openNow);
   }
 }

@@ -85,9 +85,11 @@ Function LocalLowFolder
   ${EndIf}
 FunctionEnd
 
-; $0: the final path of existing folder $0 (links and junctions followed, no "\\?\"), or "" when
-; it cannot be read.
-Function FinalPath
+; The uninstaller compares folders too (Installations.nsh).
+!macro FinalPathFunctions UN
+; $0: the final path of existing folder or file $0 (links and junctions followed, no "\\?\"), or
+; "" when it cannot be read.
+Function ${UN}FinalPath
   System::Call 'kernel32::CreateFileW(w r0, i ${FILE_READ_ATTRIBUTES}, i ${FILE_SHARE_ALL}, p 0, i ${OPEN_EXISTING}, i ${FILE_FLAG_BACKUP_SEMANTICS}, p 0) p .r1'
   StrCpy $0 ""
   ${If} $1 != ${INVALID_HANDLE_VALUE}
@@ -107,15 +109,18 @@ Function FinalPath
 FunctionEnd
 
 ; $0: the final path of folder $0 when it exists, else $0 as it is spelled.
-Function FinalPathIfExists
+Function ${UN}FinalPathIfExists
   ${If} ${FileExists} "$0\*.*"
     StrCpy $9 $0
-    Call FinalPath
+    Call ${UN}FinalPath
     ${If} $0 == ""
       StrCpy $0 $9
     ${EndIf}
   ${EndIf}
 FunctionEnd
+!macroend
+!insertmacro FinalPathFunctions ""
+!insertmacro FinalPathFunctions "un."
 
 ; $0: the folder that /D= named, as the command line spells it, or "" without /D=. NSIS takes
 ; what follows the first " /D=" (it must be last) and deletes from it, silently, every character it
@@ -175,6 +180,15 @@ Function RequireFolderInProfile
   ${If} $1 == 1
     !insertmacro RefuseFolder ${EXIT_FOLDER_REFUSED} "A part of the path is empty, or is $\".$\" or $\"..$\" or ends in a dot or a blank.$\r$\n$\r$\n${NOT_PRIVATE_REASON}"
   ${EndIf}
+  ; The log-on cleanup names the folder to the command interpreter, which takes "%NAME%" for a
+  ; variable even within quotes: "%USERNAME%" or "%PATHEXT:~0,1%" would name another folder.
+  ${If} $0 != ""
+    Call PercentInFolder
+    Pop $1
+    ${If} $1 == 1
+      !insertmacro RefuseFolder ${EXIT_FOLDER_REFUSED} "The folder's name holds a percent sign (%), which the command interpreter takes for the start of a variable.$\r$\n$\r$\n${NOT_PRIVATE_REASON}"
+    ${EndIf}
+  ${EndIf}
   Call LocalLowFolder
   StrCpy $7 $0
   StrCpy $6 $PROFILE
@@ -209,15 +223,15 @@ FunctionEnd
 !macroend
 
 ; Before anything is written: an existing folder must be empty (but for copies that an earlier
-; removal set aside and left to the next log-on) or hold an earlier installation that Apps &
-; features names.
+; removal set aside and left to the next log-on) or hold an earlier installation, known by its
+; own files (Installations.nsh).
 Function RequireFolderNewOrOurs
   ${If} ${FileExists} "$INSTDIR\*.*"
-    ${If} ${FileExists} "$INSTDIR\uninstall.exe"
-      ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-      ${If} $1 == $INSTDIR
-        Return
-      ${EndIf}
+    StrCpy $0 $INSTDIR
+    Call HoldsInstallation
+    Pop $1
+    ${If} $1 == 1
+      Return
     ${EndIf}
     StrCpy $9 0
     StrCpy $0 "$INSTDIR\*"

@@ -60,6 +60,8 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 !include "x64.nsh"
 !include "${FILE_LIST}"
 !include "FolderCheck.nsh"
+!include "PlainFiles.nsh"
+!include "Installations.nsh"
 !include "SetAside.nsh"
 
 !define MUI_ABORTWARNING
@@ -101,6 +103,8 @@ Function .onInit
   !endif
   Call RequireFolderInProfile
   Call RequireFolderNewOrOurs
+  Call RequireNoOtherInstallation
+  Call RequirePlainShippedFiles
   StrCpy $StartService 0
 FunctionEnd
 
@@ -110,8 +114,26 @@ FunctionEnd
   File "/oname=${NAME}" "${SOURCE_DIR}/${NAME}"
 !macroend
 
+; Only a plain file of the folder: a folder or link of that name stays, and the uninstaller ends
+; with EXIT_NOT_PLAIN_FILES ($R7).
 !macro RemoveShippedFile NAME
-  !insertmacro SetAsideIfInUse "$INSTDIR\${NAME}"
+  StrCpy $R0 "${NAME}"
+  StrCpy $R1 file
+  Call un.EntryState
+  ${If} $R2 == plain
+    !insertmacro SetAsideIfInUse "$INSTDIR\${NAME}"
+  ${ElseIf} $R2 == "not ours"
+    StrCpy $R7 1
+  ${EndIf}
+!macroend
+
+!macro RemoveCompanionFolder NAME
+  StrCpy $R0 "${NAME}"
+  StrCpy $R1 folder
+  Call un.EntryState
+  ${If} $R2 == plain
+    RMDir "$INSTDIR\${NAME}"
+  ${EndIf}
 !macroend
 
 ; Ends a running wheel service; true in $0 == 0 when there was one and it ended.
@@ -184,25 +206,44 @@ FunctionEnd
 
 Section "un.Vorlix" UnSecProgram
   SectionIn RO
-  !insertmacro StopService
+  StrCpy $R7 0
+  ; Another installation (an earlier release allowed two) may own the entry, the log-on start and
+  ; the shortcuts, and run the service: each is removed or stopped only when it is this folder's.
+  Call un.OwnRegistrations
+  ; This folder's service only (another folder's one runs on), and the hook libraries that
+  ; programs still hold are moved out of the folder.
+  ${If} ${FileExists} "$INSTDIR\${SERVICE}"
+    ExecWait '"$INSTDIR\${SERVICE}" /release'
+  ${EndIf}
   !insertmacro ForEachShippedFile RemoveShippedFile
   Delete "$INSTDIR\uninstall.exe"
   !insertmacro DeleteSetAside
   !insertmacro DeleteSetAsideLater
   !ifdef COMPANION_FOLDER
-    RMDir "$INSTDIR\${COMPANION_FOLDER}"
+    !insertmacro RemoveCompanionFolder ${COMPANION_FOLDER}
   !endif
   !ifdef COMPANION64_FOLDER
-    RMDir "$INSTDIR\${COMPANION64_FOLDER}"
+    !insertmacro RemoveCompanionFolder ${COMPANION64_FOLDER}
   !endif
   RMDir "$INSTDIR"
 
-  Delete "${MENU_FOLDER}\Vorlix Configuration.lnk"
-  Delete "${MENU_FOLDER}\PKRverChk File Check.lnk"
+  ${If} $R5 == 1
+    Delete "${MENU_FOLDER}\Vorlix Configuration.lnk"
+  ${EndIf}
+  ${If} $R6 == 1
+    Delete "${MENU_FOLDER}\PKRverChk File Check.lnk"
+  ${EndIf}
   RMDir "${MENU_FOLDER}"
 
-  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${If} $R4 == 1
+    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${EndIf}
+  ${If} $R3 == 1
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ${EndIf}
+  ${If} $R7 == 1
+    SetErrorLevel ${EXIT_NOT_PLAIN_FILES}
+  ${EndIf}
 SectionEnd
 
 ; Not ticked by default, so a silent uninstall keeps the user's rules for a later installation.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel_objects.h"
 #include "unique_handle.h"
 
 namespace {
@@ -77,12 +78,12 @@ std::vector<Running> RunningFrom(const std::wstring& prefix) {
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
     if (entry.th32ProcessID == GetCurrentProcessId()) continue;
-    UniqueProcess process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE,
-                                      entry.th32ProcessID));
+    UniqueProcess process = UniqueProcess::Open(
+        entry.th32ProcessID, PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE);
     if (!process) continue;
     std::wstring image = ImageOf(process.get());
     if (Lower(image).compare(0, prefix.size(), prefix) != 0) continue;
-    if (WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) continue;
+    if (process.IsSignalled()) continue;
     found.push_back(Running{entry.th32ProcessID, std::move(image), std::move(process)});
   }
   return found;
@@ -107,7 +108,7 @@ int End(const std::wstring& prefix) {
     if (running.empty()) return 0;
     for (Running& r : running) {
       TerminateProcess(r.process.get(), kEndedByUs);
-      if (WaitForSingleObject(r.process.get(), kEndWaitMs) == WAIT_OBJECT_0) {
+      if (r.process.Wait(kEndWaitMs)) {
         Say(L"ended " + std::to_wstring(r.id) + L" " + r.image);
       } else {
         Say(L"could not end " + std::to_wstring(r.id) + L" " + r.image);

@@ -124,6 +124,33 @@ case_companion() {
   verdict
 }
 
+# "/release" of the 64-bit zip's folder (what Scoop runs) while a 32-bit service from another
+# folder, the 32-bit zip's, runs: the quit event that every service the user starts waits on
+# would stop that one too, so only this folder's service is stopped, and the other serves on.
+case_release32() {
+  local folder folder_win other other_win status
+  other=$(the_package 32)
+  other_win=$(windows_path "$other")
+  folder=$run/release64
+  rm -rf "$folder"
+  cp -r "$(the_package 64)" "$folder"
+  folder_win=$(windows_path "$folder")
+  wine "$other/vorlix_run.exe" &
+  expect_service 32 "$other_win" "the 32-bit zip's service"
+  wine "$folder/vorlix_run.exe" &
+  expect_service 64 "$folder_win" "the 64-bit zip's service"
+  wine "$folder/vorlix_run.exe" /release
+  status=$?
+  [ $status -eq 0 ] || fail "/release ended with status $status, not 0 (this folder's service stopped)"
+  expect_ended 64 "$folder_win" "/release"
+  runs_from 32 "$other_win" || fail "/release stopped the 32-bit service of $other_win"
+  wine "$other/vorlix_run.exe" /stop || fail "/stop of the 32-bit service ended with status $?"
+  expect_ended 32 "$other_win" "/stop"
+  wait
+  rm -rf "$folder"
+  verdict
+}
+
 # The 64-bit installer into the same prefix: the installed service starts the installed companion.
 case_installer64() {
   local setup folder_win folder

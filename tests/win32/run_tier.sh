@@ -22,7 +22,7 @@ export WINEDLLOVERRIDES=winemenubuilder.exe=d
 # Far above the numbers xvfb-run -a gives the host's tests (99 up): X's socket names are shared
 # with the host.
 readonly first_display=1327 displays_tried=20
-all_cases=(hook_exports wheel companion installer64 installer32_refused packages32)
+all_cases=(hook_exports wheel companion release32 installer64 installer32_refused packages32)
 # The arm64 installer's refusal, when the arm64 preset is built (scripts/test builds it).
 compgen -G "$run/a64/package/Vorlix-*-arm64-setup.exe" >/dev/null && all_cases+=(installer_arm64_refused)
 readonly all_cases

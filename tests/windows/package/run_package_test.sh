@@ -47,7 +47,7 @@ readonly service_wait_s=30 uninstall_wait_s=60 holder_wait_s=30
 readonly run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 readonly run_once_key='HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 readonly cleanup_value=VorlixLeftovers
-readonly exit_folder_refused=3 exit_folder_not_ours=4
+readonly exit_folder_refused=3 exit_folder_not_ours=4 exit_other_installation=5 exit_not_plain_files=6
 readonly exit_not_running=17
 # Windows runs a RunOnce command of at most this many characters.
 readonly run_once_limit=260
@@ -130,15 +130,15 @@ release_holders() {
   rm -f "$work/release"
 }
 
-# run_log_on_command COMMAND: runs a RunOnce value's '"...\cmd.exe" /d /c LINE' as Windows does at
-# log-on. LINE goes into a batch file, which cmd reads as "cmd /c" reads its line: on wine's own
-# command line, the arguments would be quoted anew.
+# run_log_on_command COMMAND: runs a RunOnce value's '"...\cmd.exe" /d /v:off /c LINE' as Windows
+# does at log-on. LINE goes into a batch file, which cmd reads as "cmd /c" reads its line: on
+# wine's own command line, the arguments would be quoted anew.
 run_log_on_command() {
-  if [[ $1 =~ ^\"[^\"]*\\cmd\.exe\"\ /d\ /c\ (.*)$ ]]; then
+  if [[ $1 =~ ^\"[^\"]*\\cmd\.exe\"\ /d\ /v:off\ /c\ (.*)$ ]]; then
     printf '%s\r\n' "${BASH_REMATCH[1]}" >"$work/command.cmd"
-    wine cmd /c "$(win_path "$work/command.cmd")" >/dev/null 2>&1
+    wine cmd /d /v:off /c "$(win_path "$work/command.cmd")" >/dev/null 2>&1
   else
-    fail "the RunOnce value '$1' is not a cmd.exe /d /c command"
+    fail "the RunOnce value '$1' is not a cmd.exe /d /v:off /c command"
   fi
 }
 
@@ -194,7 +194,13 @@ refused_folders=('C:\Vorlix' 'C:\users\Public\Vorlix' "$profile_win\..\Public\Vo
   "$profile_win\\" "$profile_win\AppData\LocalLow" "$profile_win\AppData\LocalLow\Vorlix"
   "$(win_var LOCALAPPDATA)\Packages\Ostrel.Sandboxed_1a2b3c\Vorlix" "$profile_win\/..\/..\Vorlix"
   "$profile_win\Vor|lix" "$profile_win\Vor<li>x" "$profile_win\Vorlix:data" "$profile_win\Vor*li?x"
-  "$profile_win\.\Vorlix" "$profile_win\Vorlix\.." "$profile_win\Vorlix." "$profile_win\VorlixLinkOut\Vorlix")
+  "$profile_win\.\Vorlix" "$profile_win\Vorlix\.." "$profile_win\Vorlix." "$profile_win\VorlixLinkOut\Vorlix"
+  "$profile_win\Apps2\%USERNAME%" "$profile_win\Apps2\%PATHEXT:~0,1%%PATHEXT:~0,1%\Vorlix")
+# What the command interpreter would make of the percent signs: a folder and a file that must stay.
+user_name=$(win_var USERNAME)
+decoy=$profile/Apps2/$user_name
+mkdir -p "$decoy"
+printf 'keep me\r\n' >"$decoy/keep.txt"
 # What any refused installation could have left: a file or folder of ours anywhere on drive C.
 drive_c=$(unix_path 'C:\')
 ours_on_drive_c() { find "$drive_c" -path "$drive_c/windows" -prune -o -iname '*vorlix*' -print | sort; }
@@ -210,6 +216,9 @@ done
 reg_key_exists "$uninstall_key" && fail "refused folders: an Uninstall entry was written"
 [ -z "$(ls -A "$outside")" ] || fail "/D= through a link: $outside holds $(ls -A "$outside" | tr '\n' ' ')"
 rm -f "$profile/VorlixLinkOut"
+[ "$(ls -A "$profile/Apps2")" = "$user_name" ] && [ "$(ls -A "$decoy")" = keep.txt ] ||
+  fail "refused folders: Apps2 now holds $(cd "$profile/Apps2" && find . | tr '\n' ' ')"
+rm -rf "$profile/Apps2"
 echo "package: folders that are not private to the user refused (${#refused_folders[@]} cases)"
 
 # A folder of the user's own: installing would overwrite their README.txt, removing delete it.
@@ -324,6 +333,54 @@ run_log_on_command "$cleanup_command"
 left=$(cd "$instdir" && ls vorlix_hook.dll.*.old x86/vorlix_hook.dll.*.old 2>/dev/null | tr '\n' ' ')
 [ -z "$left" ] || fail "the RunOnce command left the set-aside copies $left"
 
+# --- 2b. One registered installation at a time. A second folder is refused while the first
+# holds the registered one; a folder is known as an installation by its own files, whatever the
+# entry says; and a copy's uninstaller (an earlier release allowed two installations, a user may
+# copy one) removes only what names its own folder and stops only its own folder's service.
+links_and_values() {
+  local link
+  for link in "${links[@]}"; do printf '%s ' "$link" "$(stat -c %Y "$menu/$link" 2>/dev/null)"; done
+  reg_value "$run_key" Vorlix
+  reg_value "$uninstall_key" InstallLocation
+}
+registered=$(links_and_values)
+second_win="$profile_win\Apps4\Vorlix"
+second=$(unix_path "$second_win")
+wine "$setup" /S "/D=$second_win"
+status=$?
+[ $status -eq $exit_other_installation ] ||
+  fail "/D=<a second folder>: the installer ended with status $status, not $exit_other_installation (installed elsewhere)"
+[ ! -e "$profile/Apps4" ] || fail "/D=<a second folder>: $profile/Apps4 was created"
+[ "$(links_and_values)" = "$registered" ] || fail "/D=<a second folder>: the registration changed to: $(links_and_values)"
+[ "$(recorded_pid "$instdir_win\\vorlix_hook.dll")" = "$running_pid" ] || fail "/D=<a second folder>: the service was stopped"
+
+# The entry names a folder that is gone, or this folder spelled through another drive: updated.
+real_instdir=$(realpath "$instdir")
+for location in "$profile_win\Gone\Vorlix" "Z:${real_instdir//\//\\}"; do
+  wine reg add "$uninstall_key" /v InstallLocation /t REG_SZ /d "$location" /f >/dev/null 2>&1
+  wine "$setup" /S
+  status=$?
+  [ $status -eq 0 ] || fail "entry naming '$location': the update ended with status $status, not 0"
+  [ "$(reg_value "$uninstall_key" InstallLocation)" = "$instdir_win" ] ||
+    fail "entry naming '$location': InstallLocation is now '$(reg_value "$uninstall_key" InstallLocation)'"
+  expect_service_from "$instdir_win" "$running_pid"
+done
+registered=$(links_and_values)
+
+# A copy of the installation in a second folder, removed with its own uninstaller.
+mkdir -p "$(dirname "$second")"
+cp -a "$instdir" "$second"
+wine "$second/uninstall.exe" /S
+deadline=$((SECONDS + uninstall_wait_s))
+while [ $SECONDS -lt $deadline ] && [ -e "$second" ]; do sleep 0.5; done
+[ ! -e "$second" ] || fail "the copy's uninstaller left $second, holding $(ls -A "$second" | tr '\n' ' ')"
+[ "$(links_and_values)" = "$registered" ] ||
+  fail "the copy's uninstaller changed the registration of $instdir_win to: $(links_and_values)"
+[ "$(recorded_pid "$instdir_win\\vorlix_hook.dll")" = "$running_pid" ] ||
+  fail "the copy's uninstaller stopped the service of $instdir_win"
+rm -rf "$profile/Apps4"
+echo "package: one registered installation (a second folder refused, a stale entry taken over, a copy's uninstaller left the first alone)"
+
 # --- 3. Silent uninstall. The uninstaller runs from a copy of itself in the temporary folder and
 # returns at once, so its end shows as its last step done: the Uninstall entry gone.
 wine "$instdir/uninstall.exe" /S
@@ -417,6 +474,105 @@ moved_folder=$(unix_path "$(win_var TEMP)\\VorlixSetAside")
 [ ! -e "$moved_folder" ] || fail "scoop: the RunOnce command left $moved_folder"
 wine reg delete "$run_once_key" /v VorlixSetAside /f >/dev/null 2>&1
 echo "package: Scoop's removal checked (this folder's service stopped, held library moved out, folder deleted)"
+
+# --- 7. "/release" deletes or moves only plain files of its own folder: a folder of the user's
+# under the library's name, a link to another installation's library, and an x86 folder that is
+# a link into another installation are each left untouched, with their own exit status. (Wine
+# follows a Unix symbolic link as Windows follows a symbolic link or junction.)
+readonly exit_not_our_file=21
+other=$work/release_other
+unzip -q "$zip" -d "$other" || fail "cannot unpack $zip again"
+other_dir=$(echo "$other"/Vorlix-*)
+not_ours_dir_of_library() { rm -f "$1/vorlix_hook.dll"; mkdir "$1/vorlix_hook.dll"; printf 'my thesis\r\n' >"$1/vorlix_hook.dll/thesis.txt"; }
+not_ours_link_to_library() { ln -sf "$other_dir/vorlix_hook.dll" "$1/vorlix_hook.dll"; }
+not_ours_x86_link() { rm -rf "$1/x86"; ln -s "$other_dir/x86" "$1/x86"; }
+moved_folder=$(unix_path "$(win_var TEMP)\\VorlixSetAside")
+for case in dir_of_library link_to_library x86_link; do
+  rm -rf "$work/release_case"
+  unzip -q "$zip" -d "$work/release_case" || fail "cannot unpack $zip again"
+  case_dir=$(echo "$work"/release_case/Vorlix-*)
+  "not_ours_$case" "$case_dir"
+  before=$(cd "$other" && find . -type f -exec md5sum {} + | sort)
+  wine "$case_dir/vorlix_run.exe" /release
+  status=$?
+  [ $status -eq $exit_not_our_file ] ||
+    fail "/release with $case: ended with status $status, not $exit_not_our_file (not a file of its own)"
+  [ "$(cd "$other" && find . -type f -exec md5sum {} + | sort)" = "$before" ] ||
+    fail "/release with $case: the other installation's files changed"
+  [ ! -e "$moved_folder" ] || fail "/release with $case: moved $(ls -A "$moved_folder" | tr '\n' ' ')to $moved_folder"
+  reg_value "$run_once_key" VorlixSetAside >/dev/null && fail "/release with $case: a log-on command was left"
+  case $case in
+    dir_of_library) [ "$(cat "$case_dir/vorlix_hook.dll/thesis.txt" 2>/dev/null)" = $'my thesis\r' ] ||
+      fail "/release with $case: the user's thesis.txt is not where it was" ;;
+    link_to_library) [ -L "$case_dir/vorlix_hook.dll" ] || fail "/release with $case: the link was removed" ;;
+    x86_link) [ -L "$case_dir/x86" ] || fail "/release with $case: the link was removed" ;;
+  esac
+  rm -rf "$work/release_case"
+done
+echo "package: /release left folders and links of the libraries' names alone (status $exit_not_our_file)"
+
+# --- 8. A folder whose name holds "!" (which the command interpreter expands with delayed
+# expansion on): installed, updated over a held library, and the log-on command deletes the copy
+# there, not in the folder the expansion would name. Then a folder whose x86 is a link into
+# another installation and whose README.txt is a folder of the user's: the installer refuses it
+# before writing anything, and the uninstaller leaves both alone.
+bang_win="$profile_win\Apps!USERNAME!\Vorlix"
+bang=$(unix_path "$bang_win")
+decoy="$profile/Apps$user_name/Vorlix"
+mkdir -p "$decoy"
+printf 'not ours\r\n' >"$decoy/vorlix_hook.dll.1.old"
+wine "$setup" /S "/D=$bang_win"
+status=$?
+[ $status -eq 0 ] || fail "/D=<a name with !>: the installer ended with status $status"
+expect_service_from "$bang_win"
+hold_library bang "$bang_win\\vorlix_hook.dll"
+wine "$setup" /S "/D=$bang_win"
+status=$?
+[ $status -eq 0 ] || fail "/D=<a name with !>: the update ended with status $status"
+bang_command=$(reg_value "$run_once_key" "$cleanup_value") || fail "/D=<a name with !>: no log-on command for the held library"
+release_holders
+run_log_on_command "${bang_command:-}"
+[ -z "$(cd "$bang" && ls vorlix_hook.dll.*.old 2>/dev/null)" ] || fail "/D=<a name with !>: the log-on command left the copy"
+[ "$(cat "$decoy/vorlix_hook.dll.1.old" 2>/dev/null)" = $'not ours\r' ] ||
+  fail "/D=<a name with !>: the log-on command deleted $decoy/vorlix_hook.dll.1.old"
+wine "$bang/uninstall.exe" /S
+deadline=$((SECONDS + uninstall_wait_s))
+while [ $SECONDS -lt $deadline ] && { [ -d "$bang" ] || reg_key_exists "$uninstall_key"; }; do sleep 0.5; done
+[ ! -e "$bang" ] || fail "/D=<a name with !>: the uninstaller left $bang"
+rm -rf "$profile/Apps!USERNAME!" "$profile/Apps$user_name"
+echo "package: a folder named with ! installed, updated, cleaned at log-on and removed"
+
+wine "$setup" /S
+status=$?
+[ $status -eq 0 ] || fail "reinstalled: the installer ended with status $status"
+expect_service_from "$instdir_win"
+wine "$instdir/vorlix_run.exe" /stop >/dev/null 2>&1
+rm -rf "$instdir/x86" "$instdir/README.txt"
+ln -s "$other_dir/x86" "$instdir/x86"
+mkdir "$instdir/README.txt"
+printf 'my thesis\r\n' >"$instdir/README.txt/thesis.txt"
+ours_before=$(cd "$instdir" && find . -type f -exec md5sum {} + | sort)
+others_before=$(cd "$other" && find . -type f -exec md5sum {} + | sort)
+wine "$setup" /S
+status=$?
+[ $status -eq $exit_not_plain_files ] ||
+  fail "x86 a link, README.txt a folder: the installer ended with status $status, not $exit_not_plain_files"
+[ "$(cd "$instdir" && find . -type f -exec md5sum {} + | sort)" = "$ours_before" ] ||
+  fail "x86 a link, README.txt a folder: the refused installer changed files in $instdir"
+# The uninstaller run in place (_?=), so that its exit status is its own.
+wine "$instdir/uninstall.exe" /S "_?=$instdir_win"
+status=$?
+[ $status -eq $exit_not_plain_files ] ||
+  fail "x86 a link, README.txt a folder: the uninstaller ended with status $status, not $exit_not_plain_files"
+[ "$(cd "$other" && find . -type f -exec md5sum {} + | sort)" = "$others_before" ] ||
+  fail "x86 a link: the uninstaller changed the other installation's files"
+[ -L "$instdir/x86" ] && [ "$(cat "$instdir/README.txt/thesis.txt" 2>/dev/null)" = $'my thesis\r' ] ||
+  fail "x86 a link, README.txt a folder: the uninstaller removed the link or the user's thesis.txt"
+left=$(cd "$instdir" && ls -A | sort | tr '\n' ' ')
+[ "$left" = "README.txt uninstall.exe x86 " ] || fail "x86 a link, README.txt a folder: the uninstaller left $left"
+reg_key_exists "$uninstall_key" && fail "x86 a link, README.txt a folder: the uninstaller left the Uninstall entry"
+rm -rf "$instdir"
+echo "package: a folder with a link and a user's folder under shipped names refused (status $exit_not_plain_files) and left alone by the uninstaller"
 
 if [ $failures -ne 0 ]; then
   echo "package: $failures failure(s)"
