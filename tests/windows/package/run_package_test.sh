@@ -574,6 +574,70 @@ reg_key_exists "$uninstall_key" && fail "x86 a link, README.txt a folder: the un
 rm -rf "$instdir"
 echo "package: a folder with a link and a user's folder under shipped names refused (status $exit_not_plain_files) and left alone by the uninstaller"
 
+# --- The zip's service after a reinstallation, in one prefix: install; stop the service by its
+# quit event; start it as the log-on does, by the Run value's command line; install over the
+# running service; uninstall; install again. The zip's service must still see the installed one
+# (13), and must run once that one is stopped and uninstalled.
+# zip_service_outcome: the zip's service, started; `outcome` is its exit status when it ends within
+# service_wait_s, else "runs" (service_job is then the running service).
+zip_service_outcome() {
+  wine "$unzipped/vorlix_run.exe" &
+  service_job=$!
+  local deadline=$((SECONDS + service_wait_s)) pid
+  outcome=runs
+  while [ $SECONDS -lt $deadline ] && kill -0 "$service_job" 2>/dev/null; do
+    pid=$(recorded_pid "$unzipped_win\\vorlix_hook.dll")
+    [ -n "$pid" ] && [ "$pid" != 0 ] && return 0
+    sleep 0.5
+  done
+  kill -0 "$service_job" 2>/dev/null && return 0
+  wait "$service_job"
+  outcome=$?
+}
+wine "$setup" /S
+status=$?
+[ $status -eq 0 ] || fail "reinstallation sequence: the first installer ended with status $status"
+expect_service_from "$instdir_win"
+wine "$instdir/vorlix_run.exe" /stop >/dev/null 2>&1
+expect_no_service "reinstallation sequence: after /stop"
+log_on_start=$(reg_value "$run_key" Vorlix) || fail "reinstallation sequence: no Run value"
+printf 'start "" %s\r\n' "${log_on_start:-}" >"$work/log-on-start.cmd"
+wine cmd /d /c "$(win_path "$work/log-on-start.cmd")" >/dev/null 2>&1
+expect_service_from "$instdir_win"
+started_at_log_on=$running_pid
+wine "$setup" /S
+status=$?
+[ $status -eq 0 ] || fail "reinstallation sequence: the installer over the running service ended with status $status"
+expect_service_from "$instdir_win" "$started_at_log_on"
+wine "$instdir/uninstall.exe" /S
+deadline=$((SECONDS + uninstall_wait_s))
+while [ $SECONDS -lt $deadline ] && [ -d "$instdir" ]; do sleep 0.5; done
+expect_no_service "reinstallation sequence: after the uninstallation"
+wine "$setup" /S
+status=$?
+[ $status -eq 0 ] || fail "reinstallation sequence: the last installer ended with status $status"
+expect_service_from "$instdir_win"
+zip_service_outcome
+[ "$outcome" = 13 ] ||
+  fail "reinstallation sequence: the zip's service beside the installed one: '$outcome', not 13 (another runs)"
+if [ "$outcome" = runs ]; then
+  wine "$unzipped/vorlix_run.exe" /stop >/dev/null 2>&1
+  wait "$service_job"
+fi
+wine "$instdir/vorlix_run.exe" /stop >/dev/null 2>&1
+wine "$instdir/uninstall.exe" /S
+deadline=$((SECONDS + uninstall_wait_s))
+while [ $SECONDS -lt $deadline ] && [ -d "$instdir" ]; do sleep 0.5; done
+expect_no_service "reinstallation sequence: after the last uninstallation"
+zip_service_outcome
+if [ "$outcome" = runs ]; then
+  expect_service_from "$unzipped_win"
+  stop_zip_service "reinstallation sequence"
+else
+  fail "reinstallation sequence: the zip's service alone ended with '$outcome' instead of running"
+fi
+echo "package: the zip's service after install, stop, log-on start, update, removal and install: 13, then runs"
+
 if [ $failures -ne 0 ]; then
   echo "package: $failures failure(s)"
   exit 1
