@@ -286,48 +286,62 @@ std::wstring LockHeldMessage() {
          FormatResourceString(IDS_ERR_GUARD_LOCK_HELD, {std::to_wstring(CInstanceGuard::kLockWaitMs / 1000)});
 }
 
-TEST_F(GuardFailureTest, StartWhileAnotherHoldsTheMutexEndsWithAMessageInsteadOfWaitingForEver) {
-  const std::wstring id = FreshId();
-  RecordingWindow window(0, HWND_MESSAGE);
-  MutexHeldElsewhere holder(id);
-  ASSERT_TRUE(holder.Holds());
+// Each step of the guard with its mutex held by someone else: a start and an activation end with
+// the message, a release still ends and clears the cell.
+enum class GuardStep { kClaim, kActivate, kRelease };
 
-  const BoundedStep claim = RunWhileHeld(holder, [&] { CInstanceGuard guard(id.c_str(), window.Handle()); });
+struct HeldCase {
+  const char* name;
+  GuardStep step;
+};
 
-  EXPECT_TRUE(claim.ended) << "the start was still waiting for the mutex";
-  EXPECT_EQ(claim.error, LockHeldMessage());
-}
+std::ostream& operator<<(std::ostream& out, const HeldCase& c) { return out << c.name; }
 
-TEST_F(GuardFailureTest, ActivatingWhileAnotherHoldsTheMutexEndsWithAMessage) {
-  const std::wstring id = FreshId();
-  RecordingWindow firstWindow(0, HWND_MESSAGE);
-  RecordingWindow laterWindow(0, HWND_MESSAGE);
-  CInstanceGuard first(id.c_str(), firstWindow.Handle());
-  CInstanceGuard later(id.c_str(), laterWindow.Handle());
-  MutexHeldElsewhere holder(id);
-  ASSERT_TRUE(holder.Holds());
+class MutexHeldElsewhereTest : public GuardFailureTest, public testing::WithParamInterface<HeldCase> {};
 
-  const BoundedStep activate = RunWhileHeld(holder, [&] { later.ActivatePrevious(); });
-
-  EXPECT_TRUE(activate.ended) << "the activation was still waiting for the mutex";
-  EXPECT_EQ(activate.error, LockHeldMessage());
-}
-
-TEST_F(GuardFailureTest, ReleaseWhileAnotherHoldsTheMutexStillEndsAndClearsTheCell) {
+TEST_P(MutexHeldElsewhereTest, StepEndsWithinTheBoundInsteadOfWaitingForEver) {
+  const GuardStep step = GetParam().step;
   const std::wstring id = FreshId();
   RecordingWindow firstWindow(0, HWND_MESSAGE);
   RecordingWindow laterWindow(0, HWND_MESSAGE);
-  auto first = std::make_unique<CInstanceGuard>(id.c_str(), firstWindow.Handle());
-  CInstanceGuard later(id.c_str(), laterWindow.Handle());
-  ASSERT_NE(InstanceGuardTestAccess::Cell(later), 0u);
+  std::unique_ptr<CInstanceGuard> first;
+  std::unique_ptr<CInstanceGuard> later;
+  if (step != GuardStep::kClaim) {
+    first = std::make_unique<CInstanceGuard>(id.c_str(), firstWindow.Handle());
+    later = std::make_unique<CInstanceGuard>(id.c_str(), laterWindow.Handle());
+    ASSERT_NE(InstanceGuardTestAccess::Cell(*later), 0u);
+  }
   MutexHeldElsewhere holder(id);
   ASSERT_TRUE(holder.Holds());
 
-  const BoundedStep release = RunWhileHeld(holder, [&] { first.reset(); });
+  const BoundedStep outcome = RunWhileHeld(holder, [&] {
+    switch (step) {
+      case GuardStep::kClaim: {
+        const CInstanceGuard claimed(id.c_str(), firstWindow.Handle());
+        return;
+      }
+      case GuardStep::kActivate:
+        later->ActivatePrevious();
+        return;
+      case GuardStep::kRelease:
+        first.reset();
+        return;
+    }
+  });
 
-  EXPECT_TRUE(release.ended) << "the release was still waiting for the mutex";
-  EXPECT_EQ(release.error, L"");
-  EXPECT_EQ(InstanceGuardTestAccess::Cell(later), 0u);
+  EXPECT_TRUE(outcome.ended) << "the step was still waiting for the mutex";
+  if (step == GuardStep::kRelease) {
+    EXPECT_EQ(outcome.error, L"");
+    EXPECT_EQ(InstanceGuardTestAccess::Cell(*later), 0u);
+  } else {
+    EXPECT_EQ(outcome.error, LockHeldMessage());
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, MutexHeldElsewhereTest,
+                         testing::Values(HeldCase{"Start", GuardStep::kClaim},
+                                         HeldCase{"Activation", GuardStep::kActivate},
+                                         HeldCase{"Release", GuardStep::kRelease}),
+                         [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
 
 }  // namespace
