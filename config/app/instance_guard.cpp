@@ -16,11 +16,30 @@ constexpr DWORD kSharedSize = sizeof(DWORD);
 // Characters of the caught error's own text that the composed message keeps.
 constexpr UINT kCaughtMessageChars = 255;
 
+constexpr DWORD kMillisecondsPerSecond = 1000;
+
 DWORD ToCell(HWND window) { return static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(window)); }
 
 // Window handles are sign-extended from their 32 bits, as the system does between bitnesses.
 HWND FromCell(DWORD cell) {
   return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(cell)));
+}
+
+// "Single instance error: " followed by the caught error's own text.
+MfcGenericException SingleInstanceError(const CException& caught) {
+  std::array<wchar_t, kCaughtMessageChars + 1> text{};
+  std::wstring message = LoadResourceString(IDS_SINGLE_INSTANCE_ERROR);
+  if (caught.GetErrorMessage(text.data(), static_cast<UINT>(text.size()))) {
+    message += text.data();
+  } else {
+    message += LoadResourceString(IDS_UNKNOWN_ERROR);
+  }
+  return MfcGenericException(std::move(message));
+}
+
+MfcGenericException LockHeldElsewhere() {
+  return MfcGenericException(
+      FormatResourceString(IDS_ERR_GUARD_LOCK_HELD, {std::to_wstring(CInstanceGuard::kLockWaitMs / kMillisecondsPerSecond)}));
 }
 
 }  // namespace
@@ -31,19 +50,13 @@ CInstanceGuard::CInstanceGuard(LPCWSTR id, HWND window) {
     m_strMutexName = std::wstring(kMutexPrefix) + id;
     m_strMemName = std::wstring(kMemPrefix) + id;
     m_mutex.emplace(FALSE, m_strMutexName.c_str());
-    locked = m_mutex->Lock() != FALSE;
+    locked = m_mutex->Lock(kLockWaitMs) != FALSE;
+    if (!locked) throw LockHeldElsewhere();
     MapSharedWindowCell(window);
     m_mutex->Unlock();
   } catch (const CException& e) {
     if (locked) m_mutex->Unlock();
-    std::array<wchar_t, kCaughtMessageChars + 1> caught{};
-    std::wstring message = LoadResourceString(IDS_SINGLE_INSTANCE_ERROR);
-    if (e.GetErrorMessage(caught.data(), static_cast<UINT>(caught.size()))) {
-      message += caught.data();
-    } else {
-      message += LoadResourceString(IDS_UNKNOWN_ERROR);
-    }
-    throw MfcGenericException(std::move(message));
+    throw SingleInstanceError(e);
   }
 }
 
@@ -64,7 +77,7 @@ void CInstanceGuard::MapSharedWindowCell(HWND window) {
 }
 
 bool CInstanceGuard::ActivatePrevious() {
-  m_mutex->Lock();
+  if (!m_mutex->Lock(kLockWaitMs)) throw SingleInstanceError(LockHeldElsewhere());
   if (m_bFirst) {
     m_mutex->Unlock();
     return false;
@@ -80,12 +93,13 @@ bool CInstanceGuard::ActivatePrevious() {
 }
 
 CInstanceGuard::~CInstanceGuard() {
-  m_mutex->Lock();
   // Cleared under the mutex, before the mapping closes, so that a start racing with this end
-  // never activates a window that is about to disappear.
+  // never activates a window that is about to disappear. Whoever holds the mutex past the bound
+  // must not keep this program from ending: the cell is then cleared all the same.
+  const bool locked = m_mutex->Lock(kLockWaitMs) != FALSE;
   if (m_bFirst) *SharedCell() = 0;
   m_pSharedWnd.reset();
   m_hMapping.reset();
-  m_mutex->Unlock();
+  if (locked) m_mutex->Unlock();
   m_mutex.reset();
 }

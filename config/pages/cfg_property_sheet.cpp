@@ -75,8 +75,10 @@ bool CCfgPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
 BOOL CCfgPropertySheet::OnInitDialog() {
   EndUnlessInitialised endOnFailure(*this);
   m_pInstanceGuard = std::make_unique<CInstanceGuard>(LoadResourceString(IDS_SINGLE_INSTANCE_ID).c_str(), m_hWnd);
+  // Activating the previous instance fails too when its lock is held past the guard's wait.
+  const bool previous = m_pInstanceGuard->ActivatePrevious();
   endOnFailure.Dismiss();
-  if (m_pInstanceGuard->ActivatePrevious()) {
+  if (previous) {
     EndDialog(IDCANCEL);
     return FALSE;
   }

@@ -94,6 +94,8 @@
 #define IDS_SINGLE_INSTANCE_ERROR 138
 #define IDS_UNKNOWN_ERROR 139
 #define IDS_SINGLE_INSTANCE_ID 140
+// The single-instance mutex held by someone else past the guard's wait (%1: its seconds).
+#define IDS_ERR_GUARD_LOCK_HELD 148
 #define IDS_STATUS_RUNNING_64_ONLY 141
 // An ARM64 installation's status while it runs: the kinds of program it serves.
 #define IDS_STATUS_RUNNING_ARM64_X64_X86 142

@@ -34,6 +34,7 @@ constexpr wchar_t kOwnVersionCaption[] = L"File Check version";
 constexpr wchar_t kReadFailedMessage[] = L"Error reading from file   ";
 constexpr UINT kOwnVersionMilliseconds = 2000;
 constexpr char kCarriageReturn = '\r';
+constexpr wchar_t kLineEnd[] = L"\r\n";
 
 // Fixed single border, no minimize or maximize box.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_BORDER;
@@ -234,12 +235,13 @@ void CheckWindow::OnProgramVersionDoubleClick() {
 void CheckWindow::OnTimer() { RestoreProgramVersion(); }
 
 // Every check that names a file whose length cannot be taken is reported the same way, from
-// Enter, a drop or Browse, and the window stays open.
+// Enter, a drop or Browse, and the window stays open. The path goes on a line of its own: a typed
+// name is easily not the one meant, and a long path would hide the description.
 void CheckWindow::CheckAndReport() {
   const CheckFailure failure = RunCheck();
   if (failure == CheckFailure::FileNotMeasurable) {
     const FailureReport report = DescribeFailure(failure);
-    ReportFailure(report.number, report.description);
+    ReportFailure(report.number, report.description, currentPath_);
   }
 }
 
@@ -258,10 +260,12 @@ CheckFailure CheckWindow::RunCheck() {
   return result.failure;
 }
 
-// The Type box keeps its text until the result is shown.
+// Every box is emptied, the Type box too: a check that ends in a failure shows no result, and
+// must not leave the previous file's type beside the new path.
 void CheckWindow::ClearResult() {
   exampleState_ = ExampleState::NotTested;
   ShowExampleState();
+  SetInfo(ids::kInfoType, L"", true);
   SetInfo(ids::kInfoProgramVersion, L"", false);
   SetInfo(ids::kInfoDataVersion, L"", true);
   ::EnableWindow(Control(ids::kOpen), FALSE);
@@ -315,8 +319,10 @@ void CheckWindow::SetInfo(int index, const std::wstring& text, bool applies) {
   ::InvalidateRect(box, nullptr, TRUE);
 }
 
-void CheckWindow::ReportFailure(int number, const std::string& description) {
-  ShowCheckMessage(Handle(), L"Error " + std::to_wstring(number) + L"\r\n" + Widen(description));
+void CheckWindow::ReportFailure(int number, const std::string& description, const std::wstring& path) {
+  std::wstring text = L"Error " + std::to_wstring(number) + kLineEnd + Widen(description);
+  if (!path.empty()) text += kLineEnd + path;
+  ShowCheckMessage(Handle(), text);
 }
 
 // Until the queue is empty or the window gone; the keys go to the window as in the program's loop.

@@ -69,7 +69,8 @@ class CheckWindow : public vorlix::win::WindowBase<CheckWindow> {
   void ShowOwnVersion();
   void RestoreProgramVersion();
   void SetInfo(int index, const std::wstring& text, bool applies);
-  void ReportFailure(int number, const std::string& description);
+  // "Error <number>", the description, and the path it is about when there is one, a line each.
+  void ReportFailure(int number, const std::string& description, const std::wstring& path = {});
   void LetPendingEventsRun();
 
   void CreateControls();

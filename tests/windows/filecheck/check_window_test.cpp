@@ -95,6 +95,11 @@ void ExpectShows(WindowDriver& driver, const Sample& sample) {
   EXPECT_TRUE(driver.TakeMessages().empty());
 }
 
+// The box of a check whose name is not that of a file: the path on a line of its own.
+std::wstring NotFoundMessage(const std::wstring& path) {
+  return L"Error 53\r\nFile not found, or the name is not that of a file\r\n" + path;
+}
+
 // The arguments as a started program's C run time sees them.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
   int count = 0;
@@ -263,17 +268,62 @@ TEST_F(CheckWindowTest, MissingFileIsReportedWithNumberAndDescriptionAndTheWindo
   driver.PressEnter();
   std::vector<ShownMessage> shown = driver.TakeMessages();
   ASSERT_EQ(1u, shown.size());
-  EXPECT_EQ(L"Error 53\r\nFile not found, or the name is not that of a file", shown[0].text);
+  EXPECT_EQ(NotFoundMessage(missing), shown[0].text);
+  EXPECT_EQ(L"XPS Peakmere file check", shown[0].title);
   EXPECT_EQ(UINT{MB_OK | MB_ICONERROR}, shown[0].flags);
   EXPECT_TRUE(::IsWindow(driver.Handle()));
-  // The Type box keeps the previous text; the version boxes are cleared.
-  EXPECT_EQ(L" XPS Peakmere Library file", driver.Text(kType));
-  EXPECT_EQ(L"", driver.Text(kData));
   driver.Drop({folder.path()});
   shown = driver.TakeMessages();
   ASSERT_EQ(1u, shown.size());
-  EXPECT_EQ(L"Error 53\r\nFile not found, or the name is not that of a file", shown[0].text);
+  EXPECT_EQ(NotFoundMessage(folder.path().wstring()), shown[0].text);
 }
+
+// A check that fails leaves nothing of the file checked before it on screen.
+struct StaleCase {
+  const char* name;
+  std::size_t before;  // index into Samples()
+  bool folder;         // else a file that does not exist
+  bool byDrop;         // else typed and Enter
+};
+
+std::ostream& operator<<(std::ostream& out, const StaleCase& c) { return out << c.name; }
+
+class StaleResultTest : public CheckWindowTest, public testing::WithParamInterface<StaleCase> {};
+
+TEST_P(StaleResultTest, FailedCheckClearsEveryBoxAndNamesThePath) {
+  const StaleCase& c = GetParam();
+  const std::vector<Sample> samples = Samples();
+  driver.Drop({Write(samples[c.before])});
+  ASSERT_NE(L"", driver.Text(kType));
+  driver.TakeBeeps();
+  const std::wstring path = c.folder ? folder.path().wstring() : (folder.path() / L"missing.pkd").wstring();
+
+  if (c.byDrop) {
+    driver.Drop({path});
+  } else {
+    driver.Type(L"x");
+    ::SetWindowTextW(driver.Control(ids::kFileName), path.c_str());
+    driver.PressEnter();
+  }
+
+  const std::vector<ShownMessage> shown = driver.TakeMessages();
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_EQ(NotFoundMessage(path), shown[0].text);
+  EXPECT_EQ(path, driver.Text(ids::kFileName));
+  EXPECT_EQ(L"", driver.Text(kType));
+  EXPECT_EQ(L"", driver.Text(kProgram));
+  EXPECT_FALSE(driver.InfoShowsApplies(ids::kInfoProgramVersion));
+  EXPECT_EQ(L"", driver.Text(kData));
+  EXPECT_FALSE(driver.Enabled(ids::kOpen));
+  EXPECT_FALSE(driver.Enabled(ids::kExample));
+  EXPECT_FALSE(driver.Checked(ids::kExample));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleResultTest,
+                         testing::Values(StaleCase{"DataFileThenFolderTyped", 1, true, false},
+                                         StaleCase{"UnknownFileThenMissingFileTyped", 14, false, false},
+                                         StaleCase{"DataFileThenFolderDropped", 1, true, true}),
+                         [](const testing::TestParamInfo<StaleCase>& info) { return info.param.name; });
 
 OPENFILENAMEW g_lastRequest;
 std::wstring g_lastStartName;
@@ -317,7 +367,7 @@ TEST_F(CheckWindowTest, BrowseAsksWithTheTitleFiltersAndOptionsAndRemembersTheNa
   EXPECT_EQ(chosen, g_lastStartName);
   const std::vector<ShownMessage> shown = driver.TakeMessages();
   ASSERT_EQ(1u, shown.size());
-  EXPECT_EQ(L"Error 53\r\nFile not found, or the name is not that of a file", shown[0].text);
+  EXPECT_EQ(NotFoundMessage(g_answer), shown[0].text);
   EXPECT_TRUE(::IsWindow(driver.Handle()));
   BrowseDialog::SetShowFunction(nullptr);
 }

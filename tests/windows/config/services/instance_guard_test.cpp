@@ -1,6 +1,7 @@
 // The single-instance guard, within one process and between this test and guard_probe.exe.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <memory>
 #include <thread>
@@ -8,6 +9,8 @@
 #include "guard_test_access.h"
 #include "instance_guard.h"
 #include "mfc_generic_exception.h"
+#include "resource.h"
+#include "string_resource.h"
 #include "sync_objects.h"
 #include "test_support.h"
 
@@ -216,5 +219,129 @@ TEST_F(GuardFailureTest, MutexThatCannotBeCreatedComposesTheResourceErrorCutTo25
   const Failure failure = GuardFailureWithNameTaken(id, L"si_mtx_");
   EXPECT_EQ(failure.message, L"Single instance error: " + ownText.substr(0, 255));
 }
+
+// Holds the guard's mutex on a thread of its own, as a hung instance or another program would,
+// until let go; whatever the test does meanwhile, it is let go and the thread joined at the end.
+class MutexHeldElsewhere {
+ public:
+  explicit MutexHeldElsewhere(const std::wstring& id)
+      : m_held(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_letGo(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    m_thread = std::thread([this, name = L"si_mtx_" + id] {
+      // Taken by a wait: creating an existing mutex as owned does not own it.
+      const vorlix::win::UniqueMutex mutex = vorlix::win::UniqueMutex::Create(name.c_str());
+      m_holds = mutex && mutex.Wait(INFINITE);
+      ::SetEvent(m_held.get());
+      ::WaitForSingleObject(m_letGo.get(), INFINITE);
+      if (m_holds) mutex.Release();
+    });
+    ::WaitForSingleObject(m_held.get(), INFINITE);
+  }
+  MutexHeldElsewhere(const MutexHeldElsewhere&) = delete;
+  MutexHeldElsewhere& operator=(const MutexHeldElsewhere&) = delete;
+  ~MutexHeldElsewhere() {
+    LetGo();
+    m_thread.join();
+  }
+
+  bool Holds() const { return m_holds; }
+  void LetGo() { ::SetEvent(m_letGo.get()); }
+
+ private:
+  vorlix::win::UniqueEvent m_held;
+  vorlix::win::UniqueEvent m_letGo;
+  bool m_holds = false;
+  std::thread m_thread;
+};
+
+// What a guard step did while the mutex was held elsewhere.
+struct BoundedStep {
+  bool ended = false;
+  std::wstring error;  // the text of the MfcGenericException it raised, if any
+};
+
+// Runs `step` on a thread of its own. A step that outlives the test's bound (the guard waiting
+// without one) is released by letting the holder go, so that the thread can still be joined.
+BoundedStep RunWhileHeld(MutexHeldElsewhere& holder, const std::function<void()>& step) {
+  constexpr DWORD kTestBoundMs = 4 * CInstanceGuard::kLockWaitMs;
+  BoundedStep outcome;
+  vorlix::win::UniqueEvent done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  std::thread worker([&] {
+    try {
+      step();
+    } catch (const MfcGenericException& e) {
+      wchar_t text[600];
+      e.GetErrorMessage(text, 600);
+      outcome.error = text;
+    }
+    ::SetEvent(done.get());
+  });
+  outcome.ended = ::WaitForSingleObject(done.get(), kTestBoundMs) == WAIT_OBJECT_0;
+  holder.LetGo();
+  worker.join();
+  return outcome;
+}
+
+std::wstring LockHeldMessage() {
+  return LoadResourceString(IDS_SINGLE_INSTANCE_ERROR) +
+         FormatResourceString(IDS_ERR_GUARD_LOCK_HELD, {std::to_wstring(CInstanceGuard::kLockWaitMs / 1000)});
+}
+
+// Each step of the guard with its mutex held by someone else: a start and an activation end with
+// the message, a release still ends and clears the cell.
+enum class GuardStep { kClaim, kActivate, kRelease };
+
+struct HeldCase {
+  const char* name;
+  GuardStep step;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeldCase& c) { return out << c.name; }
+
+class MutexHeldElsewhereTest : public GuardFailureTest, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(MutexHeldElsewhereTest, StepEndsWithinTheBoundInsteadOfWaitingForEver) {
+  const GuardStep step = GetParam().step;
+  const std::wstring id = FreshId();
+  RecordingWindow firstWindow(0, HWND_MESSAGE);
+  RecordingWindow laterWindow(0, HWND_MESSAGE);
+  std::unique_ptr<CInstanceGuard> first;
+  std::unique_ptr<CInstanceGuard> later;
+  if (step != GuardStep::kClaim) {
+    first = std::make_unique<CInstanceGuard>(id.c_str(), firstWindow.Handle());
+    later = std::make_unique<CInstanceGuard>(id.c_str(), laterWindow.Handle());
+    ASSERT_NE(InstanceGuardTestAccess::Cell(*later), 0u);
+  }
+  MutexHeldElsewhere holder(id);
+  ASSERT_TRUE(holder.Holds());
+
+  const BoundedStep outcome = RunWhileHeld(holder, [&] {
+    switch (step) {
+      case GuardStep::kClaim: {
+        const CInstanceGuard claimed(id.c_str(), firstWindow.Handle());
+        return;
+      }
+      case GuardStep::kActivate:
+        later->ActivatePrevious();
+        return;
+      case GuardStep::kRelease:
+        first.reset();
+        return;
+    }
+  });
+
+  EXPECT_TRUE(outcome.ended) << "the step was still waiting for the mutex";
+  if (step == GuardStep::kRelease) {
+    EXPECT_EQ(outcome.error, L"");
+    EXPECT_EQ(InstanceGuardTestAccess::Cell(*later), 0u);
+  } else {
+    EXPECT_EQ(outcome.error, LockHeldMessage());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MutexHeldElsewhereTest,
+                         testing::Values(HeldCase{"Start", GuardStep::kClaim},
+                                         HeldCase{"Activation", GuardStep::kActivate},
+                                         HeldCase{"Release", GuardStep::kRelease}),
+                         [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
 
 }  // namespace

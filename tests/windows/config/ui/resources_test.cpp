@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       L"you want to restore Vorlix defaults?"},
                       StringCase{135, L"vorlix_run.exe /restore"}, StringCase{138, L"Single instance error: "},
                       StringCase{140, L"{2df49270-e61a-11d3-b29c-00e0291d2688}"},
+                      StringCase{148, L"another program has held the lock of Vorlix Configuration for %1 seconds. "
+                                      L"Close any other Vorlix Configuration window (or end vorlix_cfg.exe in Task "
+                                      L"Manager), then start Vorlix Configuration again."},
                       StringCase{57344, L"Vorlix Configuration"}, StringCase{61704, L"Internal application error."},
                       StringCase{61716, L"Please enter no more than %1 characters."}),
     [](const ::testing::TestParamInfo<StringCase>& info) { return "string_" + std::to_string(info.param.id); });
