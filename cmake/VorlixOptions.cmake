@@ -4,7 +4,8 @@
 #   VORLIX_WERROR          warnings are errors (on when the CI environment variable is set)
 #   VORLIX_SANITIZE        the native tier under AddressSanitizer and UndefinedBehaviorSanitizer
 #   VORLIX_WINDOWS_TESTS   the Windows tier's tests, registered with ctest (the win64 preset)
-#   VORLIX_EMULATED_TESTS  the test programs of the emulated tiers instead (win32, arm64 presets)
+#   VORLIX_EMULATED_TIER   win32 | arm64: the emulated tier whose programs a Windows build makes
+#                          instead (tests/<tier>/CMakeLists.txt; the win32 and arm64 presets)
 include_guard(GLOBAL)
 
 set(VORLIX_TIER "native" CACHE STRING "native, fuzz, bench or windows")
@@ -16,9 +17,11 @@ endif()
 option(VORLIX_WERROR "Treat warnings as errors" ${_vorlix_werror_default})
 option(VORLIX_SANITIZE "Build the native tier with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VORLIX_WINDOWS_TESTS "Register the Windows-tier tests with ctest" ON)
-# The win32 preset: only the test programs that the 32-bit tier runs under processor emulation
-# (scripts/test-win32-tier), built but not registered with ctest.
-option(VORLIX_EMULATED_TESTS "Build the test programs of the 32-bit tier" OFF)
+# The win32 and arm64 presets: only the test programs that their tier runs under processor emulation
+# (scripts/test-win32-tier, scripts/test-arm64-tier), built but not registered with ctest. The name
+# is the tier's folder under tests/ and the TIERS that vorlix_windows_test takes.
+set(VORLIX_EMULATED_TIER "" CACHE STRING "The emulated tier whose test programs to build: empty, win32 or arm64")
+set_property(CACHE VORLIX_EMULATED_TIER PROPERTY STRINGS "" win32 arm64)
 
 set(VORLIX_NATIVE OFF)
 set(VORLIX_FUZZ OFF)

@@ -5,9 +5,10 @@
 #   vorlix_fuzz_target(name SOURCES ... [LIBS ...] CORPUS dir [SECONDS n])
 #   vorlix_benchmark(name SOURCES ... [LIBS ...])       Google Benchmark program, bench tier
 #   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s] [SHARDS n]
-#                       [SCALES dpi...] [EMULATED])     GoogleTest program, Windows tier; with
+#                       [SCALES dpi...] [TIERS tier...])
+#                                                       GoogleTest program, Windows tier; with
 #                                                       SCALES, one entry per screen DPI; with
-#                                                       EMULATED also built for the 32-bit tier
+#                                                       TIERS also built for those emulated tiers
 #   vorlix_windows_program(target)                      a program with a UTF-16 entry point
 #                                                       (wmain or wWinMain); static runtime,
 #                                                       warnings and Unicode hold for every target
@@ -17,6 +18,8 @@
 #   vorlix_copy_beside(name DESTINATION dir TARGETS targets)
 #                                                       copies what the targets build into dir,
 #                                                       for programs that load them by bare name
+#   vorlix_emulated_tier_programs(DESTINATION dir)      what every emulated tier runs from the
+#                                                       Windows tier's folders, gathered into dir
 #   vorlix_ship(target)                                 copied into dist/<arch>/ by cmake --install
 include_guard(GLOBAL)
 
@@ -113,8 +116,8 @@ function(vorlix_windows_test_isolation)
 endfunction()
 
 function(vorlix_windows_test name)
-  cmake_parse_arguments(ARG "EMULATED" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES" ${ARGN})
-  if(NOT VORLIX_WINDOWS OR NOT (VORLIX_WINDOWS_TESTS OR (ARG_EMULATED AND VORLIX_EMULATED_TESTS)))
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES;TIERS" ${ARGN})
+  if(NOT VORLIX_WINDOWS OR NOT (VORLIX_WINDOWS_TESTS OR (VORLIX_EMULATED_TIER IN_LIST ARG_TIERS)))
     return()
   endif()
   if(NOT ARG_TIMEOUT)
@@ -128,7 +131,7 @@ function(vorlix_windows_test name)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
   if(NOT VORLIX_WINDOWS_TESTS)
-    return()  # the 32-bit tier runs the program itself
+    return()  # the emulated tier runs the program itself
   endif()
   # Wine reads the screen DPI when a program starts: a layout test runs once per scale, alone, as
   # the scale holds for every program that starts in the prefix meanwhile.
@@ -152,6 +155,20 @@ function(vorlix_windows_test name)
     set_tests_properties(${name}_${shard} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
+endfunction()
+
+# For tests/<tier>/CMakeLists.txt: the programs of tests/windows that both emulated tiers run, laid
+# out in dir as their cases find them: hook/ (the exports test beside its peer and the library whose
+# shared section they share), probe/ (the quit event's probe of the package tests). The wheel's
+# end-to-end programs are gathered by tests/e2e itself, for every Windows build.
+function(vorlix_emulated_tier_programs)
+  cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
+  vorlix_copy_beside(${VORLIX_EMULATED_TIER}_tier_hook DESTINATION ${ARG_DESTINATION}/hook
+    TARGETS hook_exports_test hook_peer vorlix_hook)
+  # Without makensis there are no packages (cmake/VorlixPackage.cmake), and no probe of them.
+  if(TARGET quit_event_probe)
+    vorlix_copy_beside(${VORLIX_EMULATED_TIER}_tier_probe DESTINATION ${ARG_DESTINATION}/probe TARGETS quit_event_probe)
+  endif()
 endfunction()
 
 function(vorlix_ship target)

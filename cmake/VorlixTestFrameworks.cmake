@@ -4,7 +4,7 @@ include_guard(GLOBAL)
 
 # GoogleTest from the Debian source package, built with whatever compiler this tier uses.
 set(VORLIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-if(VORLIX_NATIVE OR (VORLIX_WINDOWS AND (VORLIX_WINDOWS_TESTS OR VORLIX_EMULATED_TESTS)))
+if(VORLIX_NATIVE OR (VORLIX_WINDOWS AND (VORLIX_WINDOWS_TESTS OR VORLIX_EMULATED_TIER)))
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
