@@ -4,9 +4,10 @@
 
 # open_run CHROOT_DIR: run, a fresh folder in the chroot's /tmp, and inner, its path inside the
 # chroot, with the tier's scripts copied in (the scripts write beside them): tests/<tier> as tier/,
-# tests/shell as shell/, tests/e2e's scripts in e2e/
+# tests/shell as shell/, tests/e2e's scripts in e2e/. Its name holds no tier's name: the 32-bit
+# tier's cases name the installer they expect by replacing "win32" in a package's path.
 open_run() {
-  run=$(mktemp -d "$1/tmp/vorlix-$tier-tier.XXXXXX")
+  run=$(mktemp -d "$1/tmp/vorlix-tier.XXXXXX")
   inner=/tmp/${run##*/}
   mkdir -p "$run/e2e"
   cp -r "$root/tests/$tier" "$run/tier"
