@@ -2,8 +2,8 @@
 # run_tier.sh RUN_DIR [CASE...]: the ARM64 tier's cases, inside the chroot that
 # scripts/setup-arm64-tier made (scripts/test-arm64-tier copies the files in, gives DISPLAY and
 # calls this). One Wine prefix and one wineserver for every case; both end with the run.
-# Prints PASS or FAIL per case (a failing case's output after it), and writes the counts,
-# "N passed, N failed", to RUN_DIR/summary.
+# Prints PASS or FAIL per case (a failing case's output after it), and writes the counts in ctest's
+# form ("N% tests passed, N tests failed out of N") to RUN_DIR/summary.
 #   RUN_DIR/tier  this folder          RUN_DIR/e2e   tests/e2e's scripts
 #   RUN_DIR/a64   the arm64 build's: e2e/ (the wheel programs, gui_driver), hook/ (hook_exports_test,
 #                 hook_peer, vorlix_hook.dll), companion/ (companion_start_test and its stand-ins),
@@ -37,5 +37,5 @@ source "$tier/cases.sh"
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=("${all_cases[@]}")
 run_cases arm64 "$run/logs" "${cases[@]}"
-echo "$passed passed, $failed failed" >"$run/summary"
+closing_line "$passed" "$failed" >"$run/summary"
 [ $failed -eq 0 ]

@@ -89,6 +89,16 @@ run_cases() {
   done
 }
 
+# closing_line PASSED FAILED: the counts as ctest closes its run, "N% tests passed, N tests failed
+# out of N", so that scripts/test adds up every tier as it adds up ctest's; like ctest's, the share
+# is rounded and stays below 100% while anything failed.
+closing_line() {
+  local total=$(($1 + $2)) percent
+  percent=$(((100 * $1 + total / 2) / total))
+  [ "$2" -eq 0 ] || [ $percent -lt 100 ] || percent=99
+  echo "$percent% tests passed, $2 tests failed out of $total"
+}
+
 # descendants PID: every process below PID, the deepest first (the chroots have no ps)
 descendants() {
   local dir stat parent

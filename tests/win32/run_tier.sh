@@ -3,7 +3,8 @@
 # scripts/setup-win32-tier made (scripts/test-win32-tier copies the files in and calls this).
 # One X server on a display of its own, one 64-bit Wine prefix and one wineserver for every case
 # (the 32-bit-only installer case adds a 32-bit prefix of its own); all of it ends with the run.
-# Prints PASS or FAIL per case (a failing case's output after it) and "N passed, N failed".
+# Prints PASS or FAIL per case (a failing case's output after it), and writes the counts in ctest's
+# form ("N% tests passed, N tests failed out of N") to RUN_DIR/summary.
 #   RUN_DIR/tier  this folder          RUN_DIR/e2e    tests/e2e's scripts
 #   RUN_DIR/w32   the win32 build's    RUN_DIR/w64    the win64 build's
 #     e2e/ (the wheel programs, with gui_driver), probe/ (quit_event_probe), package/ (the zip
@@ -82,5 +83,5 @@ source "$tier/cases.sh"
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=("${all_cases[@]}")
 run_cases win32 "$run/logs" "${cases[@]}"
-echo "win32 tier: $passed passed, $failed failed"
+closing_line "$passed" "$failed" >"$run/summary"
 [ $failed -eq 0 ]

@@ -1,15 +1,14 @@
-# Shared compile options and the helpers that every component uses to declare its targets.
-#
-#   VORLIX_TIER      native | fuzz | bench | windows  (set by the preset)
-#   VORLIX_WERROR    warnings are errors (on when the CI environment variable is set)
+# The helpers that every component uses to declare its targets (cmake/VorlixOptions.cmake sets
+# what they read).
 #
 #   vorlix_native_test(name SOURCES ... [LIBS ...])     GoogleTest program, native tier
 #   vorlix_fuzz_target(name SOURCES ... [LIBS ...] CORPUS dir [SECONDS n])
 #   vorlix_benchmark(name SOURCES ... [LIBS ...])       Google Benchmark program, bench tier
 #   vorlix_windows_test(name SOURCES ... [LIBS ...] [DEPENDS targets] [TIMEOUT s] [SHARDS n]
-#                       [SCALES dpi...] [EMULATED])     GoogleTest program, Windows tier; with
+#                       [SCALES dpi...] [TIERS tier...])
+#                                                       GoogleTest program, Windows tier; with
 #                                                       SCALES, one entry per screen DPI; with
-#                                                       EMULATED also built for the 32-bit tier
+#                                                       TIERS also built for those emulated tiers
 #   vorlix_windows_program(target)                      a program with a UTF-16 entry point
 #                                                       (wmain or wWinMain); static runtime,
 #                                                       warnings and Unicode hold for every target
@@ -19,98 +18,10 @@
 #   vorlix_copy_beside(name DESTINATION dir TARGETS targets)
 #                                                       copies what the targets build into dir,
 #                                                       for programs that load them by bare name
+#   vorlix_emulated_tier_programs(DESTINATION dir)      what every emulated tier runs from the
+#                                                       Windows tier's folders, gathered into dir
 #   vorlix_ship(target)                                 copied into dist/<arch>/ by cmake --install
 include_guard(GLOBAL)
-
-set(VORLIX_TIER "native" CACHE STRING "native, fuzz, bench or windows")
-if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "")
-  set(_vorlix_werror_default ON)
-else()
-  set(_vorlix_werror_default OFF)
-endif()
-option(VORLIX_WERROR "Treat warnings as errors" ${_vorlix_werror_default})
-option(VORLIX_SANITIZE "Build the native tier with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(VORLIX_WINDOWS_TESTS "Register the Windows-tier tests with ctest" ON)
-# The win32 preset: only the test programs that the 32-bit tier runs under processor emulation
-# (scripts/test-win32-tier), built but not registered with ctest.
-option(VORLIX_EMULATED_TESTS "Build the test programs of the 32-bit tier" OFF)
-
-set(VORLIX_NATIVE OFF)
-set(VORLIX_FUZZ OFF)
-set(VORLIX_BENCH OFF)
-set(VORLIX_WINDOWS OFF)
-if(VORLIX_TIER STREQUAL "native")
-  set(VORLIX_NATIVE ON)
-elseif(VORLIX_TIER STREQUAL "fuzz")
-  set(VORLIX_FUZZ ON)
-elseif(VORLIX_TIER STREQUAL "bench")
-  set(VORLIX_BENCH ON)
-elseif(VORLIX_TIER STREQUAL "windows")
-  set(VORLIX_WINDOWS ON)
-else()
-  message(FATAL_ERROR "Unknown VORLIX_TIER '${VORLIX_TIER}'")
-endif()
-# Portable cores are built on the host in every host tier.
-if(VORLIX_NATIVE OR VORLIX_FUZZ OR VORLIX_BENCH)
-  set(VORLIX_HOST ON)
-else()
-  set(VORLIX_HOST OFF)
-endif()
-
-set(VORLIX_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
-get_filename_component(VORLIX_ROOT ${VORLIX_ROOT} ABSOLUTE)
-
-add_compile_options(-Wall -Wextra)
-if(VORLIX_WERROR)
-  add_compile_options(-Werror)
-endif()
-
-if(VORLIX_NATIVE AND VORLIX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-endif()
-
-if(VORLIX_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-endif()
-
-if(VORLIX_WINDOWS)
-  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
-  # Everything we ship runs from a copied folder: no MinGW runtime DLL may be needed.
-  add_link_options(-static -static-libgcc -static-libstdc++)
-  # No link time in the PE header: the same commit must give the same files, byte for byte.
-  add_link_options(-Wl,--no-insert-timestamp)
-  # The programs read files and the registry into buffers on the stack: a function whose buffer
-  # overruns ends the program instead of returning through the overwritten frame. Its guard and
-  # failure routine come from libssp, linked statically (scripts/check-imports requires them in
-  # every program). The hook library goes without (vorlix_without_stack_protector): it links no
-  # run-time library, and libssp would bring one into every program on the desktop.
-  add_compile_options(-fstack-protector-strong)
-  add_link_options(-fstack-protector-strong)
-endif()
-
-# For the hook library and what it links: see above.
-function(vorlix_without_stack_protector target)
-  if(VORLIX_WINDOWS)
-    target_compile_options(${target} PRIVATE -fno-stack-protector)
-  endif()
-endfunction()
-
-# GoogleTest from the Debian source package, built with whatever compiler this tier uses.
-set(VORLIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-if(VORLIX_NATIVE OR (VORLIX_WINDOWS AND (VORLIX_WINDOWS_TESTS OR VORLIX_EMULATED_TESTS)))
-  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-  add_subdirectory(${VORLIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
-endif()
-if(VORLIX_NATIVE)
-  include(GoogleTest)
-endif()
-if(VORLIX_BENCH)
-  find_package(benchmark REQUIRED)
-endif()
 
 function(vorlix_native_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -154,7 +65,7 @@ endfunction()
 
 function(vorlix_windows_program target)
   # wmain / wWinMain: the command line arrives as UTF-16. UNICODE and the static runtime are set
-  # for every target of the Windows tier above.
+  # for every target of the Windows tier (cmake/VorlixOptions.cmake).
   target_link_options(${target} PRIVATE -municode)
 endfunction()
 
@@ -205,8 +116,8 @@ function(vorlix_windows_test_isolation)
 endfunction()
 
 function(vorlix_windows_test name)
-  cmake_parse_arguments(ARG "EMULATED" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES" ${ARGN})
-  if(NOT VORLIX_WINDOWS OR NOT (VORLIX_WINDOWS_TESTS OR (ARG_EMULATED AND VORLIX_EMULATED_TESTS)))
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;DEPENDS;SCALES;TIERS" ${ARGN})
+  if(NOT VORLIX_WINDOWS OR NOT (VORLIX_WINDOWS_TESTS OR (VORLIX_EMULATED_TIER IN_LIST ARG_TIERS)))
     return()
   endif()
   if(NOT ARG_TIMEOUT)
@@ -220,7 +131,7 @@ function(vorlix_windows_test name)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
   if(NOT VORLIX_WINDOWS_TESTS)
-    return()  # the 32-bit tier runs the program itself
+    return()  # the emulated tier runs the program itself
   endif()
   # Wine reads the screen DPI when a program starts: a layout test runs once per scale, alone, as
   # the scale holds for every program that starts in the prefix meanwhile.
@@ -244,6 +155,20 @@ function(vorlix_windows_test name)
     set_tests_properties(${name}_${shard} PROPERTIES LABELS windows TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
+endfunction()
+
+# For tests/<tier>/CMakeLists.txt: the programs of tests/windows that both emulated tiers run, laid
+# out in dir as their cases find them: hook/ (the exports test beside its peer and the library whose
+# shared section they share), probe/ (the quit event's probe of the package tests). The wheel's
+# end-to-end programs are gathered by tests/e2e itself, for every Windows build.
+function(vorlix_emulated_tier_programs)
+  cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
+  vorlix_copy_beside(${VORLIX_EMULATED_TIER}_tier_hook DESTINATION ${ARG_DESTINATION}/hook
+    TARGETS hook_exports_test hook_peer vorlix_hook)
+  # Without makensis there are no packages (cmake/VorlixPackage.cmake), and no probe of them.
+  if(TARGET quit_event_probe)
+    vorlix_copy_beside(${VORLIX_EMULATED_TIER}_tier_probe DESTINATION ${ARG_DESTINATION}/probe TARGETS quit_event_probe)
+  endif()
 endfunction()
 
 function(vorlix_ship target)
