@@ -63,6 +63,19 @@ inline constexpr const wchar_t* ServiceMutexName(Machine machine) {
                                     : kServiceMutexName32;
 }
 inline constexpr const wchar_t* kServiceMutexName = ServiceMutexName(kRole);
+// Beside each mutex, the record of the service that holds it (its process id and start time, see
+// service/service_lock.h): a mutex cannot say who holds it, and its name may be taken by any
+// program, so a newcomer that finds it held checks that a service holds it.
+inline constexpr const wchar_t* kServiceRecordName64 = L"Vorlix_map_service64_2df4926f-e61a-11d3-b29c-00e0291d2688";
+inline constexpr const wchar_t* kServiceRecordName32 = L"Vorlix_map_service32_2df4926f-e61a-11d3-b29c-00e0291d2688";
+inline constexpr const wchar_t* kServiceRecordNameArm64 =
+    L"Vorlix_map_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688";
+inline constexpr const wchar_t* ServiceRecordName(Machine machine) {
+  return machine == Machine::kArm64 ? kServiceRecordNameArm64
+         : machine == Machine::kX64 ? kServiceRecordName64
+                                    : kServiceRecordName32;
+}
+inline constexpr const wchar_t* kServiceRecordName = ServiceRecordName(kRole);
 inline constexpr Machine kMachines[] = {Machine::kX86, Machine::kX64, Machine::kArm64};
 
 // The companion: the 32-bit service that a 64-bit one starts from kCompanionFolder. Its quit event
@@ -72,6 +85,11 @@ inline constexpr Machine kMachines[] = {Machine::kX86, Machine::kX64, Machine::k
 inline constexpr const wchar_t* kCompanionQuitEventPrefix =
     L"Vorlix_ev_companion_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 inline constexpr const wchar_t* kCompanionFolder = L"x86";
+// The quit event of one wheel service the user started, beside the shared one: this prefix and its
+// process id in decimal. The shared event is waited on by every such service, a 32-bit one from
+// another folder among them; whoever means one folder's service signals this one.
+inline constexpr const wchar_t* kServiceQuitEventPrefix =
+    L"Vorlix_ev_service_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 // The wheel service's program, beside the library and, for the companion, in kCompanionFolder.
 inline constexpr const wchar_t* kServiceFileName = L"" VORLIX_SERVICE_FILE_NAME;
 
