@@ -54,6 +54,34 @@ DWORD ReadTransferFocus() {
 
 bool HasEnded(HANDLE process) { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
 
+// hook_peer.exe, under whatever name, with the hook installed through the library beside it: it
+// answers no quit event, and stays until it is let go, which its owner does and waits for.
+class InstallingPeer {
+ public:
+  explicit InstallingPeer(const std::wstring& program)
+      : m_ready(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_peer_ready")),
+        m_finish(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_peer_finish")),
+        m_peer(vorlix::testing::StartChild(program, L"install vorlix_test_peer_ready vorlix_test_peer_finish")) {}
+  InstallingPeer(const InstallingPeer&) = delete;
+  InstallingPeer& operator=(const InstallingPeer&) = delete;
+  ~InstallingPeer() {
+    ::SetEvent(m_finish.get());
+    if (m_peer.process) vorlix::testing::WaitForExit(m_peer.process.get(), vorlix::testing::kChildTimeoutMs);
+  }
+
+  // Waits until it has its hook in.
+  bool Installed() const {
+    return m_peer.process && ::WaitForSingleObject(m_ready.get(), vorlix::testing::kChildTimeoutMs) == WAIT_OBJECT_0;
+  }
+  DWORD Id() const { return m_peer.id; }
+  HANDLE Process() const { return m_peer.process.get(); }
+
+ private:
+  vorlix::win::UniqueEvent m_ready;
+  vorlix::win::UniqueEvent m_finish;
+  vorlix::testing::ChildProcess m_peer;
+};
+
 class ServiceControllerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -197,23 +225,11 @@ TEST_F(ServiceControllerTest, StopGivesUpOnAServiceThatIgnoresTheQuitEvent) {
                                   {L"hook_peer.exe", vorlix::hook::exports::kServiceFileName}}};
   ASSERT_TRUE(deafFolder.complete());
   const vorlix::win::UniqueEvent quit(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
-  const vorlix::win::UniqueEvent ready(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_ready"));
-  const vorlix::win::UniqueEvent finish(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_finish"));
-  vorlix::testing::ChildProcess deaf = vorlix::testing::StartChild(
-      deafFolder / vorlix::hook::exports::kServiceFileName, L"install vorlix_test_deaf_ready vorlix_test_deaf_finish");
-  ASSERT_TRUE(deaf.process);
-  struct FinishPeer {
-    HANDLE finish;
-    HANDLE process;
-    ~FinishPeer() {
-      ::SetEvent(finish);
-      vorlix::testing::WaitForExit(process, vorlix::testing::kChildTimeoutMs);
-    }
-  } finishPeer{finish.get(), deaf.process.get()};
-  ASSERT_EQ(::WaitForSingleObject(ready.get(), vorlix::testing::kChildTimeoutMs), WAIT_OBJECT_0);
+  const InstallingPeer deaf(deafFolder / vorlix::hook::exports::kServiceFileName);
+  ASSERT_TRUE(deaf.Installed());
   CServiceController controller;
   ASSERT_TRUE(controller.IsRunning());
-  ASSERT_EQ(Access::ServicePid(controller), deaf.id);
+  ASSERT_EQ(Access::ServicePid(controller), deaf.Id());
 
   const ULONGLONG before = ::GetTickCount64();
   controller.Stop();
@@ -222,28 +238,16 @@ TEST_F(ServiceControllerTest, StopGivesUpOnAServiceThatIgnoresTheQuitEvent) {
   // The peer would stay two minutes: returning well before says the wait has its own end.
   EXPECT_LT(waitedMs, 30000u);
   EXPECT_TRUE(HasEnded(quit.get())) << "the quit event was not signalled";
-  EXPECT_FALSE(HasEnded(deaf.process.get()));
+  EXPECT_FALSE(HasEnded(deaf.Process()));
   EXPECT_FALSE(controller.IsRunning());
 }
 
 // A process that installed the hook through our library but runs another program is no service.
 TEST_F(ServiceControllerTest, AnInstallerThatIsNotTheServiceProgramIsNotTakenForIt) {
   const vorlix::win::UniqueEvent quit(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
-  const vorlix::win::UniqueEvent ready(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_peer_ready"));
-  const vorlix::win::UniqueEvent finish(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_peer_finish"));
-  vorlix::testing::ChildProcess peer =
-      vorlix::testing::StartChild(m_installation / L"hook_peer.exe", L"install vorlix_test_peer_ready vorlix_test_peer_finish");
-  ASSERT_TRUE(peer.process);
-  struct FinishPeer {
-    HANDLE finish;
-    HANDLE process;
-    ~FinishPeer() {
-      ::SetEvent(finish);
-      vorlix::testing::WaitForExit(process, vorlix::testing::kChildTimeoutMs);
-    }
-  } finishPeer{finish.get(), peer.process.get()};
-  ASSERT_EQ(::WaitForSingleObject(ready.get(), vorlix::testing::kChildTimeoutMs), WAIT_OBJECT_0);
-  ASSERT_EQ(HookedServiceProcess(), peer.id);
+  const InstallingPeer peer(m_installation / L"hook_peer.exe");
+  ASSERT_TRUE(peer.Installed());
+  ASSERT_EQ(HookedServiceProcess(), peer.Id());
 
   CServiceController controller;
   EXPECT_FALSE(controller.IsRunning());

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,29 @@ ServiceFace FaceOf(HWND page) {
 
 void Press(HWND page, int id) {
   ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, id)));
+}
+
+// The page as the sheet opens, after Start and after Stop, pressed in turn; `service`: the one Start
+// started (0 when none came up); `whileRunning` looks at what runs before Stop is pressed.
+struct StartStopFaces {
+  ServiceFace atOpen{}, afterStart{}, afterStop{};
+  DWORD service = 0;
+};
+StartStopFaces StartThenStop(PrivateInstallation& installation, const std::function<void()>& whileRunning = {}) {
+  StartStopFaces faces;
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       faces.atOpen = FaceOf(page);
+                       Press(page, IDC_START);
+                       faces.afterStart = FaceOf(page);
+                       faces.service = installation.WaitForService();
+                       if (whileRunning) whileRunning();
+                       Press(page, IDC_STOP);
+                       faces.afterStop = FaceOf(page);
+                     }});
+  return faces;
 }
 
 class OptionsServiceTest : public ::testing::Test {
@@ -168,26 +192,14 @@ TEST_F(OptionsServiceOnlyTest, AQuitEventHeldByAProgramIsNoRunningService) {
       ::CreateEventW(nullptr, TRUE, FALSE, wheel_service_probe::kQuitEventName));
   ASSERT_TRUE(stranger);
 
-  ServiceFace atOpen{}, afterStart{}, afterStop{};
-  DWORD startedService = 0;
-  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
-  RunModalWithSteps([&] { return sheet.DoModal(); },
-                    {[&](HWND) {
-                       const HWND page = sheet.GetPage(0)->m_hWnd;
-                       atOpen = FaceOf(page);
-                       Press(page, IDC_START);
-                       afterStart = FaceOf(page);
-                       startedService = m_installation.WaitForService();
-                       Press(page, IDC_STOP);
-                       afterStop = FaceOf(page);
-                     }});
+  const StartStopFaces faces = StartThenStop(m_installation);
 
-  EXPECT_EQ(atOpen.status, LoadText(IDS_STATUS_NOT_RUNNING));
-  EXPECT_TRUE(atOpen.startEnabled);
-  EXPECT_FALSE(atOpen.stopEnabled);
-  EXPECT_EQ(afterStart.status, LoadText(IDS_STATUS_RUNNING));
-  EXPECT_NE(startedService, 0u) << "Start started no service";
-  EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_EQ(faces.atOpen.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_TRUE(faces.atOpen.startEnabled);
+  EXPECT_FALSE(faces.atOpen.stopEnabled);
+  EXPECT_EQ(faces.afterStart.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_NE(faces.service, 0u) << "Start started no service";
+  EXPECT_EQ(faces.afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
   EXPECT_TRUE(m_installation.WaitUntilNoServiceRuns());
   EXPECT_EQ(::WaitForSingleObject(stranger.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
       << "the program's event was signalled";
@@ -311,29 +323,16 @@ TEST_F(OptionsCompanionTest, ACompanionThatGaveWayIsNotRunningAndStopLeavesTheOt
   } endStranger{stranger, strangerLibrary};
   ASSERT_TRUE(vorlix::testing::Eventually([&] { return strangerLibrary->GetProcessID() == stranger.id; }));
 
-  ServiceFace atOpen{}, afterStart{}, afterStop{};
-  DWORD service = 0;
   bool companionAfterStart = true;
-  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
-  RunModalWithSteps([&] { return sheet.DoModal(); },
-                    {[&](HWND) {
-                       const HWND page = sheet.GetPage(0)->m_hWnd;
-                       atOpen = FaceOf(page);
-                       Press(page, IDC_START);
-                       afterStart = FaceOf(page);
-                       service = m_installation.WaitForService();
-                       companionAfterStart = CompanionRuns();
-                       Press(page, IDC_STOP);
-                       afterStop = FaceOf(page);
-                     }});
+  const StartStopFaces faces = StartThenStop(m_installation, [&] { companionAfterStart = CompanionRuns(); });
 
-  EXPECT_EQ(atOpen.status, LoadText(IDS_STATUS_NOT_RUNNING)) << "the other folder's service counted as this one's";
-  EXPECT_TRUE(atOpen.startEnabled);
-  EXPECT_NE(service, 0u) << "Start started no service";
+  EXPECT_EQ(faces.atOpen.status, LoadText(IDS_STATUS_NOT_RUNNING)) << "the other folder's service counted as this one's";
+  EXPECT_TRUE(faces.atOpen.startEnabled);
+  EXPECT_NE(faces.service, 0u) << "Start started no service";
   EXPECT_FALSE(companionAfterStart);
-  EXPECT_EQ(afterStart.status, LoadText(IDS_STATUS_RUNNING_64_ONLY));
-  EXPECT_TRUE(afterStart.stopEnabled);
-  EXPECT_EQ(afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_EQ(faces.afterStart.status, LoadText(IDS_STATUS_RUNNING_64_ONLY));
+  EXPECT_TRUE(faces.afterStart.stopEnabled);
+  EXPECT_EQ(faces.afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
   EXPECT_TRUE(m_installation.WaitUntilNoServiceRuns());
   EXPECT_EQ(vorlix::testing::WaitForExit(stranger.process.get(), 0), std::nullopt)
       << "Stop ended the other folder's 32-bit service";
