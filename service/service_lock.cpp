@@ -30,21 +30,22 @@ ServiceLock::ServiceLock() {
   // Null when another kind of object has the name, or an access list keeps us out of it.
   win::UniqueMutex mutex = win::UniqueMutex::Create(hook::exports::kServiceMutexName);
   if (!mutex) return;
-  if (mutex.Wait(0)) {
-    mutex_ = std::move(mutex);
-    outcome_ = Outcome::kHeld;
-    if (record != nullptr) {
-      record->processId = GetCurrentProcessId();
-      record->startTime = ourStart;
-    }
-    return;
-  }
-  // Held. Without the record there is nothing to tell a service from a squatter by.
-  if (record == nullptr) return;
+  // Tried again while the holder's record is looked for: a service that is just ending clears its
+  // record before it lets the mutex go, and the newcomer then takes over.
   const ULONGLONG deadline = GetTickCount64() + kRecordWaitMs;
   for (;;) {
-    const ServiceRecord seen{record->processId, 0, record->startTime};
-    if (RecordNamesARunningService(seen)) {
+    if (mutex.Wait(0)) {
+      mutex_ = std::move(mutex);
+      outcome_ = Outcome::kHeld;
+      if (record != nullptr) {
+        record->processId = GetCurrentProcessId();
+        record->startTime = ourStart;
+      }
+      return;
+    }
+    // Without the record there is nothing to tell a service from a squatter by.
+    if (record == nullptr) return;
+    if (RecordNamesARunningService(ServiceRecord{record->processId, 0, record->startTime})) {
       outcome_ = Outcome::kOtherService;
       return;
     }
