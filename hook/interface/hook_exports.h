@@ -51,30 +51,33 @@ inline constexpr Machine kRole = Machine::kX64;
 
 // One wheel service per bitness and session, whichever folder it runs from: each service holds its
 // bitness's mutex for its whole life. A hook library serves the programs of its own bitness only,
-// so a 64-bit service and a 32-bit one do not exclude each other.
-inline constexpr const wchar_t* kServiceMutexName64 = L"Vorlix_mtx_service64_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* kServiceMutexName32 = L"Vorlix_mtx_service32_2df4926f-e61a-11d3-b29c-00e0291d2688";
-// An ARM64 service runs beside an x64 one, its companion, so it holds a mutex of its own.
-inline constexpr const wchar_t* kServiceMutexNameArm64 =
-    L"Vorlix_mtx_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* ServiceMutexName(Machine machine) {
-  return machine == Machine::kArm64 ? kServiceMutexNameArm64
-         : machine == Machine::kX64 ? kServiceMutexName64
-                                    : kServiceMutexName32;
+// so a 64-bit service and a 32-bit one do not exclude each other; an ARM64 service runs beside an
+// x64 one, its companion, so it holds a mutex of its own. Beside each mutex, the record of the
+// service that holds it (its process id and start time, see service/service_lock.h): a mutex
+// cannot say who holds it, and its name may be taken by any program, so a newcomer that finds it
+// held checks that a service holds it.
+struct ServiceLockNames {
+  Machine machine;
+  const wchar_t* mutex;
+  const wchar_t* record;
+};
+inline constexpr ServiceLockNames kServiceLockNames[] = {
+    {Machine::kX64, L"Vorlix_mtx_service64_2df4926f-e61a-11d3-b29c-00e0291d2688",
+     L"Vorlix_map_service64_2df4926f-e61a-11d3-b29c-00e0291d2688"},
+    {Machine::kX86, L"Vorlix_mtx_service32_2df4926f-e61a-11d3-b29c-00e0291d2688",
+     L"Vorlix_map_service32_2df4926f-e61a-11d3-b29c-00e0291d2688"},
+    {Machine::kArm64, L"Vorlix_mtx_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688",
+     L"Vorlix_map_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688"},
+};
+inline constexpr const ServiceLockNames& ServiceLockNamesOf(Machine machine) {
+  for (const ServiceLockNames& names : kServiceLockNames) {
+    if (names.machine == machine) return names;
+  }
+  return kServiceLockNames[1];  // x86's, for a machine not listed
 }
+inline constexpr const wchar_t* ServiceMutexName(Machine machine) { return ServiceLockNamesOf(machine).mutex; }
+inline constexpr const wchar_t* ServiceRecordName(Machine machine) { return ServiceLockNamesOf(machine).record; }
 inline constexpr const wchar_t* kServiceMutexName = ServiceMutexName(kRole);
-// Beside each mutex, the record of the service that holds it (its process id and start time, see
-// service/service_lock.h): a mutex cannot say who holds it, and its name may be taken by any
-// program, so a newcomer that finds it held checks that a service holds it.
-inline constexpr const wchar_t* kServiceRecordName64 = L"Vorlix_map_service64_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* kServiceRecordName32 = L"Vorlix_map_service32_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* kServiceRecordNameArm64 =
-    L"Vorlix_map_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* ServiceRecordName(Machine machine) {
-  return machine == Machine::kArm64 ? kServiceRecordNameArm64
-         : machine == Machine::kX64 ? kServiceRecordName64
-                                    : kServiceRecordName32;
-}
 inline constexpr const wchar_t* kServiceRecordName = ServiceRecordName(kRole);
 inline constexpr Machine kMachines[] = {Machine::kX86, Machine::kX64, Machine::kArm64};
 
