@@ -9,7 +9,8 @@ enum ExitCode : int {
   kExitOk = 0,                   // stopped by the quit event, defaults restored, or /stop saw it end
   kExitBadCommandLine = 10,      // none of no argument, "/restore", "/stop", "/release", "/companion <pid>"
   kExitLibraryUnavailable = 11,  // vorlix_hook.dll missing beside the program, or lacking an export
-  kExitNoQuitEvent = 12,         // the quit event could not be created (/stop: opened or signalled)
+  kExitNoQuitEvent = 12,         // the quit event could not be created for another reason than kExitNameTaken
+                                 // (/stop: it could not be opened or signalled)
   kExitAlreadyRunning = 13,      // a service of this bitness runs in this session; nothing was touched
   kExitInstallFailed = 14,       // the hook could not be installed
   kExitWaitFailed = 15,          // waiting for the quit event failed; the hook was removed
@@ -20,6 +21,8 @@ enum ExitCode : int {
   kExitSetAsideFailed = 20,      // /release: a held hook library could be neither deleted nor moved
   kExitNotOurFile = 21,          // /release: a library's name is a folder or a link, or reached through one;
                                  // left untouched
+  kExitNameTaken = 22,           // a program that is no wheel service holds a name the service needs
+                                 // (its bitness's mutex, or the quit event); nothing was touched
 };
 
 }  // namespace vorlix::service

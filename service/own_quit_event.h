@@ -7,15 +7,12 @@
 
 #include <string>
 
+#include "hook_library.h"
 #include "kernel_objects.h"
 
 namespace vorlix::service {
 
-inline constexpr const wchar_t* kOwnQuitEventPrefix = L"Vorlix_ev_service_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
-
-inline std::wstring OwnQuitEventName(DWORD serviceProcessId) {
-  return kOwnQuitEventPrefix + std::to_wstring(serviceProcessId);
-}
+inline std::wstring OwnQuitEventName(DWORD serviceProcessId) { return hook::ServiceQuitEventName(serviceProcessId); }
 
 // This process's own quit event, not signalled. Created before the service installs its hook, so
 // it exists whenever the hook library names the service.

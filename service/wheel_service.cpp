@@ -28,6 +28,7 @@ struct Parent {
 ExitCode Serve(const Parent* parent);
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted);
 bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn);
+bool QuitEventNameTaken();
 
 }  // namespace
 
@@ -52,12 +53,13 @@ ExitCode Serve(const Parent* parent) {
   // Taken before the quit event is touched: a stop request in that event may be meant for the
   // service that holds the lock, and a newcomer must leave it alone.
   const ServiceLock lock;
-  if (!lock.held()) return kExitAlreadyRunning;
+  if (lock.outcome() == ServiceLock::Outcome::kOtherService) return kExitAlreadyRunning;
+  if (!lock.held()) return kExitNameTaken;
 
   // Declared after the library and the lock: the event is closed first, then the lock is released.
   bool alreadyExisted = false;
   const UniqueEvent quitEvent = CreateQuitEvent(*library, parent, &alreadyExisted);
-  if (!quitEvent) return kExitNoQuitEvent;
+  if (!quitEvent) return QuitEventNameTaken() ? kExitNameTaken : kExitNoQuitEvent;
   // Only the user's service: a companion stops by its own event and with its parent. Without it
   // the service still serves; "/release" then cannot tell it apart from the others.
   const UniqueEvent ownQuitEvent = parent == nullptr ? CreateOwnQuitEvent() : UniqueEvent();
@@ -88,6 +90,13 @@ UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bo
   return UniqueEvent::Create(
       hook::CompanionQuitEventName(parent->id, hook::CompanionKindOf(hook::exports::kRole)).c_str(),
       win::EventReset::kManual, alreadyExisted);
+}
+
+// Read right after the quit event's creation failed: another kind of object has its name, or its
+// holder's access list keeps us out. Either way someone who is no service took it.
+bool QuitEventNameTaken() {
+  const DWORD error = GetLastError();
+  return error == ERROR_INVALID_HANDLE || error == ERROR_ACCESS_DENIED;
 }
 
 // Windows calls a hook of the other bitness (and one for processes that take no hook library) on

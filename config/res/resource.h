@@ -107,3 +107,10 @@
 // Restore defaults that did not succeed: the restore run failed, or had not ended in time.
 #define IDS_ERR_RESTORE_FAILED 150
 #define IDS_ERR_RESTORE_UNFINISHED 151
+// The wheel service that Start ran ended at once: what its exit status means.
+#define IDS_ERR_SERVICE_NO_LIBRARY 160
+#define IDS_ERR_SERVICE_NO_QUIT_EVENT 161
+#define IDS_ERR_SERVICE_ALREADY_RUNNING 162
+#define IDS_ERR_SERVICE_INSTALL_FAILED 163
+#define IDS_ERR_SERVICE_NAME_TAKEN 164
+#define IDS_ERR_SERVICE_ENDED 165

@@ -9,7 +9,9 @@
 #include "mfc_generic_exception.h"
 #include "process_start.h"
 #include "resource.h"
+#include "service_exit_message.h"
 #include "service_folder.h"
+#include "service_program.h"
 #include "string_resource.h"
 #include "system_function.h"
 #include "win_app.h"
@@ -112,23 +114,27 @@ void SetServiceFolderForTesting(std::wstring folder) {
 }
 
 void CServiceController::Refresh() {
-  // Until the service's process is known, our own handle would keep the event alive after a
-  // service that died: look for the event afresh instead.
-  if (m_hQuitEvent && !m_hServiceProcess) ForgetService();
-  if (!m_hQuitEvent && (m_hHookLib || LoadHookLibrary())) OpenQuitEventIfServiceRuns();
-  if (m_hQuitEvent && (m_hQuitEvent.IsSignalled() || m_hServiceProcess.IsSignalled())) ForgetService();
+  // Killed or crashed, a service signals nothing: its process's end is its end.
+  if (m_hServiceProcess && (!m_hServiceProcess.Runs() || m_hQuitEvent.IsSignalled())) ForgetService();
+  if (!m_hServiceProcess && (m_hHookLib || LoadHookLibrary())) FindRunningService();
 }
 
-void CServiceController::OpenQuitEventIfServiceRuns() {
-  bool alreadyExisted = false;
-  m_hQuitEvent.reset(m_pfnGetQuitEventHandle(&alreadyExisted));
-  if (!alreadyExisted) {
-    // This call created the event itself: no service runs, and the event must not outlive it.
-    ForgetService();
-    return;
-  }
-  // None while the service has not installed its hook yet; a later refresh asks again.
-  vorlix::hook::InstallerProcess service = vorlix::hook::OpenInstallerProcess(m_pfnGetProcessID, SYNCHRONIZE);
+// Running is a process, never a name: any program can create the quit event or install a hook
+// through our library. The service is the process our library records as the hook's installer,
+// still running (the library checks it by its start time), and running vorlix_run.exe beside a
+// library. Until it has its hook in, it does not count as running yet.
+void CServiceController::FindRunningService() {
+  vorlix::hook::InstallerProcess service =
+      vorlix::hook::OpenInstallerProcess(m_pfnGetProcessID, vorlix::hook::kServiceProbeAccess);
+  if (!service.handle || !vorlix::hook::RunsServiceProgram(service.handle.get())) return;
+  // Its own event stops this service alone; the shared one would also stop a 32-bit service of
+  // another folder that waits on it. A service without one (its name taken) has only the shared.
+  constexpr DWORD kAccess = EVENT_MODIFY_STATE | SYNCHRONIZE;
+  vorlix::win::UniqueEvent quit =
+      vorlix::win::UniqueEvent::Open(vorlix::hook::ServiceQuitEventName(service.id).c_str(), kAccess);
+  if (!quit) quit = vorlix::win::UniqueEvent::Open(exports::kQuitEventName, kAccess);
+  if (!quit || quit.IsSignalled()) return;
+  m_hQuitEvent = std::move(quit);
   m_hServiceProcess = std::move(service.handle);
   m_dwServicePid = service.id;
 }
@@ -164,29 +170,46 @@ void CServiceController::UnloadHookLibrary() {
 
 bool CServiceController::IsRunning() {
   Refresh();
-  return static_cast<bool>(m_hQuitEvent);
+  return static_cast<bool>(m_hServiceProcess);
 }
 
 void CServiceController::Start() {
   Refresh();
-  if (m_hQuitEvent) return;
+  if (m_hServiceProcess) return;
   const ULONGLONG started = ::GetTickCount64();
   const StartedProcess service = RunCommand(IDS_SERVICE_COMMAND);
   // Whatever the outcome: a service that is slow to come up still counts as started.
   ::WaitForInputIdle(service.process.get(), kStartupWaitMs);
+  AwaitHookOf(service, started + kStartupWaitMs);
+  // One that ended at once says why by its exit status; the user learns what it means.
+  DWORD exitCode = 0;
+  if (service.process.ExitCode(exitCode)) {
+    const std::wstring message = ServiceExitMessage(exitCode);
+    if (!message.empty()) throw MfcGenericException(message);
+    return;
+  }
   const ULONGLONG waited = ::GetTickCount64() - started;
   if (waited < kStartupWaitMs) {
     AwaitCompanionOf(service.process, service.id, static_cast<DWORD>(kStartupWaitMs - waited));
   }
 }
 
+// The service takes its messages from its hook on, so being idle for input may come before it: the
+// hook, or the service's end, is what Start waits for.
+void CServiceController::AwaitHookOf(const StartedProcess& service, ULONGLONG deadline) {
+  while (service.process.Runs() && (m_pfnGetProcessID == nullptr || m_pfnGetProcessID() != service.id) &&
+         ::GetTickCount64() < deadline) {
+    service.process.Wait(exports::kPollIntervalMs);
+  }
+}
+
 void CServiceController::Stop() {
   Refresh();
-  if (!m_hQuitEvent) return;
+  if (!m_hServiceProcess) return;
   const BusyScope busy(m_bBusy);
   UnloadHookLibrary();
   m_hQuitEvent.Set();
-  if (m_hServiceProcess) WaitForServiceEnd(m_hServiceProcess);
+  WaitForServiceEnd(m_hServiceProcess);
   ForgetService();
 }
 
@@ -221,7 +244,7 @@ bool CServiceController::PumpOneFiltered() {
 
 void CServiceController::RestoreDefaults() {
   Refresh();
-  const bool wasRunning = static_cast<bool>(m_hQuitEvent);
+  const bool wasRunning = static_cast<bool>(m_hServiceProcess);
   Stop();
   const RestoreOutcome outcome = RunRestore();
   // A restore still under way may yet write the defaults: a service started now would load the

@@ -1,5 +1,5 @@
-// Watches, starts, stops and restores the wheel service. Whether it runs is told by the hook
-// library's quit event, which the service creates and keeps open while it runs.
+// Watches, starts, stops and restores the wheel service. It runs while the process that the hook
+// library records as the hook's installer runs vorlix_run.exe; it is stopped by its quit event.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 
 #include "hook_exports.h"
 #include "kernel_objects.h"
+#include "process_start.h"
 #include "unique_handle.h"
 
 class CServiceController {
@@ -18,11 +19,14 @@ class CServiceController {
   // Unloads the library and closes the quit event through their owners.
   ~CServiceController() = default;
 
-  // Brings m_hQuitEvent up to date: opened when the service has started, closed once it stops,
-  // is asked to stop, or its process has ended (killed or crashed, it signals nothing).
+  // Brings the service's process and quit event up to date: opened once the service has its hook
+  // in, closed once it is asked to stop or its process has ended (killed or crashed, it signals
+  // nothing).
   void Refresh();
   bool IsRunning();
-  // Starts "vorlix_run.exe" unless the service runs; throws MfcGenericException when it can't.
+  // Starts "vorlix_run.exe" unless the service runs, and waits (bounded) for its hook; throws
+  // MfcGenericException when it can't be run, or when it ended at once, with what its exit status
+  // means.
   void Start();
   // Signals a running service to quit and waits, for a bounded time, for its end, keeping the
   // windows painted but dropping the user's input meanwhile.
@@ -48,7 +52,8 @@ class CServiceController {
 
   bool LoadHookLibrary();
   void UnloadHookLibrary();
-  void OpenQuitEventIfServiceRuns();
+  void FindRunningService();
+  void AwaitHookOf(const vorlix::win::StartedProcess& service, ULONGLONG deadline);
   void ForgetService();
   void WaitForServiceEnd(const vorlix::win::UniqueProcess& process);
   enum class RestoreOutcome { kDone, kFailed, kUnfinished };
@@ -60,8 +65,8 @@ class CServiceController {
   vorlix::hook::exports::GetProcessIdFn m_pfnGetProcessID = nullptr;
   vorlix::win::UniqueEvent m_hQuitEvent;
   DWORD m_dwServicePid = 0;
-  // The service's process once known: its end is the service's end, and no later process that
-  // gets the same id is ever taken for it.
+  // The service's process once known: while it runs the service runs, its end is the service's
+  // end, and no later process that gets the same id is ever taken for it.
   vorlix::win::UniqueProcess m_hServiceProcess;
   bool m_bBusy = false;
   // How long the restore run may take; tests shorten it.

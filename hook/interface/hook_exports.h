@@ -51,18 +51,34 @@ inline constexpr Machine kRole = Machine::kX64;
 
 // One wheel service per bitness and session, whichever folder it runs from: each service holds its
 // bitness's mutex for its whole life. A hook library serves the programs of its own bitness only,
-// so a 64-bit service and a 32-bit one do not exclude each other.
-inline constexpr const wchar_t* kServiceMutexName64 = L"Vorlix_mtx_service64_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* kServiceMutexName32 = L"Vorlix_mtx_service32_2df4926f-e61a-11d3-b29c-00e0291d2688";
-// An ARM64 service runs beside an x64 one, its companion, so it holds a mutex of its own.
-inline constexpr const wchar_t* kServiceMutexNameArm64 =
-    L"Vorlix_mtx_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688";
-inline constexpr const wchar_t* ServiceMutexName(Machine machine) {
-  return machine == Machine::kArm64 ? kServiceMutexNameArm64
-         : machine == Machine::kX64 ? kServiceMutexName64
-                                    : kServiceMutexName32;
+// so a 64-bit service and a 32-bit one do not exclude each other; an ARM64 service runs beside an
+// x64 one, its companion, so it holds a mutex of its own. Beside each mutex, the record of the
+// service that holds it (its process id and start time, see service/service_lock.h): a mutex
+// cannot say who holds it, and its name may be taken by any program, so a newcomer that finds it
+// held checks that a service holds it.
+struct ServiceLockNames {
+  Machine machine;
+  const wchar_t* mutex;
+  const wchar_t* record;
+};
+inline constexpr ServiceLockNames kServiceLockNames[] = {
+    {Machine::kX64, L"Vorlix_mtx_service64_2df4926f-e61a-11d3-b29c-00e0291d2688",
+     L"Vorlix_map_service64_2df4926f-e61a-11d3-b29c-00e0291d2688"},
+    {Machine::kX86, L"Vorlix_mtx_service32_2df4926f-e61a-11d3-b29c-00e0291d2688",
+     L"Vorlix_map_service32_2df4926f-e61a-11d3-b29c-00e0291d2688"},
+    {Machine::kArm64, L"Vorlix_mtx_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688",
+     L"Vorlix_map_serviceArm64_2df4926f-e61a-11d3-b29c-00e0291d2688"},
+};
+inline constexpr const ServiceLockNames& ServiceLockNamesOf(Machine machine) {
+  for (const ServiceLockNames& names : kServiceLockNames) {
+    if (names.machine == machine) return names;
+  }
+  return kServiceLockNames[1];  // x86's, for a machine not listed
 }
+inline constexpr const wchar_t* ServiceMutexName(Machine machine) { return ServiceLockNamesOf(machine).mutex; }
+inline constexpr const wchar_t* ServiceRecordName(Machine machine) { return ServiceLockNamesOf(machine).record; }
 inline constexpr const wchar_t* kServiceMutexName = ServiceMutexName(kRole);
+inline constexpr const wchar_t* kServiceRecordName = ServiceRecordName(kRole);
 inline constexpr Machine kMachines[] = {Machine::kX86, Machine::kX64, Machine::kArm64};
 
 // The companion: the 32-bit service that a 64-bit one starts from kCompanionFolder. Its quit event
@@ -72,6 +88,11 @@ inline constexpr Machine kMachines[] = {Machine::kX86, Machine::kX64, Machine::k
 inline constexpr const wchar_t* kCompanionQuitEventPrefix =
     L"Vorlix_ev_companion_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 inline constexpr const wchar_t* kCompanionFolder = L"x86";
+// The quit event of one wheel service the user started, beside the shared one: this prefix and its
+// process id in decimal. The shared event is waited on by every such service, a 32-bit one from
+// another folder among them; whoever means one folder's service signals this one.
+inline constexpr const wchar_t* kServiceQuitEventPrefix =
+    L"Vorlix_ev_service_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_";
 // The wheel service's program, beside the library and, for the companion, in kCompanionFolder.
 inline constexpr const wchar_t* kServiceFileName = L"" VORLIX_SERVICE_FILE_NAME;
 

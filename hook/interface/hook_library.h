@@ -90,6 +90,11 @@ inline std::wstring CompanionServicePath(const CompanionKind& kind = kX86Compani
   return PathBesideProgram((std::wstring(kind.folder) + L"\\" + exports::kServiceFileName).c_str());
 }
 
+// The own quit event of the wheel service the user started that has this process id.
+inline std::wstring ServiceQuitEventName(DWORD serviceProcessId) {
+  return exports::kServiceQuitEventPrefix + std::to_wstring(serviceProcessId);
+}
+
 // The quit event of the companion of that kind that the service with this process id started.
 inline std::wstring CompanionQuitEventName(DWORD serviceProcessId, const CompanionKind& kind = kX86Companion) {
   return kind.quitEventPrefix + std::to_wstring(serviceProcessId);

@@ -8,6 +8,7 @@
 
 #include <aclapi.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "../hook/child_process.h"
 #include "exit_codes.h"
 #include "hook_library.h"
+#include "deny_everyone.h"
 #include "scratch_folder.h"
+#include "service_lock.h"
+#include "service_program.h"
 #include "../hook/shared_section.h"
 #include "kernel_objects.h"
 #include "unique_handle.h"
@@ -75,6 +79,8 @@ class WheelService : public ::testing::Test {
   }
 
   std::optional<HookLibrary> library_;
+  // The lock records a case writes, kept until the case ends.
+  std::vector<win::UniqueKernelHandle> records_;
 };
 
 std::optional<DWORD> RunStop(const std::wstring& service = Service()) { return RunChild(service, L"/stop"); }
@@ -340,11 +346,43 @@ TEST_F(WheelService, WithoutItsLibraryEndsWithItsCodeAndCreatesNoEvent) {
   EXPECT_FALSE(QuitEventExists());
 }
 
-TEST_F(WheelService, EndsWithItsCodeWhenTheQuitEventCannotBeCreated) {
-  win::UniqueMutex squatter(CreateMutexW(nullptr, FALSE, hook::exports::kQuitEventName));
-  ASSERT_TRUE(squatter);
-  EXPECT_EQ(std::optional<DWORD>(service::kExitNoQuitEvent), RunChild(Service(), L""));
-  EXPECT_EQ(0u, library_->GetProcessID()) << "no hook without a way to stop it";
+// Another program took a name the service needs: its bitness's lock or the quit event. The service
+// ends with a status of its own, not 13: no service runs, and the user must look for that program.
+TEST_F(WheelService, ANameTakenByAProgramThatIsNoServiceEndsWithItsOwnCode) {
+  const wchar_t* const lock = hook::exports::kServiceMutexName;
+  const wchar_t* const quit = hook::exports::kQuitEventName;
+  test::DenyEveryone denied;
+  struct Case {
+    const char* squatter;
+    std::function<HANDLE()> take;
+  };
+  const Case cases[] = {
+      {"the lock, held", [&] { return CreateMutexW(nullptr, TRUE, lock); }},
+      {"the lock, held with a record naming its holder", [&] {
+         // This test program runs and writes the record as a service would: it is still no service.
+         records_.emplace_back(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                  sizeof(service::ServiceRecord), hook::exports::kServiceRecordName));
+         const win::UniqueMappedView view(MapViewOfFile(records_.back().get(), FILE_MAP_WRITE, 0, 0, 0));
+         if (view) {
+           *static_cast<service::ServiceRecord*>(view.get()) =
+               service::ServiceRecord{GetCurrentProcessId(), 0, hook::ProcessStartTime(GetCurrentProcess())};
+         }
+         return CreateMutexW(nullptr, TRUE, lock);
+       }},
+      {"the lock's name, an event", [&] { return CreateEventW(nullptr, TRUE, FALSE, lock); }},
+      {"the lock, nobody may open it", [&] { return CreateMutexW(&denied.attributes, FALSE, lock); }},
+      {"the quit event's name, a mutex", [&] { return CreateMutexW(nullptr, FALSE, quit); }},
+      {"the quit event, nobody may open it", [&] { return CreateEventW(&denied.attributes, TRUE, FALSE, quit); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.squatter);
+    const win::UniqueKernelHandle squatter(c.take());
+    ASSERT_TRUE(squatter);
+
+    EXPECT_EQ(std::optional<DWORD>(service::kExitNameTaken), RunChild(Service(), L""));
+    EXPECT_EQ(0u, library_->GetProcessID()) << "a hook without a way to stop it";
+    records_.clear();
+  }
 }
 
 TEST_F(WheelService, UnknownArgumentIsRefusedWithoutStarting) {

@@ -4,13 +4,20 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "controller_test_access.h"
+#include "deny_everyone.h"
 #include "../../hook/child_process.h"
 #include "hook_library.h"
+#include "resource.h"
+#include "scratch_folder.h"
 #include "service_controller.h"
 #include "settings_schema.h"
+#include "string_resource.h"
 #include "test_app.h"
 #include "test_process_job.h"
 #include "test_support.h"
@@ -46,6 +53,34 @@ DWORD ReadTransferFocus() {
 }
 
 bool HasEnded(HANDLE process) { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
+
+// hook_peer.exe, under whatever name, with the hook installed through the library beside it: it
+// answers no quit event, and stays until it is let go, which its owner does and waits for.
+class InstallingPeer {
+ public:
+  explicit InstallingPeer(const std::wstring& program)
+      : m_ready(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_peer_ready")),
+        m_finish(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_peer_finish")),
+        m_peer(vorlix::testing::StartChild(program, L"install vorlix_test_peer_ready vorlix_test_peer_finish")) {}
+  InstallingPeer(const InstallingPeer&) = delete;
+  InstallingPeer& operator=(const InstallingPeer&) = delete;
+  ~InstallingPeer() {
+    ::SetEvent(m_finish.get());
+    if (m_peer.process) vorlix::testing::WaitForExit(m_peer.process.get(), vorlix::testing::kChildTimeoutMs);
+  }
+
+  // Waits until it has its hook in.
+  bool Installed() const {
+    return m_peer.process && ::WaitForSingleObject(m_ready.get(), vorlix::testing::kChildTimeoutMs) == WAIT_OBJECT_0;
+  }
+  DWORD Id() const { return m_peer.id; }
+  HANDLE Process() const { return m_peer.process.get(); }
+
+ private:
+  vorlix::win::UniqueEvent m_ready;
+  vorlix::win::UniqueEvent m_finish;
+  vorlix::testing::ChildProcess m_peer;
+};
 
 class ServiceControllerTest : public testing::Test {
  protected:
@@ -104,29 +139,39 @@ TEST_F(ServiceControllerTest, StartWhileRunningCreatesNoProcess) {
   EXPECT_EQ(StartedProcessCount(), startedBefore) << "a second service was started";
 }
 
-TEST_F(ServiceControllerTest, SignalledEventCountsAsNotRunningAndIsLetGo) {
-  // The event alone stands for a service that has not installed its hook yet (process id 0).
-  const vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+// Asked to stop, a service counts as not running at once, though it has not ended yet.
+TEST_F(ServiceControllerTest, AServiceAskedToStopCountsAsNotRunningAndIsLetGo) {
   CServiceController controller;
-  ASSERT_TRUE(controller.IsRunning());
-  EXPECT_EQ(Access::ServicePid(controller), 0u);
+  controller.Start();
+  ASSERT_TRUE(WaitUntilRunning(controller));
+  const DWORD id = Access::ServicePid(controller);
+  const vorlix::win::UniqueProcess service(::OpenProcess(SYNCHRONIZE, FALSE, id));
+  ASSERT_TRUE(service);
+  const vorlix::win::UniqueEvent ownQuit(
+      ::OpenEventW(EVENT_MODIFY_STATE, FALSE, vorlix::hook::ServiceQuitEventName(id).c_str()));
+  ASSERT_TRUE(ownQuit);
 
-  ::SetEvent(event.get());
+  ::SetEvent(ownQuit.get());
   EXPECT_FALSE(controller.IsRunning());
   EXPECT_EQ(Access::QuitEvent(controller), nullptr);
+  EXPECT_EQ(::WaitForSingleObject(service.get(), vorlix::testing::kChildTimeoutMs), WAIT_OBJECT_0);
 }
 
-TEST_F(ServiceControllerTest, StopWithoutProcessIdSignalsAndReturns) {
-  const vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+// The quit event's name alone, held by some program while no service runs, is no service: the
+// status says so, Stop leaves that program's event alone, and Start starts the service.
+TEST_F(ServiceControllerTest, AQuitEventWithoutAServiceIsNotTakenForOne) {
+  const vorlix::win::UniqueEvent stranger(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+  ASSERT_TRUE(stranger);
   CServiceController controller;
-  ASSERT_TRUE(controller.IsRunning());
+  EXPECT_FALSE(controller.IsRunning());
+  EXPECT_EQ(Access::QuitEvent(controller), nullptr);
 
   controller.Stop();
+  EXPECT_FALSE(HasEnded(stranger.get())) << "a program's event was signalled";
 
-  EXPECT_TRUE(HasEnded(event.get())) << "the quit event was not signalled";
-  EXPECT_EQ(Access::QuitEvent(controller), nullptr);
-  EXPECT_EQ(Access::HookLibrary(controller), nullptr);
-  EXPECT_FALSE(Access::HasEntryPoints(controller));
+  controller.Start();
+  EXPECT_TRUE(WaitUntilRunning(controller)) << "Start started no service";
+  EXPECT_EQ(Access::ServicePid(controller), HookedServiceProcess());
 }
 
 TEST_F(ServiceControllerTest, StopWhileNotRunningDoesNothing) {
@@ -172,27 +217,19 @@ TEST_F(ServiceControllerTest, StopEndsTheServiceWhileDroppingInputAndPainting) {
   EXPECT_TRUE(RunningStartedProcesses().empty());
 }
 
-// A process that installed the hook but does not answer the quit event (hung, or not a service at
-// all): Stop asks it, waits a bounded time, and gives the sheet back.
-TEST_F(ServiceControllerTest, StopGivesUpOnAnInstallerThatIgnoresTheQuitEvent) {
+// A service that installed the hook but does not answer the quit event (hung): Stop asks it, waits
+// a bounded time, and gives the sheet back. hook_peer plays it, as vorlix_run.exe of a folder.
+TEST_F(ServiceControllerTest, StopGivesUpOnAServiceThatIgnoresTheQuitEvent) {
+  PrivateInstallation deafFolder{L"DeafService",
+                                 {{vorlix::hook::exports::kLibraryFileName, vorlix::hook::exports::kLibraryFileName},
+                                  {L"hook_peer.exe", vorlix::hook::exports::kServiceFileName}}};
+  ASSERT_TRUE(deafFolder.complete());
   const vorlix::win::UniqueEvent quit(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
-  const vorlix::win::UniqueEvent ready(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_ready"));
-  const vorlix::win::UniqueEvent finish(::CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_deaf_finish"));
-  vorlix::testing::ChildProcess deaf =
-      vorlix::testing::StartChild(m_installation / L"hook_peer.exe", L"install vorlix_test_deaf_ready vorlix_test_deaf_finish");
-  ASSERT_TRUE(deaf.process);
-  struct FinishPeer {
-    HANDLE finish;
-    HANDLE process;
-    ~FinishPeer() {
-      ::SetEvent(finish);
-      vorlix::testing::WaitForExit(process, vorlix::testing::kChildTimeoutMs);
-    }
-  } finishPeer{finish.get(), deaf.process.get()};
-  ASSERT_EQ(::WaitForSingleObject(ready.get(), vorlix::testing::kChildTimeoutMs), WAIT_OBJECT_0);
+  const InstallingPeer deaf(deafFolder / vorlix::hook::exports::kServiceFileName);
+  ASSERT_TRUE(deaf.Installed());
   CServiceController controller;
   ASSERT_TRUE(controller.IsRunning());
-  ASSERT_EQ(Access::ServicePid(controller), deaf.id);
+  ASSERT_EQ(Access::ServicePid(controller), deaf.Id());
 
   const ULONGLONG before = ::GetTickCount64();
   controller.Stop();
@@ -201,8 +238,21 @@ TEST_F(ServiceControllerTest, StopGivesUpOnAnInstallerThatIgnoresTheQuitEvent) {
   // The peer would stay two minutes: returning well before says the wait has its own end.
   EXPECT_LT(waitedMs, 30000u);
   EXPECT_TRUE(HasEnded(quit.get())) << "the quit event was not signalled";
-  EXPECT_FALSE(HasEnded(deaf.process.get()));
+  EXPECT_FALSE(HasEnded(deaf.Process()));
   EXPECT_FALSE(controller.IsRunning());
+}
+
+// A process that installed the hook through our library but runs another program is no service.
+TEST_F(ServiceControllerTest, AnInstallerThatIsNotTheServiceProgramIsNotTakenForIt) {
+  const vorlix::win::UniqueEvent quit(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+  const InstallingPeer peer(m_installation / L"hook_peer.exe");
+  ASSERT_TRUE(peer.Installed());
+  ASSERT_EQ(HookedServiceProcess(), peer.Id());
+
+  CServiceController controller;
+  EXPECT_FALSE(controller.IsRunning());
+  controller.Stop();
+  EXPECT_FALSE(HasEnded(quit.get())) << "Stop signalled for a process that is no service";
 }
 
 TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceRunningStopsRestoresAndStartsAgain) {
@@ -237,18 +287,82 @@ TEST_F(ServiceControllerTest, RestoreDefaultsWithServiceStoppedOnlyRestores) {
 
 TEST_F(ServiceControllerTest, DestroyedControllerReleasesTheLibraryAndTheEvent) {
   const std::wstring library = m_installation / vorlix::hook::exports::kLibraryFileName;
+  const std::wstring service = m_installation / vorlix::hook::exports::kServiceFileName;
   // The system keeps the library in a process once a service's hook has run there.
   const bool loadedByTheHook = ::GetModuleHandleW(library.c_str()) != nullptr;
-  vorlix::win::UniqueEvent event(::CreateEventW(nullptr, TRUE, FALSE, kQuitEventName));
+  vorlix::testing::ChildProcess running = vorlix::testing::StartChild(service, L"");
+  ASSERT_TRUE(running.process);
+  ASSERT_EQ(m_installation.WaitForService(), running.id);
   {
     CServiceController controller;
     ASSERT_TRUE(controller.IsRunning());
     ASSERT_NE(::GetModuleHandleW(library.c_str()), nullptr);
   }
   EXPECT_EQ(::GetModuleHandleW(library.c_str()) != nullptr, loadedByTheHook);
-  // With our own handle gone too, the event lives on only if the controller still held one.
-  event.reset();
+  // Once the service has ended, its event lives on only if the controller still held it.
+  EXPECT_EQ(vorlix::testing::RunChild(service, L"/stop"), std::optional<DWORD>(0));
+  EXPECT_FALSE(static_cast<bool>(vorlix::win::UniqueEvent(
+      ::OpenEventW(SYNCHRONIZE, FALSE, vorlix::hook::ServiceQuitEventName(running.id).c_str()))));
   EXPECT_FALSE(QuitEventExists());
+}
+
+// Start tells the user what the status of a service that ended at once means; the name squatters
+// below are what a hostile or broken program can do, the other folder's service what a user can.
+TEST_F(ServiceControllerTest, StartReportsWhatAServiceThatEndedAtOnceMeans) {
+  vorlix::test::DenyEveryone denied;
+  struct Case {
+    const char* what;
+    std::function<HANDLE()> take;
+    UINT messageId;
+  };
+  const Case cases[] = {
+      {"the lock, held by a program", [] { return ::CreateMutexW(nullptr, TRUE, vorlix::hook::exports::kServiceMutexName); },
+       IDS_ERR_SERVICE_NAME_TAKEN},
+      {"the quit event, nobody may open it",
+       [&] { return ::CreateEventW(&denied.attributes, TRUE, FALSE, kQuitEventName); }, IDS_ERR_SERVICE_NAME_TAKEN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const vorlix::win::UniqueKernelHandle squatter(c.take());
+    ASSERT_TRUE(squatter);
+    CServiceController controller;
+    EXPECT_FALSE(controller.IsRunning());
+
+    EXPECT_EQ(cfgsvc_test::StartFailure(controller), LoadResourceString(c.messageId));
+    EXPECT_FALSE(controller.IsRunning());
+    EXPECT_EQ(HookedServiceProcess(), 0u);
+  }
+}
+
+// Another folder's service (a zip's, while this installation's is stopped): this folder's service is
+// not running, and the one Start runs gives way, which Start says.
+TEST_F(ServiceControllerTest, StartSaysWhenAnotherFoldersServiceRuns) {
+  const vorlix::test::ScratchFolder otherFolder(L"OtherFoldersService");
+  for (const wchar_t* file : {vorlix::hook::exports::kServiceFileName, vorlix::hook::exports::kLibraryFileName}) {
+    ASSERT_TRUE(otherFolder.CopyIn(m_installation / file, file));
+  }
+  std::optional<vorlix::hook::HookLibrary> otherLibrary =
+      vorlix::hook::HookLibrary::Load(otherFolder / vorlix::hook::exports::kLibraryFileName);
+  ASSERT_TRUE(otherLibrary);
+  vorlix::testing::ChildProcess other =
+      vorlix::testing::StartChild(otherFolder / vorlix::hook::exports::kServiceFileName, L"");
+  ASSERT_TRUE(other.process);
+  // Ended before its library is let go, and that before its folder goes.
+  struct EndOther {
+    vorlix::testing::ChildProcess& process;
+    std::optional<vorlix::hook::HookLibrary>& library;
+    ~EndOther() {
+      ::TerminateProcess(process.process.get(), 1);
+      vorlix::testing::WaitForExit(process.process.get(), vorlix::testing::kChildTimeoutMs);
+      library.reset();
+    }
+  } endOther{other, otherLibrary};
+  ASSERT_TRUE(vorlix::testing::Eventually([&] { return otherLibrary->GetProcessID() == other.id; }));
+
+  CServiceController controller;
+  EXPECT_FALSE(controller.IsRunning()) << "another folder's service counted as this folder's";
+  EXPECT_EQ(cfgsvc_test::StartFailure(controller), LoadResourceString(IDS_ERR_SERVICE_ALREADY_RUNNING));
+  EXPECT_EQ(vorlix::testing::WaitForExit(other.process.get(), 0), std::nullopt) << "the other service was stopped";
 }
 
 TEST(GetServiceController, IsOneObjectForTheWholeRun) {

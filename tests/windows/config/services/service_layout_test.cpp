@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "hook_exports.h"
 #include "scratch_folder.h"
+#include "system_function.h"
 #include "standin_restore.h"
 #include "test_support.h"
 #include "kernel_objects.h"
@@ -38,7 +40,7 @@ struct LayoutCase {
   std::vector<std::string> expectedLines;
   // The command lines the folder's vorlix_run.exe was started with, one a line; none: never started.
   const char* expectedStarts;
-  // The service counts as running at first: its quit event exists (no process stands behind it).
+  // The service runs at first: the folder's vorlix_run.exe, started with "serve", has its hook in.
   bool serviceRunning = false;
 };
 
@@ -63,6 +65,20 @@ struct ReleaseOnExit {
   ~ReleaseOnExit() { ::SetEvent(event.get()); }
 };
 
+// Waits until the library records the process as the hook's installer. The library is loaded only
+// for the look: it must not outlive the folder.
+bool HookedBy(const std::wstring& library, DWORD processId) {
+  const vorlix::win::UniqueModule module(::LoadLibraryW(library.c_str()));
+  const auto getProcessId = vorlix::win::ExportedFunction<vorlix::hook::exports::GetProcessIdFn>(
+      module.get(), vorlix::hook::exports::kGetProcessIdName);
+  if (getProcessId == nullptr) return false;
+  for (DWORD waited = 0; waited < kStartMarkerWaitMs; waited += 50) {
+    if (getProcessId() == processId) return true;
+    ::Sleep(50);
+  }
+  return false;
+}
+
 class ServiceLayoutTest : public testing::TestWithParam<LayoutCase> {
  protected:
   void SetUp() override {
@@ -81,8 +97,12 @@ TEST_P(ServiceLayoutTest, ControllerCopesWithTheFolder) {
   for (const std::wstring& op : c.operations) command += L" " + op;
 
   const ReleaseOnExit releaseRestore;
-  const vorlix::win::UniqueEvent quitEvent(
-      c.serviceRunning ? ::CreateEventW(nullptr, TRUE, FALSE, vorlix::hook::exports::kQuitEventName) : nullptr);
+  // Ended, if the case left it running, before the folder goes.
+  std::optional<ChildProcess> runningService;
+  if (c.serviceRunning) {
+    runningService.emplace(L"\"" + (folder / L"vorlix_run.exe") + L"\" serve", folder.path());
+    ASSERT_TRUE(HookedBy(folder / kHookLibrary, runningService->Id())) << "the running service's hook";
+  }
 
   // Unless the case has a current folder of its own, the folder is also the current one, so the
   // only vorlix_run.exe to be found is the folder's.

@@ -1,13 +1,17 @@
 // Stands in for vorlix_run.exe where a test needs to see only that the service was started: it
 // appends its command line to started.txt beside itself and ends. Built twice more for the restore
 // run: one whose "/restore" fails as a failed write does, one whose "/restore" does not end until
-// the test sets the release event (or a minute has passed).
+// the test sets the release event (or a minute has passed). Started with "serve" by a test, it is
+// the running service instead: it installs the hook through the library beside it and waits for the
+// quit event (a minute at most), recording nothing.
 #include <windows.h>
 
 #include <cwchar>
 
+#include <optional>
 #include <string>
 
+#include "hook_library.h"
 #include "module_file_name.h"
 #include "standin_restore.h"
 
@@ -28,10 +32,23 @@ int RestoreOutcome() {
 }
 
 bool IsRestore() { return std::wcsstr(::GetCommandLineW(), L"/restore") != nullptr; }
+bool IsServe() { return std::wcsstr(::GetCommandLineW(), L" serve") != nullptr; }
+
+int Serve() {
+  const std::optional<vorlix::hook::HookLibrary> library =
+      vorlix::hook::HookLibrary::Load(vorlix::hook::PathBesideProgram(vorlix::hook::exports::kLibraryFileName));
+  if (!library) return 1;
+  const vorlix::win::UniqueEvent quit(library->GetQuitEventHandle(nullptr));
+  if (!quit || !library->InstallHook()) return 1;
+  quit.Wait(standin_restore::kLongestHangMs);
+  library->RemoveHook();
+  return 0;
+}
 
 }  // namespace
 
 int wmain() {
+  if (IsServe()) return Serve();
   std::wstring log = vorlix::win::ModuleFileName();
   log = log.substr(0, log.find_last_of(L'\\') + 1) + L"started.txt";
   const HANDLE file = ::CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,

@@ -29,6 +29,17 @@ bool HasStringTable() {
   }
 }
 
+std::wstring StartFailure(CServiceController& controller) {
+  try {
+    controller.Start();
+  } catch (const CException& e) {
+    wchar_t text[1024] = L"";
+    e.GetErrorMessage(text, 1024);
+    return text;
+  }
+  return std::wstring();
+}
+
 ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& currentFolder) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   HANDLE readEnd = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel_objects.h"
+#include "service_controller.h"
 #include "unique_handle.h"
 
 namespace cfgsvc_test {
@@ -18,6 +19,9 @@ std::wstring ProgramFolder();
 
 // Whether the linked-in string table has the configuration program's texts.
 bool HasStringTable();
+
+// What Start reported, as the user reads it in the message box; empty when it reported nothing.
+std::wstring StartFailure(CServiceController& controller);
 
 // A child program whose standard output is read line by line.
 class ChildProcess {

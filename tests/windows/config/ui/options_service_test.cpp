@@ -6,18 +6,23 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cfg_property_sheet.h"
+#include "deny_everyone.h"
+#include "hook_library.h"
 #include "options_registry.h"
 #include "resource.h"
+#include "scratch_folder.h"
 #include "service_controller.h"
 #include "settings_reload.h"
 #include "ui_test_support.h"
 #include "kernel_objects.h"
 #include "unique_handle.h"
+#include "../../hook/child_process.h"
 #include "../private_installation.h"
 #include "../wheel_service_probe.h"
 
@@ -41,6 +46,29 @@ ServiceFace FaceOf(HWND page) {
 
 void Press(HWND page, int id) {
   ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, id)));
+}
+
+// The page as the sheet opens, after Start and after Stop, pressed in turn; `service`: the one Start
+// started (0 when none came up); `whileRunning` looks at what runs before Stop is pressed.
+struct StartStopFaces {
+  ServiceFace atOpen{}, afterStart{}, afterStop{};
+  DWORD service = 0;
+};
+StartStopFaces StartThenStop(PrivateInstallation& installation, const std::function<void()>& whileRunning = {}) {
+  StartStopFaces faces;
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       faces.atOpen = FaceOf(page);
+                       Press(page, IDC_START);
+                       faces.afterStart = FaceOf(page);
+                       faces.service = installation.WaitForService();
+                       if (whileRunning) whileRunning();
+                       Press(page, IDC_STOP);
+                       faces.afterStop = FaceOf(page);
+                     }});
+  return faces;
 }
 
 class OptionsServiceTest : public ::testing::Test {
@@ -157,6 +185,52 @@ TEST_F(OptionsServiceOnlyTest, AServiceKilledFromOutsideIsSeenAndReplacedByStart
   EXPECT_TRUE(m_installation.WaitUntilNoServiceRuns());
 }
 
+// Some program holds the quit event's name while no service runs: the page shows no service, Start
+// starts one, and Stop asks that service alone, never the program's event.
+TEST_F(OptionsServiceOnlyTest, AQuitEventHeldByAProgramIsNoRunningService) {
+  const vorlix::win::UniqueEvent stranger(
+      ::CreateEventW(nullptr, TRUE, FALSE, wheel_service_probe::kQuitEventName));
+  ASSERT_TRUE(stranger);
+
+  const StartStopFaces faces = StartThenStop(m_installation);
+
+  EXPECT_EQ(faces.atOpen.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_TRUE(faces.atOpen.startEnabled);
+  EXPECT_FALSE(faces.atOpen.stopEnabled);
+  EXPECT_EQ(faces.afterStart.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_NE(faces.service, 0u) << "Start started no service";
+  EXPECT_EQ(faces.afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_TRUE(m_installation.WaitUntilNoServiceRuns());
+  EXPECT_EQ(::WaitForSingleObject(stranger.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the program's event was signalled";
+}
+
+// The quit event created under an access list that keeps everyone out: the service Start runs ends
+// at once, and the user is told why rather than left with nothing.
+TEST_F(OptionsServiceOnlyTest, StartSaysWhyTheServiceItRanEndedAtOnce) {
+  vorlix::test::DenyEveryone denied;
+  const vorlix::win::UniqueEvent squatter(
+      ::CreateEventW(&denied.attributes, TRUE, FALSE, wheel_service_probe::kQuitEventName));
+  ASSERT_TRUE(squatter);
+
+  BoxRecorder boxes;
+  ServiceFace afterStart{};
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       Press(page, IDC_START);
+                       afterStart = FaceOf(page);
+                     }});
+
+  ASSERT_EQ(boxes.boxes.size(), 1u) << "Start showed nothing";
+  EXPECT_EQ(boxes.boxes[0].text, LoadText(IDS_ERR_SERVICE_NAME_TAKEN));
+  EXPECT_EQ(boxes.boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+  EXPECT_EQ(afterStart.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_TRUE(afterStart.startEnabled);
+  EXPECT_EQ(m_installation.Service(), 0u);
+}
+
 // A 64-bit installation: the service and its library, and in x86\ the companion's stand-ins (the
 // same service and library built in the 32-bit half's role). The companion's library records the
 // companion's process as the service's records the service's.
@@ -222,6 +296,47 @@ TEST_F(OptionsCompanionTest, StartAndStopCoverTheCompanionAndTheStatusSaysWhenIt
   EXPECT_FALSE(afterKill.startEnabled) << "the 64-bit half still runs";
   EXPECT_TRUE(afterKill.stopEnabled);
   EXPECT_EQ(m_installation.Service(), serviceAfterStart) << "the 64-bit half ended with its companion";
+}
+
+// A 32-bit service the user started from another folder runs: the companion of the service Start
+// runs gives way to it (exit 13) at once. The page must know that the companion is not running,
+// and Stop must stop this installation's service only, never the other folder's.
+TEST_F(OptionsCompanionTest, ACompanionThatGaveWayIsNotRunningAndStopLeavesTheOtherServiceAlone) {
+  namespace exports = vorlix::hook::exports;
+  const vorlix::test::ScratchFolder strangerFolder(L"OptionsStranger32");
+  for (const wchar_t* file : {exports::kServiceFileName, exports::kLibraryFileName}) {
+    ASSERT_TRUE(strangerFolder.CopyIn(vorlix::hook::PathBesideProgram((std::wstring(L"stand_in\\") + file).c_str()), file));
+  }
+  std::optional<vorlix::hook::HookLibrary> strangerLibrary =
+      vorlix::hook::HookLibrary::Load(strangerFolder / exports::kLibraryFileName);
+  ASSERT_TRUE(strangerLibrary);
+  vorlix::testing::ChildProcess stranger = vorlix::testing::StartChild(strangerFolder / exports::kServiceFileName, L"");
+  ASSERT_TRUE(stranger.process);
+  // Ended before its library is let go, and that before its folder goes.
+  struct EndStranger {
+    vorlix::testing::ChildProcess& process;
+    std::optional<vorlix::hook::HookLibrary>& library;
+    ~EndStranger() {
+      process = vorlix::testing::ChildProcess();
+      library.reset();
+    }
+  } endStranger{stranger, strangerLibrary};
+  ASSERT_TRUE(vorlix::testing::Eventually([&] { return strangerLibrary->GetProcessID() == stranger.id; }));
+
+  bool companionAfterStart = true;
+  const StartStopFaces faces = StartThenStop(m_installation, [&] { companionAfterStart = CompanionRuns(); });
+
+  EXPECT_EQ(faces.atOpen.status, LoadText(IDS_STATUS_NOT_RUNNING)) << "the other folder's service counted as this one's";
+  EXPECT_TRUE(faces.atOpen.startEnabled);
+  EXPECT_NE(faces.service, 0u) << "Start started no service";
+  EXPECT_FALSE(companionAfterStart);
+  EXPECT_EQ(faces.afterStart.status, LoadText(IDS_STATUS_RUNNING_64_ONLY));
+  EXPECT_TRUE(faces.afterStart.stopEnabled);
+  EXPECT_EQ(faces.afterStop.status, LoadText(IDS_STATUS_NOT_RUNNING));
+  EXPECT_TRUE(m_installation.WaitUntilNoServiceRuns());
+  EXPECT_EQ(vorlix::testing::WaitForExit(stranger.process.get(), 0), std::nullopt)
+      << "Stop ended the other folder's 32-bit service";
+  EXPECT_EQ(strangerLibrary->GetProcessID(), stranger.id);
 }
 
 struct RestoreCase {
