@@ -61,6 +61,7 @@ inline constexpr std::uint32_t kDlgcHasSetSel = 0x0008;
 inline constexpr std::uint32_t kWsVScroll = 0x00200000;
 inline constexpr std::uint32_t kWsHScroll = 0x00100000;
 inline constexpr std::uint32_t kWsExMdiChild = 0x00000040;
+inline constexpr std::uint32_t kWsPopup = 0x80000000;
 inline constexpr std::uint32_t kEsMultiline = 0x0004;
 inline constexpr std::uint32_t kSbsVert = 0x0001;
 inline constexpr std::uint32_t kSbsSizeBox = 0x0008;
@@ -86,7 +87,8 @@ MouseRecord ReadMouseRecord(LParam lParam);
 // ---- Window queries
 Window WindowAt(Point pt);         // WindowFromPoint
 Window ParentOf(Window w);         // GetAncestor GA_PARENT: desktop for top level, none for it
-Window ParentOrOwnerOf(Window w);  // GetParent: the owner of an owned top-level window
+Window ParentOrOwnerOf(Window w);  // GetParent: the parent; the owner only of a WS_POPUP top-level window
+Window OwnerOf(Window w);          // GetWindow GW_OWNER: a top-level window's owner, whatever its style
 Window FirstChildOf(Window w);     // GetWindow GW_CHILD
 Window NextSiblingOf(Window w);    // GetWindow GW_HWNDNEXT
 Window DesktopWindow();

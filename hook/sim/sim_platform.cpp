@@ -53,6 +53,8 @@ Window ParentOf(Window w) { return Counted(Op::parentOf).windows.Parent(w); }
 
 Window ParentOrOwnerOf(Window w) { return Counted(Op::parentOrOwnerOf).windows.ParentOrOwner(w); }
 
+Window OwnerOf(Window w) { return Counted(Op::ownerOf).windows.Owner(w); }
+
 Window FirstChildOf(Window w) { return Counted(Op::firstChildOf).windows.FirstChild(w); }
 
 Window NextSiblingOf(Window w) { return Counted(Op::nextSiblingOf).windows.NextSibling(w); }

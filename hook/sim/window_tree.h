@@ -25,7 +25,7 @@ using Procedure = LResult (*)(Window w, std::uint32_t message, WParam wParam, LP
 struct NewWindow {
   std::u16string className = u"Static";
   Window parent = kNoWindow;  // none: a top-level window, whose GA_PARENT is the desktop
-  Window owner = kNoWindow;   // for a top-level window: what GetParent answers
+  Window owner = kNoWindow;   // for a top-level window: what GW_OWNER answers (GetParent too, for WS_POPUP)
   std::uint32_t style = 0;
   std::uint32_t exStyle = 0;
   std::uint32_t processId = 0;  // 0: the current process
@@ -75,10 +75,12 @@ class WindowTree {
   WindowState* Find(Window w);  // none for a destroyed window
   WindowState& State(Window w);  // w must exist
   Window Root(Window w);  // GetAncestor GA_ROOT: the top-level window w lies in
-  // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
+  // The top of w's chain of parents and owners (the parent, else the owner, whatever its style): its
+  // owner group.
   Window OwnerGroupOf(Window w);
   Window Parent(Window w);         // GetAncestor GA_PARENT: the desktop for a top-level window
-  Window ParentOrOwner(Window w);  // GetParent: the owner of an owned top-level window
+  Window ParentOrOwner(Window w);  // GetParent: the parent; the owner only of a WS_POPUP top-level window
+  Window Owner(Window w);          // GetWindow GW_OWNER: a top-level window's owner; none for a child
   Window FirstChild(Window w);     // GetWindow GW_CHILD
   Window NextSibling(Window w);    // GetWindow GW_HWNDNEXT
   Window At(Point) const { return underCursor; }  // WindowFromPoint

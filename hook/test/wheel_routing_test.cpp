@@ -234,40 +234,46 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
 
 // The focus follows the wheel within the owner group in front: into a palette owned by the editor
 // when the editor is in front, and inside the palette when it is. With another program in front, or
-// none, the palette's pane takes the turn and the focus stays where it is.
+// none, the palette's pane takes the turn and the focus stays where it is. A palette made with
+// WS_POPUP and one made without it (an owned overlapped window, which GetParent does not lead to its
+// owner) are both of the editor's group.
 TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
-  const Window palette = desk.windows.Create({.className = u"Palette", .owner = editor});
-  const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
-  const Window paletteText = Child(palettePane, u"PaletteText");
-  const struct {
-    const char* what;
-    Window clicked;  // none: nothing is in front
-    Window focusAfter;
-    Window foregroundAfter;
-  } cases[] = {
-      {"editor in front", editorEdit, palettePane, palette},
-      {"palette in front", palette, palettePane, palette},
-      {"viewer in front", viewerEdit, kNoWindow, viewer},
-      {"nothing in front", kNoWindow, editorEdit, kNoWindow},
-  };
-  for (const WheelRouting routing : kRoutings) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
-      desk.wheel.routing = routing;
-      desk.input.Click(editorEdit);
-      if (c.clicked != kNoWindow) {
-        desk.input.Click(c.clicked);
-      } else {
-        desk.input.foreground = kNoWindow;
+  for (const std::uint32_t paletteStyle : {platform::kWsPopup, 0u}) {
+    const Window palette = desk.windows.Create({.className = u"Palette", .owner = editor, .style = paletteStyle});
+    const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
+    const Window paletteText = Child(palettePane, u"PaletteText");
+    const struct {
+      const char* what;
+      Window clicked;  // none: nothing is in front
+      Window focusAfter;
+      Window foregroundAfter;
+    } cases[] = {
+        {"editor in front", editorEdit, palettePane, palette},
+        {"palette in front", palette, palettePane, palette},
+        {"viewer in front", viewerEdit, kNoWindow, viewer},
+        {"nothing in front", kNoWindow, editorEdit, kNoWindow},
+    };
+    for (const WheelRouting routing : kRoutings) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what +
+                     (paletteStyle != 0 ? ", pop-up palette" : ", overlapped palette"));
+        desk.wheel.routing = routing;
+        desk.input.Click(editorEdit);
+        if (c.clicked != kNoWindow) {
+          desk.input.Click(c.clicked);
+        } else {
+          desk.input.foreground = kNoWindow;
+        }
+        desk.windows.underCursor = paletteText;
+        desk.ResetObservations();
+        EXPECT_EQ(1, desk.wheel.Roll(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
+        ASSERT_EQ(1u, desk.log.Posts().size());
+        EXPECT_EQ(palettePane, desk.log.Posts().front().window);
+        EXPECT_EQ(c.focusAfter, desk.input.Focus());
+        EXPECT_EQ(c.foregroundAfter, desk.input.foreground);
       }
-      desk.windows.underCursor = paletteText;
-      desk.ResetObservations();
-      EXPECT_EQ(1, desk.wheel.Roll(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
-      ASSERT_EQ(1u, desk.log.Posts().size());
-      EXPECT_EQ(palettePane, desk.log.Posts().front().window);
-      EXPECT_EQ(c.focusAfter, desk.input.Focus());
-      EXPECT_EQ(c.foregroundAfter, desk.input.foreground);
     }
+    desk.windows.Destroy(palette);
   }
 }
 

@@ -114,6 +114,11 @@ Window ParentOrOwnerOf(Window w) {
   return Portable(GetParent(Native(w)));
 }
 
+Window OwnerOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetWindow(Native(w), GW_OWNER));
+}
+
 Window FirstChildOf(Window w) {
   VORLIX_WINDOW_CALL();
   return Portable(GetWindow(Native(w), GW_CHILD));
