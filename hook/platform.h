@@ -61,6 +61,7 @@ inline constexpr std::uint32_t kDlgcHasSetSel = 0x0008;
 inline constexpr std::uint32_t kWsVScroll = 0x00200000;
 inline constexpr std::uint32_t kWsHScroll = 0x00100000;
 inline constexpr std::uint32_t kWsExMdiChild = 0x00000040;
+inline constexpr std::uint32_t kWsExNoActivate = 0x08000000;
 inline constexpr std::uint32_t kWsPopup = 0x80000000;
 inline constexpr std::uint32_t kEsMultiline = 0x0004;
 inline constexpr std::uint32_t kSbsVert = 0x0001;

@@ -277,6 +277,36 @@ TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
   }
 }
 
+// A palette that never activates (WS_EX_NOACTIVATE) stays out of the foreground when the user
+// clicks it, and the wheel does not bring it there by moving the focus into it: its pane takes the
+// turn, the focus and the foreground stay with the editor.
+TEST_F(WheelRoutingTest, FocusNeverMovesIntoAWindowThatDoesNotActivate) {
+  const Window palette = desk.windows.Create(
+      {.className = u"Palette", .owner = editor, .style = platform::kWsPopup, .exStyle = platform::kWsExNoActivate});
+  const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
+  const Window paletteText = Child(palettePane, u"PaletteText");
+  for (const WheelRouting routing : kRoutings) {
+    for (const bool paletteClicked : {false, true}) {
+      SCOPED_TRACE(std::string(RoutingName(routing)) + (paletteClicked ? ", palette clicked" : ""));
+      desk.wheel.routing = routing;
+      desk.input.Click(editorEdit);
+      if (paletteClicked) desk.input.Click(paletteText);
+      EXPECT_EQ(editor, desk.input.foreground);
+      EXPECT_EQ(editorEdit, desk.input.Focus());
+      desk.windows.underCursor = paletteText;
+      desk.ResetObservations();
+      const sim::Delivery delivery = desk.wheel.Turn(120, kOverText);
+      EXPECT_EQ(1, delivery.result);
+      ASSERT_EQ(1u, desk.log.Posts().size());
+      EXPECT_EQ(palettePane, desk.log.Posts().front().window);
+      EXPECT_TRUE(desk.log.FocusChanges().empty());
+      EXPECT_TRUE(desk.log.Activations().empty());
+      EXPECT_EQ(editorEdit, desk.input.Focus());
+      EXPECT_EQ(editor, desk.input.foreground);
+    }
+  }
+}
+
 TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
   const std::u16string modernClasses[] = {
       u"Windows.UI.Core.CoreWindow", u"Windows.UI.Input.InputSite.WindowClass",
