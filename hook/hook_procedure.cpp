@@ -8,6 +8,7 @@
 #include "process_state.h"
 #include "scroll_translation.h"
 #include "settings_store.h"
+#include "window_at_point.h"
 
 namespace vorlix::hook {
 
@@ -72,7 +73,7 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
 
 WheelTarget FindWheelTarget(platform::Point pt) {
   WheelTarget found;
-  found.underCursor = platform::WindowAt(pt);
+  found.underCursor = WindowUserPointsAt(pt);
   for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
     // Each list asks for the class name of the same window: it is read once, when first needed.
     WindowClass windowClass(w);

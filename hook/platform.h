@@ -86,7 +86,10 @@ LResult CallNextHook(int code, WParam wParam, LParam lParam);
 MouseRecord ReadMouseRecord(LParam lParam);
 
 // ---- Window queries
-Window WindowAt(Point pt);         // WindowFromPoint
+Window WindowAt(Point pt);         // WindowFromPoint: never a hidden or disabled window
+// ChildWindowFromPointEx on the desktop, skipping invisible and transparent windows: the top-level
+// window at a screen point, a disabled one too; the desktop window when there is none.
+Window TopLevelAt(Point pt);
 Window ParentOf(Window w);         // GetAncestor GA_PARENT: desktop for top level, none for it
 Window ParentOrOwnerOf(Window w);  // GetParent: the parent; the owner only of a WS_POPUP top-level window
 Window OwnerOf(Window w);          // GetWindow GW_OWNER: a top-level window's owner, whatever its style

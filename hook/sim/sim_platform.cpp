@@ -49,6 +49,8 @@ MouseRecord ReadMouseRecord(LParam lParam) {
 
 Window WindowAt(Point pt) { return Counted(Op::windowAt).windows.At(pt); }
 
+Window TopLevelAt(Point pt) { return Counted(Op::topLevelAt).windows.TopLevelAt(pt); }
+
 Window ParentOf(Window w) { return Counted(Op::parentOf).windows.Parent(w); }
 
 Window ParentOrOwnerOf(Window w) { return Counted(Op::parentOrOwnerOf).windows.ParentOrOwner(w); }

@@ -16,6 +16,8 @@ using platform::Rect;
 using platform::Window;
 using platform::kNoWindow;
 
+inline constexpr std::uint32_t kWsExTransparent = 0x00000020;
+
 class SimulatedDesktop;
 
 // A simulated window procedure; the platform's Procedure values are these, cast.
@@ -67,7 +69,9 @@ class WindowTree {
   // Destroys w with its children and the windows it owns: their handles answer no query and take no
   // post any more, and they are nobody's focus any more.
   void Destroy(Window w);
-  Window underCursor = kNoWindow;  // what WindowFromPoint answers, wherever the point
+  // The window the user points at, wherever the point: the deepest window there, as painted. What
+  // WindowFromPoint answers follows from it (At).
+  Window underCursor = kNoWindow;
   bool refuseProcedureChange = false;
 
   // ---- Queries
@@ -83,7 +87,13 @@ class WindowTree {
   Window Owner(Window w);          // GetWindow GW_OWNER: a top-level window's owner; none for a child
   Window FirstChild(Window w);     // GetWindow GW_CHILD
   Window NextSibling(Window w);    // GetWindow GW_HWNDNEXT
-  Window At(Point) const { return underCursor; }  // WindowFromPoint
+  // WindowFromPoint: the window under the cursor, unless it lies in a hidden or disabled window. A
+  // child window passed over gives its parent; a top-level window, what lies behind it at pt (by
+  // the rectangles, in Z order).
+  Window At(Point pt);
+  // ChildWindowFromPointEx (desktop, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT): the top-level
+  // window the cursor is over, a disabled one too; the desktop when there is none.
+  Window TopLevelAt(Point pt);
 
   // ---- Window procedures
   // Calls w's procedure; 0 for a window that does not exist.
@@ -93,6 +103,9 @@ class WindowTree {
   platform::Procedure ProcedureOf(Window w);  // none for a window that does not exist
 
  private:
+  Window NextAt(Window above, Point pt, bool enabledOnly);
+  Window Deepest(Window w, Point pt);
+
   SimulatedDesktop& desk_;
   std::vector<WindowState> windows_;
   Window desktop_ = kNoWindow;

@@ -307,6 +307,72 @@ TEST_F(WheelRoutingTest, FocusNeverMovesIntoAWindowThatDoesNotActivate) {
   }
 }
 
+// The simulated desktop's WindowFromPoint retrieves no hidden or disabled window: a child passed
+// over gives its parent, a top-level window what lies behind it (the desktop when nothing does);
+// the top-level window at the point is found whether it is enabled or not.
+TEST_F(WheelRoutingTest, WindowFromPointPassesOverHiddenAndDisabledWindows) {
+  const struct {
+    const char* what;
+    Window changed;
+    bool enabled, visible;
+    Window at, topLevelAt;
+  } cases[] = {
+      {"all shown and enabled", kNoWindow, true, true, editorText, editor},
+      {"the pane disabled", editorPane, false, true, editor, editor},
+      {"the text hidden", editorText, true, false, editorPane, editor},
+      {"the frame disabled", editor, false, true, viewerText, editor},
+      {"the frame hidden", editor, true, false, viewerText, viewer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.windows.underCursor = editorText;
+    if (c.changed != kNoWindow) {
+      desk.windows.State(c.changed).enabled = c.enabled;
+      desk.windows.State(c.changed).visible = c.visible;
+    }
+    EXPECT_EQ(c.at, platform::WindowAt(kOverText));
+    EXPECT_EQ(c.topLevelAt, platform::TopLevelAt(kOverText));
+    if (c.changed != kNoWindow) {
+      desk.windows.State(c.changed).enabled = true;
+      desk.windows.State(c.changed).visible = true;
+    }
+  }
+  desk.windows.State(editor).enabled = false;
+  desk.windows.State(viewer).rect = {200, 200, 300, 300};
+  EXPECT_EQ(desk.windows.Desktop(), platform::WindowAt(kOverText));
+}
+
+// The editor is disabled by its modal dialog, and the viewer lies behind it at the cursor.
+// WindowFromPoint passes the disabled frame over and answers the viewer's text; the turn must not go
+// to a window the user does not see there. Nothing is posted; the foreground rule cancels the turn,
+// and without it the system delivers it where it meant to.
+TEST_F(WheelRoutingTest, TurnOverAFrameDisabledByItsModalDialogGoesToNoWindowBehindIt) {
+  const Window dialog = desk.windows.Create(
+      {.className = u"#32770", .owner = editor, .style = platform::kWsPopup, .rect = {300, 300, 500, 500}});
+  const Window dialogEdit = desk.windows.Create({.className = u"Edit", .parent = dialog, .rect = {310, 310, 400, 400}});
+  desk.windows.State(editor).enabled = false;
+  desk.input.Click(dialogEdit);
+  desk.windows.underCursor = editorText;
+  ASSERT_EQ(viewerText, platform::WindowAt(kOverText));
+  ASSERT_EQ(editor, platform::TopLevelAt(kOverText));
+  for (const bool requireForeground : {true, false}) {
+    desk.registry.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
+    RestartProcess();
+    for (const WheelRouting routing : kRoutings) {
+      SCOPED_TRACE(std::string(RoutingName(routing)) + (requireForeground ? ", foreground rule" : ""));
+      desk.wheel.routing = routing;
+      desk.ResetObservations();
+      const sim::Delivery delivery = desk.wheel.Turn(-120, kOverText);
+      EXPECT_TRUE(delivery.hookRan);
+      EXPECT_EQ(routing == WheelRouting::pointer ? editorText : dialogEdit, delivery.messageWindow);
+      EXPECT_EQ(requireForeground ? 1 : 0, delivery.result);
+      EXPECT_TRUE(desk.log.Posts().empty());
+      EXPECT_TRUE(desk.log.FocusChanges().empty());
+      EXPECT_EQ(dialog, desk.input.foreground);
+    }
+  }
+}
+
 TEST_F(WheelRoutingTest, ModernWindowsAreLeftToTheSystem) {
   const std::u16string modernClasses[] = {
       u"Windows.UI.Core.CoreWindow", u"Windows.UI.Input.InputSite.WindowClass",
