@@ -241,6 +241,16 @@ check_tool_palette() {
   fi
 }
 
+check_noactivate() {  # a palette that never activates: its pane takes the turn, the focus stays
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel noact_pane -120$'
+    expect 0 '^wheel noact_inner '
+  else
+    expect 1 '^wheel noact_inner -120$'
+  fi
+  expect 0 '^focus '
+}
+
 check_tilt_ancestor() {  # a tilt over a child without scroll bars inside a scrollable pane
   if [ "$1" = hook ]; then
     expect 1 '^hwheel pane 120$'
@@ -302,6 +312,7 @@ cases=(
   "dialog         1 0 0 1 dlg_edit_child 5     1"
   "palette        1 0 0 1 palette_inner+inner 5 1"
   "tool_palette   1 0 0 1 tool_inner+inner 5 1"
+  "noactivate     1 0 0 1 noact_inner    5     1"
   "tilt_ancestor  1 0 0 1 inner          7     1"
   "tilt_off       1 0 0 0 inner          7     1"
   "tilt_translate 1 0 0 1 translate_h    6     2"
