@@ -64,6 +64,8 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   platform::MouseRecord record = platform::ReadMouseRecord(lParam);
   record.horizontal = horizontal;
   WheelTarget found = FindWheelTarget(record.pt);
+  // Over a disabled frame the search found a window behind it: the user points at no window.
+  if (LiesBehindADisabledWindow(record.pt, found.underCursor, record.window)) found = WheelTarget{};
   // Modern windows scroll only from the system's own delivery: a post would be lost on them. Where
   // the system delivers the turn elsewhere (the focus of another window), the turn has no target.
   if (found.leftToSystem && SystemDeliversToTheSite(record, found)) return next;
@@ -73,7 +75,7 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
 
 WheelTarget FindWheelTarget(platform::Point pt) {
   WheelTarget found;
-  found.underCursor = WindowUserPointsAt(pt);
+  found.underCursor = platform::WindowAt(pt);
   for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
     // Each list asks for the class name of the same window: it is read once, when first needed.
     WindowClass windowClass(w);

@@ -2,14 +2,14 @@
 
 namespace vorlix::hook {
 
-platform::Window WindowUserPointsAt(platform::Point pt) {
-  const platform::Window w = platform::WindowAt(pt);
-  if (w == platform::kNoWindow) return w;
+bool LiesBehindADisabledWindow(platform::Point pt, platform::Window underCursor, platform::Window messageWindow) {
+  if (underCursor == platform::kNoWindow) return false;
+  // Inside the message window's own top-level window the turn stays where the system sends it.
+  if (platform::RootOf(underCursor) == platform::RootOf(messageWindow)) return false;
   // The top-level window at the point, disabled ones included, tells whether WindowFromPoint passed
   // one over. Over the bare desktop it is the desktop window, which is enabled.
   const platform::Window top = platform::TopLevelAt(pt);
-  if (top != platform::kNoWindow && !platform::IsEnabled(top)) return platform::kNoWindow;
-  return w;
+  return top != platform::kNoWindow && !platform::IsEnabled(top);
 }
 
 }  // namespace vorlix::hook
