@@ -45,6 +45,10 @@ void MoveFocusTo(platform::Window t, platform::Window focusNow) {
   // wheel routed by the pointer the hook also runs for turns over background windows: taking the
   // foreground (or flashing the taskbar) for them is not what a turn of the wheel asks for.
   if (TopAndMdiChild(t).top != TopAndMdiChild(platform::ForegroundWindow()).top) return;
+  // A window that never activates (WS_EX_NOACTIVATE: an on-screen keyboard, a palette that leaves
+  // the keyboard to its owner) does not become the foreground window when the user clicks it; the
+  // activation that comes with the focus would bring it there all the same.
+  if (platform::ExStyleOf(platform::RootOf(t)) & platform::kWsExNoActivate) return;
   for (platform::Window a = platform::ParentOf(t);; a = platform::ParentOf(a)) {
     if (a == platform::kNoWindow) {
       platform::SetFocusTo(t);

@@ -24,8 +24,9 @@ bool WantsFocus(platform::Window t);
 bool WantsFocus(WindowClass& t);
 // Called only after WantsFocus(t) returned true. The focus moves only within the calling thread and
 // only inside the owner group of the foreground window (the top of its parent-and-owner chain):
-// focusing a window of another top-level group would activate a window in the background. The
-// second form takes the calling thread's focus as already read.
+// focusing a window of another top-level group would activate a window in the background. Nor does
+// it move into a top-level window that never activates. The second form takes the calling thread's
+// focus as already read.
 void MoveFocusTo(platform::Window t);
 void MoveFocusTo(platform::Window t, platform::Window focusNow);
 

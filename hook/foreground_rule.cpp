@@ -20,11 +20,22 @@ bool PassesForegroundRule(platform::Window w, platform::Window messageWindow) {
   return t.top == platform::DesktopWindow();
 }
 
+namespace {
+
+// GetParent answers the owner only of a WS_POPUP window: an owned overlapped window (a tool palette
+// made without WS_POPUP) would count as a window of its own, a stranger to its owner's group.
+platform::Window ParentOrOwner(platform::Window w) {
+  const platform::Window parent = platform::ParentOrOwnerOf(w);
+  return parent != platform::kNoWindow ? parent : platform::OwnerOf(w);
+}
+
+}  // namespace
+
 TopAndMdi TopAndMdiChild(platform::Window x) {
   TopAndMdi result{x, platform::kNoWindow};
   for (platform::Window current = x; current != platform::kNoWindow;) {
     if (platform::ExStyleOf(current) & platform::kWsExMdiChild) result.mdiChild = current;
-    current = platform::ParentOrOwnerOf(current);
+    current = ParentOrOwner(current);
     if (current != platform::kNoWindow) result.top = current;
   }
   return result;

@@ -8,6 +8,7 @@
 #include "process_state.h"
 #include "scroll_translation.h"
 #include "settings_store.h"
+#include "window_at_point.h"
 
 namespace vorlix::hook {
 
@@ -63,6 +64,8 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   platform::MouseRecord record = platform::ReadMouseRecord(lParam);
   record.horizontal = horizontal;
   WheelTarget found = FindWheelTarget(record.pt);
+  // Over a disabled frame the search found a window behind it: the user points at no window.
+  if (LiesBehindADisabledWindow(record.pt, found.underCursor, record.window)) found = WheelTarget{};
   // Modern windows scroll only from the system's own delivery: a post would be lost on them. Where
   // the system delivers the turn elsewhere (the focus of another window), the turn has no target.
   if (found.leftToSystem && SystemDeliversToTheSite(record, found)) return next;

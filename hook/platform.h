@@ -61,6 +61,8 @@ inline constexpr std::uint32_t kDlgcHasSetSel = 0x0008;
 inline constexpr std::uint32_t kWsVScroll = 0x00200000;
 inline constexpr std::uint32_t kWsHScroll = 0x00100000;
 inline constexpr std::uint32_t kWsExMdiChild = 0x00000040;
+inline constexpr std::uint32_t kWsExNoActivate = 0x08000000;
+inline constexpr std::uint32_t kWsPopup = 0x80000000;
 inline constexpr std::uint32_t kEsMultiline = 0x0004;
 inline constexpr std::uint32_t kSbsVert = 0x0001;
 inline constexpr std::uint32_t kSbsSizeBox = 0x0008;
@@ -84,9 +86,13 @@ LResult CallNextHook(int code, WParam wParam, LParam lParam);
 MouseRecord ReadMouseRecord(LParam lParam);
 
 // ---- Window queries
-Window WindowAt(Point pt);         // WindowFromPoint
+Window WindowAt(Point pt);         // WindowFromPoint: never a hidden or disabled window
+// ChildWindowFromPointEx on the desktop, skipping invisible and transparent windows: the top-level
+// window at a screen point, a disabled one too; the desktop window when there is none.
+Window TopLevelAt(Point pt);
 Window ParentOf(Window w);         // GetAncestor GA_PARENT: desktop for top level, none for it
-Window ParentOrOwnerOf(Window w);  // GetParent: the owner of an owned top-level window
+Window ParentOrOwnerOf(Window w);  // GetParent: the parent; the owner only of a WS_POPUP top-level window
+Window OwnerOf(Window w);          // GetWindow GW_OWNER: a top-level window's owner, whatever its style
 Window FirstChildOf(Window w);     // GetWindow GW_CHILD
 Window NextSiblingOf(Window w);    // GetWindow GW_HWNDNEXT
 Window DesktopWindow();

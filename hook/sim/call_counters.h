@@ -11,7 +11,8 @@ namespace vorlix::hook::sim {
 // Every operation of the platform layer.
 enum class Op {
   callNextHook, readMouseRecord,
-  windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, rootOf, styleOf, exStyleOf,
+  windowAt, topLevelAt, parentOf, parentOrOwnerOf, ownerOf, firstChildOf, nextSiblingOf, desktopWindow, rootOf,
+  styleOf, exStyleOf,
   classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
   captureWindow, focusWindow, readThreadInput, foregroundWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
   wheelScrollChars,

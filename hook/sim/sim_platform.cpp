@@ -49,9 +49,13 @@ MouseRecord ReadMouseRecord(LParam lParam) {
 
 Window WindowAt(Point pt) { return Counted(Op::windowAt).windows.At(pt); }
 
+Window TopLevelAt(Point pt) { return Counted(Op::topLevelAt).windows.TopLevelAt(pt); }
+
 Window ParentOf(Window w) { return Counted(Op::parentOf).windows.Parent(w); }
 
 Window ParentOrOwnerOf(Window w) { return Counted(Op::parentOrOwnerOf).windows.ParentOrOwner(w); }
+
+Window OwnerOf(Window w) { return Counted(Op::ownerOf).windows.Owner(w); }
 
 Window FirstChildOf(Window w) { return Counted(Op::firstChildOf).windows.FirstChild(w); }
 

@@ -22,6 +22,9 @@ void ThreadInputs::Click(Window w) {
   if (state == nullptr) return;
   lastInputProcess = state->processId;
   const Window top = desk_.windows.Root(w);
+  // "A top-level window created with this style does not become the foreground window when the
+  // user clicks it"; nor does it take the focus, which only the active window's thread has.
+  if (desk_.windows.State(top).exStyle & platform::kWsExNoActivate) return;
   MoveForegroundTo(top);
   ThreadInput& input = Of(state->threadId);
   input.active = top;

@@ -41,7 +41,8 @@ class ThreadInputs {
   bool threadInputFails = false;  // GetGUIThreadInfo fails; GetCapture and GetFocus still answer
   // The user clicks w: its top-level window becomes the foreground and its thread's active window,
   // w that thread's focus, and w's process the one that received the last input event. The thread
-  // that was in the foreground before loses its activation and its focus.
+  // that was in the foreground before loses its activation and its focus. A top-level window with
+  // WS_EX_NOACTIVATE takes only the input event: activation and focus stay where they were.
   void Click(platform::Window w);
   // SetCapture on w's own thread (none: the calling thread releases its capture).
   void Capture(platform::Window w);

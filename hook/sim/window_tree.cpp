@@ -107,7 +107,15 @@ Window WindowTree::Parent(Window w) {
 Window WindowTree::ParentOrOwner(Window w) {
   const WindowState* state = Find(w);
   if (state == nullptr) return kNoWindow;
-  return state->parent != kNoWindow ? state->parent : state->owner;
+  if (state->parent != kNoWindow) return state->parent;
+  // "If the window is a top-level window with the WS_POPUP style, the return value is a handle to
+  // the owner window"; for any other top-level window it fails.
+  return (state->style & platform::kWsPopup) != 0 ? state->owner : kNoWindow;
+}
+
+Window WindowTree::Owner(Window w) {
+  const WindowState* state = Find(w);
+  return state == nullptr || state->parent != kNoWindow ? kNoWindow : state->owner;
 }
 
 Window WindowTree::FirstChild(Window w) {

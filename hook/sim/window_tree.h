@@ -16,6 +16,8 @@ using platform::Rect;
 using platform::Window;
 using platform::kNoWindow;
 
+inline constexpr std::uint32_t kWsExTransparent = 0x00000020;
+
 class SimulatedDesktop;
 
 // A simulated window procedure; the platform's Procedure values are these, cast.
@@ -25,7 +27,7 @@ using Procedure = LResult (*)(Window w, std::uint32_t message, WParam wParam, LP
 struct NewWindow {
   std::u16string className = u"Static";
   Window parent = kNoWindow;  // none: a top-level window, whose GA_PARENT is the desktop
-  Window owner = kNoWindow;   // for a top-level window: what GetParent answers
+  Window owner = kNoWindow;   // for a top-level window: what GW_OWNER answers (GetParent too, for WS_POPUP)
   std::uint32_t style = 0;
   std::uint32_t exStyle = 0;
   std::uint32_t processId = 0;  // 0: the current process
@@ -67,7 +69,9 @@ class WindowTree {
   // Destroys w with its children and the windows it owns: their handles answer no query and take no
   // post any more, and they are nobody's focus any more.
   void Destroy(Window w);
-  Window underCursor = kNoWindow;  // what WindowFromPoint answers, wherever the point
+  // The window the user points at, wherever the point: the deepest window there, as painted. What
+  // WindowFromPoint answers follows from it (At).
+  Window underCursor = kNoWindow;
   bool refuseProcedureChange = false;
 
   // ---- Queries
@@ -75,13 +79,21 @@ class WindowTree {
   WindowState* Find(Window w);  // none for a destroyed window
   WindowState& State(Window w);  // w must exist
   Window Root(Window w);  // GetAncestor GA_ROOT: the top-level window w lies in
-  // The top of w's parent-and-owner chain (GetParent until there is none): its owner group.
+  // The top of w's chain of parents and owners (the parent, else the owner, whatever its style): its
+  // owner group.
   Window OwnerGroupOf(Window w);
   Window Parent(Window w);         // GetAncestor GA_PARENT: the desktop for a top-level window
-  Window ParentOrOwner(Window w);  // GetParent: the owner of an owned top-level window
+  Window ParentOrOwner(Window w);  // GetParent: the parent; the owner only of a WS_POPUP top-level window
+  Window Owner(Window w);          // GetWindow GW_OWNER: a top-level window's owner; none for a child
   Window FirstChild(Window w);     // GetWindow GW_CHILD
   Window NextSibling(Window w);    // GetWindow GW_HWNDNEXT
-  Window At(Point) const { return underCursor; }  // WindowFromPoint
+  // WindowFromPoint: the window under the cursor, unless it lies in a hidden or disabled window. A
+  // child window passed over gives its parent; a top-level window, what lies behind it at pt (by
+  // the rectangles, in Z order).
+  Window At(Point pt);
+  // ChildWindowFromPointEx (desktop, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT): the top-level
+  // window the cursor is over, a disabled one too; the desktop when there is none.
+  Window TopLevelAt(Point pt);
 
   // ---- Window procedures
   // Calls w's procedure; 0 for a window that does not exist.
@@ -91,6 +103,9 @@ class WindowTree {
   platform::Procedure ProcedureOf(Window w);  // none for a window that does not exist
 
  private:
+  Window NextAt(Window above, Point pt, bool enabledOnly);
+  Window Deepest(Window w, Point pt);
+
   SimulatedDesktop& desk_;
   std::vector<WindowState> windows_;
   Window desktop_ = kNoWindow;

@@ -25,7 +25,7 @@ constexpr std::uint32_t kElevatedProcess = 6000, kElevatedThread = 6001;
 // the owner, the palette.
 enum class Place {
   sameWindow,        // a plain child of a scrollable pane of the editor
-  ownedPalette,      // a palette owned by the editor, shown without activation
+  ownedPalette,      // a palette owned by the editor (made without WS_POPUP), shown without activation
   ownerFromPalette,  // the editor's pane, while the user works in its palette
   otherTopLevel,     // another top-level window of the editor's thread, owned by none
   otherProgram,      // a viewer of another process

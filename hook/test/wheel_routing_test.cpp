@@ -234,39 +234,141 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
 
 // The focus follows the wheel within the owner group in front: into a palette owned by the editor
 // when the editor is in front, and inside the palette when it is. With another program in front, or
-// none, the palette's pane takes the turn and the focus stays where it is.
+// none, the palette's pane takes the turn and the focus stays where it is. A palette made with
+// WS_POPUP and one made without it (an owned overlapped window, which GetParent does not lead to its
+// owner) are both of the editor's group.
 TEST_F(WheelRoutingTest, FocusFollowsOnlyWithinTheOwnerGroupInFront) {
-  const Window palette = desk.windows.Create({.className = u"Palette", .owner = editor});
+  for (const std::uint32_t paletteStyle : {platform::kWsPopup, 0u}) {
+    const Window palette = desk.windows.Create({.className = u"Palette", .owner = editor, .style = paletteStyle});
+    const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
+    const Window paletteText = Child(palettePane, u"PaletteText");
+    const struct {
+      const char* what;
+      Window clicked;  // none: nothing is in front
+      Window focusAfter;
+      Window foregroundAfter;
+    } cases[] = {
+        {"editor in front", editorEdit, palettePane, palette},
+        {"palette in front", palette, palettePane, palette},
+        {"viewer in front", viewerEdit, kNoWindow, viewer},
+        {"nothing in front", kNoWindow, editorEdit, kNoWindow},
+    };
+    for (const WheelRouting routing : kRoutings) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what +
+                     (paletteStyle != 0 ? ", pop-up palette" : ", overlapped palette"));
+        desk.wheel.routing = routing;
+        desk.input.Click(editorEdit);
+        if (c.clicked != kNoWindow) {
+          desk.input.Click(c.clicked);
+        } else {
+          desk.input.foreground = kNoWindow;
+        }
+        desk.windows.underCursor = paletteText;
+        desk.ResetObservations();
+        EXPECT_EQ(1, desk.wheel.Roll(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
+        ASSERT_EQ(1u, desk.log.Posts().size());
+        EXPECT_EQ(palettePane, desk.log.Posts().front().window);
+        EXPECT_EQ(c.focusAfter, desk.input.Focus());
+        EXPECT_EQ(c.foregroundAfter, desk.input.foreground);
+      }
+    }
+    desk.windows.Destroy(palette);
+  }
+}
+
+// A palette that never activates (WS_EX_NOACTIVATE) stays out of the foreground when the user
+// clicks it, and the wheel does not bring it there by moving the focus into it: its pane takes the
+// turn, the focus and the foreground stay with the editor.
+TEST_F(WheelRoutingTest, FocusNeverMovesIntoAWindowThatDoesNotActivate) {
+  const Window palette = desk.windows.Create(
+      {.className = u"Palette", .owner = editor, .style = platform::kWsPopup, .exStyle = platform::kWsExNoActivate});
   const Window palettePane = Child(palette, u"PalettePane", kWsVScroll);
   const Window paletteText = Child(palettePane, u"PaletteText");
-  const struct {
-    const char* what;
-    Window clicked;  // none: nothing is in front
-    Window focusAfter;
-    Window foregroundAfter;
-  } cases[] = {
-      {"editor in front", editorEdit, palettePane, palette},
-      {"palette in front", palette, palettePane, palette},
-      {"viewer in front", viewerEdit, kNoWindow, viewer},
-      {"nothing in front", kNoWindow, editorEdit, kNoWindow},
-  };
   for (const WheelRouting routing : kRoutings) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(RoutingName(routing)) + ": " + c.what);
+    for (const bool paletteClicked : {false, true}) {
+      SCOPED_TRACE(std::string(RoutingName(routing)) + (paletteClicked ? ", palette clicked" : ""));
       desk.wheel.routing = routing;
       desk.input.Click(editorEdit);
-      if (c.clicked != kNoWindow) {
-        desk.input.Click(c.clicked);
-      } else {
-        desk.input.foreground = kNoWindow;
-      }
+      if (paletteClicked) desk.input.Click(paletteText);
+      EXPECT_EQ(editor, desk.input.foreground);
+      EXPECT_EQ(editorEdit, desk.input.Focus());
       desk.windows.underCursor = paletteText;
       desk.ResetObservations();
-      EXPECT_EQ(1, desk.wheel.Roll(routing == WheelRouting::pointer ? paletteText : editorEdit, 120, kOverText));
+      const sim::Delivery delivery = desk.wheel.Turn(120, kOverText);
+      EXPECT_EQ(1, delivery.result);
       ASSERT_EQ(1u, desk.log.Posts().size());
       EXPECT_EQ(palettePane, desk.log.Posts().front().window);
-      EXPECT_EQ(c.focusAfter, desk.input.Focus());
-      EXPECT_EQ(c.foregroundAfter, desk.input.foreground);
+      EXPECT_TRUE(desk.log.FocusChanges().empty());
+      EXPECT_TRUE(desk.log.Activations().empty());
+      EXPECT_EQ(editorEdit, desk.input.Focus());
+      EXPECT_EQ(editor, desk.input.foreground);
+    }
+  }
+}
+
+// The simulated desktop's WindowFromPoint retrieves no hidden or disabled window: a child passed
+// over gives its parent, a top-level window what lies behind it (the desktop when nothing does);
+// the top-level window at the point is found whether it is enabled or not.
+TEST_F(WheelRoutingTest, WindowFromPointPassesOverHiddenAndDisabledWindows) {
+  const struct {
+    const char* what;
+    Window changed;
+    bool enabled, visible;
+    Window at, topLevelAt;
+  } cases[] = {
+      {"all shown and enabled", kNoWindow, true, true, editorText, editor},
+      {"the pane disabled", editorPane, false, true, editor, editor},
+      {"the text hidden", editorText, true, false, editorPane, editor},
+      {"the frame disabled", editor, false, true, viewerText, editor},
+      {"the frame hidden", editor, true, false, viewerText, viewer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.windows.underCursor = editorText;
+    if (c.changed != kNoWindow) {
+      desk.windows.State(c.changed).enabled = c.enabled;
+      desk.windows.State(c.changed).visible = c.visible;
+    }
+    EXPECT_EQ(c.at, platform::WindowAt(kOverText));
+    EXPECT_EQ(c.topLevelAt, platform::TopLevelAt(kOverText));
+    if (c.changed != kNoWindow) {
+      desk.windows.State(c.changed).enabled = true;
+      desk.windows.State(c.changed).visible = true;
+    }
+  }
+  desk.windows.State(editor).enabled = false;
+  desk.windows.State(viewer).rect = {200, 200, 300, 300};
+  EXPECT_EQ(desk.windows.Desktop(), platform::WindowAt(kOverText));
+}
+
+// The editor is disabled by its modal dialog, and the viewer lies behind it at the cursor.
+// WindowFromPoint passes the disabled frame over and answers the viewer's text; the turn must not go
+// to a window the user does not see there. Nothing is posted; the foreground rule cancels the turn,
+// and without it the system delivers it where it meant to.
+TEST_F(WheelRoutingTest, TurnOverAFrameDisabledByItsModalDialogGoesToNoWindowBehindIt) {
+  const Window dialog = desk.windows.Create(
+      {.className = u"#32770", .owner = editor, .style = platform::kWsPopup, .rect = {300, 300, 500, 500}});
+  const Window dialogEdit = desk.windows.Create({.className = u"Edit", .parent = dialog, .rect = {310, 310, 400, 400}});
+  desk.windows.State(editor).enabled = false;
+  desk.input.Click(dialogEdit);
+  desk.windows.underCursor = editorText;
+  ASSERT_EQ(viewerText, platform::WindowAt(kOverText));
+  ASSERT_EQ(editor, platform::TopLevelAt(kOverText));
+  for (const bool requireForeground : {true, false}) {
+    desk.registry.SetSwitch(kRequireForegroundWindow.valueName, requireForeground);
+    RestartProcess();
+    for (const WheelRouting routing : kRoutings) {
+      SCOPED_TRACE(std::string(RoutingName(routing)) + (requireForeground ? ", foreground rule" : ""));
+      desk.wheel.routing = routing;
+      desk.ResetObservations();
+      const sim::Delivery delivery = desk.wheel.Turn(-120, kOverText);
+      EXPECT_TRUE(delivery.hookRan);
+      EXPECT_EQ(routing == WheelRouting::pointer ? editorText : dialogEdit, delivery.messageWindow);
+      EXPECT_EQ(requireForeground ? 1 : 0, delivery.result);
+      EXPECT_TRUE(desk.log.Posts().empty());
+      EXPECT_TRUE(desk.log.FocusChanges().empty());
+      EXPECT_EQ(dialog, desk.input.foreground);
     }
   }
 }

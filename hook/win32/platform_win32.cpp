@@ -99,6 +99,13 @@ Window WindowAt(Point pt) {
   return Portable(WindowFromPoint(POINT{pt.x, pt.y}));
 }
 
+Window TopLevelAt(Point pt) {
+  VORLIX_WINDOW_CALL();
+  // The desktop's client coordinates are screen coordinates.
+  return Portable(
+      ChildWindowFromPointEx(GetDesktopWindow(), POINT{pt.x, pt.y}, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT));
+}
+
 Window ParentOf(Window w) {
   VORLIX_WINDOW_CALL();
   return Portable(GetAncestor(Native(w), GA_PARENT));
@@ -112,6 +119,11 @@ Window RootOf(Window w) {
 Window ParentOrOwnerOf(Window w) {
   VORLIX_WINDOW_CALL();
   return Portable(GetParent(Native(w)));
+}
+
+Window OwnerOf(Window w) {
+  VORLIX_WINDOW_CALL();
+  return Portable(GetWindow(Native(w), GW_OWNER));
 }
 
 Window FirstChildOf(Window w) {

@@ -224,6 +224,33 @@ check_palette() {
   fi
 }
 
+# The same over the tool palette, an owned window made without WS_POPUP: it is of its owner's group
+# as much as the pop-up palette is.
+check_tool_palette() {
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel tool_pane -120$'
+    expect 0 '^wheel tool_inner '
+    expect 1 '^wheel pane -120$'
+    expect 0 '^wheel inner '
+    expect 1 '^focus tool_pane$'
+    expect 1 '^focus pane$'
+  else
+    expect 1 '^wheel tool_inner -120$'
+    expect 1 '^wheel inner -120$'
+    expect 0 '^focus '
+  fi
+}
+
+check_noactivate() {  # a palette that never activates: its pane takes the turn, the focus stays
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel noact_pane -120$'
+    expect 0 '^wheel noact_inner '
+  else
+    expect 1 '^wheel noact_inner -120$'
+  fi
+  expect 0 '^focus '
+}
+
 check_tilt_ancestor() {  # a tilt over a child without scroll bars inside a scrollable pane
   if [ "$1" = hook ]; then
     expect 1 '^hwheel pane 120$'
@@ -284,6 +311,8 @@ cases=(
   "focus_off      0 0 0 1 edit_child     5     1"
   "dialog         1 0 0 1 dlg_edit_child 5     1"
   "palette        1 0 0 1 palette_inner+inner 5 1"
+  "tool_palette   1 0 0 1 tool_inner+inner 5 1"
+  "noactivate     1 0 0 1 noact_inner    5     1"
   "tilt_ancestor  1 0 0 1 inner          7     1"
   "tilt_off       1 0 0 0 inner          7     1"
   "tilt_translate 1 0 0 1 translate_h    6     2"

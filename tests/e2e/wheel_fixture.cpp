@@ -1,6 +1,7 @@
 // The end-to-end wheel fixture: a window of panes, plain children, multi-line edits and a dialog,
-// and a palette (a captioned pop-up owned by it, shown without activation), every one named, that
-// logs each wheel and scroll message it receives and each focus change.
+// and three palettes owned by it and shown without activation (a captioned pop-up, a tool palette
+// made without WS_POPUP, an owned overlapped window, and a pop-up that never activates), every one
+// named, that logs each wheel and scroll message it receives and each focus change.
 //   wheel_fixture.exe LOGFILE    driven by the end-to-end test: ends at the sentinel, or by itself
 //   wheel_fixture.exe            to watch by hand: logs to wheel_fixture.log, stays until closed
 // Each window also shows its name and how many wheel and scroll messages it has received.
@@ -274,11 +275,29 @@ bool BuildWindows() {
   windowNames[palette] = "palette";
   HWND palettePane = CreateNamed("palette_pane", kPaneClass, WS_VSCROLL, 10, 10, 270, 220, palette);
   CreateNamed("palette_inner", kPlainClass, 0, 20, 70, 200, 110, palettePane);
+  // The same below it, made without WS_POPUP: GetParent does not lead from it to its owner.
+  HWND toolPalette = CreateWindowExW(0, kPaletteClass, L"Wheel fixture tool palette", WS_OVERLAPPED | WS_CAPTION, 940,
+                                     330, 300, 280, mainWindow, nullptr, instance, nullptr);
+  if (!toolPalette) return false;
+  windowNames[toolPalette] = "tool_palette";
+  HWND toolPane = CreateNamed("tool_pane", kPaneClass, WS_VSCROLL, 10, 10, 270, 220, toolPalette);
+  CreateNamed("tool_inner", kPlainClass, 0, 20, 70, 200, 110, toolPane);
+  // And a pop-up below that never activates (WS_EX_NOACTIVATE): the focus must not follow into it.
+  HWND noactPalette = CreateWindowExW(WS_EX_NOACTIVATE, kPaletteClass, L"Wheel fixture quiet palette",
+                                      WS_POPUP | WS_CAPTION, 940, 640, 300, 280, mainWindow, nullptr, instance, nullptr);
+  if (!noactPalette) return false;
+  windowNames[noactPalette] = "noact_palette";
+  HWND noactPane = CreateNamed("noact_pane", kPaneClass, WS_VSCROLL, 10, 10, 270, 220, noactPalette);
+  CreateNamed("noact_inner", kPlainClass, 0, 20, 70, 200, 110, noactPane);
 
   ShowWindow(mainWindow, SW_SHOW);
   UpdateWindow(mainWindow);
   ShowWindow(palette, SW_SHOWNOACTIVATE);
   UpdateWindow(palette);
+  ShowWindow(toolPalette, SW_SHOWNOACTIVATE);
+  UpdateWindow(toolPalette);
+  ShowWindow(noactPalette, SW_SHOWNOACTIVATE);
+  UpdateWindow(noactPalette);
   SetForegroundWindow(mainWindow);
   for (const auto& [window, name] : windowNames) {
     if (name == "home") SetFocus(window);
