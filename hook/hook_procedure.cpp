@@ -39,6 +39,7 @@ bool SystemDeliversToTheSite(const platform::MouseRecord& record, const WheelTar
 LResult AfterFailedPost(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
 void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focusNow);
 platform::ThreadInput ReadThreadInput();
+void ReadHeldKeys(std::uint8_t (&keys)[256]);
 bool IsCandidate(WindowClass& w);
 Ancestry AncestryOf(platform::Window candidate);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
@@ -123,9 +124,7 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
   if (target == record.window) return next;
 
   std::uint8_t keys[256] = {};
-  if (!platform::ReadKeyboardState(keys)) {
-    for (std::uint8_t& key : keys) key = 0;
-  }
+  ReadHeldKeys(keys);
   const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
   const auto x = static_cast<std::uint16_t>(record.pt.x);
   const auto y = static_cast<std::uint16_t>(record.pt.y);
@@ -191,6 +190,14 @@ platform::ThreadInput ReadThreadInput() {
   platform::ThreadInput input;
   if (platform::ReadThreadInput(input)) return input;
   return {platform::CaptureWindow(), platform::FocusWindow()};
+}
+
+// The keys and buttons as they are at the turn, whichever program's thread saw them go down; only
+// those the MK_ bits name are asked for.
+void ReadHeldKeys(std::uint8_t (&keys)[256]) {
+  for (const KeyBit& key : kKeyBits) {
+    if (platform::KeyHeld(key.virtualKey)) keys[key.virtualKey] = kKeyDown;
+  }
 }
 
 bool IsCandidate(WindowClass& w) {

@@ -13,7 +13,7 @@ enum class Op {
   callNextHook, readMouseRecord,
   windowAt, parentOf, parentOrOwnerOf, firstChildOf, nextSiblingOf, desktopWindow, rootOf, styleOf, exStyleOf,
   classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
-  captureWindow, focusWindow, readThreadInput, foregroundWindow, setFocusTo, currentThreadId, readKeyboardState, wheelScrollLines,
+  captureWindow, focusWindow, readThreadInput, foregroundWindow, setFocusTo, currentThreadId, keyHeld, wheelScrollLines,
   wheelScrollChars,
   postMessage, sendMessage, replaceWindowProcedure, windowProcedureOf, selMaskProcedure, callProcedure,
   equalNoCase, mainModulePath, pinLibrary,

@@ -211,9 +211,15 @@ std::uint32_t CurrentThreadId() {
   return GetCurrentThreadId();
 }
 
-bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
+bool KeyHeld(std::uint8_t virtualKey) {
   VORLIX_WINDOW_CALL();
-  return GetKeyboardState(keys) != FALSE;
+  int key = virtualKey;
+  // GetAsyncKeyState reads the physical buttons; the MK_ bits name the logical ones.
+  if ((key == VK_LBUTTON || key == VK_RBUTTON) && GetSystemMetrics(SM_SWAPBUTTON) != 0) {
+    key = key == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
+  }
+  constexpr SHORT kDownNow = static_cast<SHORT>(0x8000);
+  return (GetAsyncKeyState(key) & kDownNow) != 0;
 }
 
 namespace {
