@@ -63,6 +63,9 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
 
   platform::MouseRecord record = platform::ReadMouseRecord(lParam);
   record.horizontal = horizontal;
+  // The hook record's mouseData is documented to carry the delta of WM_MOUSEWHEEL only: a tilt whose
+  // record names none goes on as the system delivers it, with the delta in its own wParam.
+  if (horizontal && record.wheelDelta == 0) return next;
   WheelTarget found = FindWheelTarget(record.pt);
   // Modern windows scroll only from the system's own delivery: a post would be lost on them. Where
   // the system delivers the turn elsewhere (the focus of another window), the turn has no target.
@@ -114,8 +117,6 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
     case Translation::handled:
       FollowWithFocus(targetClass, input.focus);
       return kDiscard;
-    case Translation::nothingToScroll:
-      return kDiscard;
     case Translation::postFailed:
       return AfterFailedPost(record, found, next);
     case Translation::notWanted:
@@ -148,8 +149,6 @@ LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& f
   switch (TranslateToScroll(record, messageClass)) {
     case Translation::handled:
       FollowWithFocus(messageClass, std::nullopt);
-      return kDiscard;
-    case Translation::nothingToScroll:
       return kDiscard;
     case Translation::postFailed:
     case Translation::notWanted:
