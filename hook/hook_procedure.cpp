@@ -41,7 +41,7 @@ void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focu
 platform::ThreadInput ReadThreadInput();
 void ReadHeldKeys(std::uint8_t (&keys)[256]);
 bool IsCandidate(WindowClass& w);
-Ancestry AncestryOf(platform::Window candidate);
+Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
 
 }  // namespace
@@ -82,10 +82,11 @@ WheelTarget FindWheelTarget(platform::Point pt) {
     WindowClass windowClass(w);
     if (WindowMatches(ModernInputSiteClasses, windowClass)) {
       found.leftToSystem = true;
+      found.site = w;
       return found;
     }
     if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
-    const Ancestry ancestry = AncestryOf(w);
+    const Ancestry ancestry = AncestryOf(w, found.site);
     found.blocked = ancestry == Ancestry::inAutoSuggest;
     found.leftToSystem = ancestry == Ancestry::inModernHost;
     if (ancestry != Ancestry::plain) return found;
@@ -171,10 +172,15 @@ void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focu
 }
 
 // Under pointer routing, and under hybrid routing over a Store app, the message window is the window
-// under the cursor; under focus routing it is the focus, which lies in the same top-level window only
-// when the user points at the window they work in.
+// under the cursor, which lies in the site. Under focus routing it is the focus, and the site gets the
+// turn only when the focus is inside it: with the focus in an edit box beside a XAML island of the
+// same top-level window, the edit box gets the turn and the island nothing.
 bool SystemDeliversToTheSite(const platform::MouseRecord& record, const WheelTarget& found) {
-  return platform::RootOf(record.window) == platform::RootOf(found.underCursor);
+  if (record.window == found.underCursor) return true;
+  for (platform::Window w = record.window; w != platform::kNoWindow; w = platform::ParentOf(w)) {
+    if (w == found.site) return true;
+  }
+  return false;
 }
 
 // The original message reaches the window the user points at only when the system is delivering it
@@ -208,12 +214,15 @@ bool IsCandidate(WindowClass& w) {
   return (style & platform::kEsMultiline) && WindowMatches(MultilineEditClasses, w);
 }
 
-// Nearest ancestor first; the first of the two kinds met decides.
-Ancestry AncestryOf(platform::Window candidate) {
+// Nearest ancestor first; the first of the two kinds met decides. modernHost gets the modern one.
+Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost) {
   for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow; a = platform::ParentOf(a)) {
     WindowClass ancestor(a);
     if (WindowMatches(NoTargetParentClasses, ancestor)) return Ancestry::inAutoSuggest;
-    if (WindowMatches(ModernInputSiteClasses, ancestor)) return Ancestry::inModernHost;
+    if (WindowMatches(ModernInputSiteClasses, ancestor)) {
+      modernHost = a;
+      return Ancestry::inModernHost;
+    }
   }
   return Ancestry::plain;
 }

@@ -86,5 +86,42 @@ TEST_F(TurnLandingTest, TiltWhoseRecordCarriesNoDeltaGoesOnAsTheSystemDeliversIt
   }
 }
 
+// A XAML island in the frame's pane, beside the edit box. Posts do not reach it: it scrolls only when
+// the system itself delivers the turn into it, which under focus routing it does only when the focus
+// is inside it. With the focus in the edit box the turn is the edit box's, and the hook treats it as
+// a turn over a window it cannot scroll.
+TEST_F(TurnLandingTest, IslandBesideTheFocusGetsOnlyWhatTheSystemDeliversIntoIt) {
+  using schema::kRequireWheelableWindow;
+  const Window island = Child(pane, u"Windows.UI.Input.InputSite.WindowClass");
+  const Window islandList = Child(island, u"IslandList", kWsVScroll);
+  const struct {
+    const char* what;
+    WheelRouting routing;
+    Window focus;
+    bool requireWheelable;
+    Window landsOn;
+  } cases[] = {
+      {"pointer routing", WheelRouting::pointer, edit, false, islandList},
+      {"pointer routing, wheelable required", WheelRouting::pointer, edit, true, islandList},
+      {"focus routing, focus in the island", WheelRouting::focus, islandList, true, islandList},
+      {"focus routing, focus beside the island", WheelRouting::focus, edit, false, edit},
+      {"focus routing, focus beside the island, wheelable required", WheelRouting::focus, edit, true, kNoWindow},
+      {"hybrid routing, focus beside the island, wheelable required", WheelRouting::hybrid, edit, true, kNoWindow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.registry.SetSwitch(kRequireWheelableWindow.valueName, c.requireWheelable);
+    RestartProcess();
+    desk.wheel.routing = c.routing;
+    desk.windows.underCursor = islandList;
+    desk.input.Click(c.focus);
+    desk.ResetObservations();
+    const sim::Delivery delivery = desk.wheel.Turn(120);
+    EXPECT_EQ(c.landsOn, LandedOn(delivery));
+    EXPECT_TRUE(desk.log.Posts().empty());
+    EXPECT_EQ(c.focus, desk.input.Focus());
+  }
+}
+
 }  // namespace
 }  // namespace vorlix::hook::test
