@@ -8,6 +8,7 @@
 #include "process_state.h"
 #include "scroll_translation.h"
 #include "settings_store.h"
+#include "target_point.h"
 
 namespace vorlix::hook {
 
@@ -128,8 +129,9 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
   std::uint8_t keys[256] = {};
   ReadHeldKeys(keys);
   const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
-  const auto x = static_cast<std::uint16_t>(record.pt.x);
-  const auto y = static_cast<std::uint16_t>(record.pt.y);
+  const platform::Point pt = PointInWindowCoordinates(target, record.pt);
+  const auto x = static_cast<std::uint16_t>(pt.x);
+  const auto y = static_cast<std::uint16_t>(pt.y);
   const std::uint32_t message = record.horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel;
   // A window of an elevated program, a full queue or a window gone meanwhile takes no post.
   if (!platform::PostMessageTo(target, message, LowHigh(KeyStateBits(keys), delta),

@@ -144,6 +144,17 @@ LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WPar
 // lstrcmpiW(a, b) == 0.
 bool EqualNoCase(const Char* a, const Char* b);
 
+// ---- DPI awareness (Windows 10 version 1607 and later)
+// DPI_AWARENESS_CONTEXT: the coordinate space a window or a thread sees the screen in. Each query
+// answers none where the system has no such contexts, or w is gone.
+struct DpiContextTag;
+using DpiContext = DpiContextTag*;
+inline constexpr DpiContext kNoDpiContext = nullptr;
+DpiContext DpiContextOf(Window w);                 // GetWindowDpiAwarenessContext
+DpiContext ThreadDpiContext();                     // GetThreadDpiAwarenessContext
+bool SameDpiContext(DpiContext a, DpiContext b);   // AreDpiAwarenessContextsEqual
+DpiContext SetThreadDpiContext(DpiContext context);  // SetThreadDpiAwarenessContext: the previous one
+
 // ---- The main module
 // GetModuleFileNameW for the process's executable: the length returned (capacity when the path was
 // cut); the buffer is always terminated.

@@ -15,6 +15,7 @@ enum class Op {
   classNameOf, threadAndProcessOf, isEnabled, isVisible, windowRect,
   captureWindow, focusWindow, readThreadInput, foregroundWindow, setFocusTo, currentThreadId, keyHeld, wheelScrollLines,
   wheelScrollChars,
+  dpiContextOf, threadDpiContext, sameDpiContext, setThreadDpiContext,
   postMessage, sendMessage, replaceWindowProcedure, windowProcedureOf, selMaskProcedure, callProcedure,
   equalNoCase, mainModulePath, pinLibrary,
   openCurrentUserKey, openSubkey, closeKey, valueExists, queryValue, enumValue,

@@ -98,9 +98,11 @@ bool IsVisible(Window w) {
 }
 
 bool WindowRect(Window w, Rect& rect) {
-  const WindowState* state = Counted(Op::windowRect).windows.Find(w);
+  SimulatedDesktop& desk = Counted(Op::windowRect);
+  const WindowState* state = desk.windows.Find(w);
   if (state == nullptr) return false;
-  rect = state->rect;
+  // In the calling thread's coordinates, as GetWindowRect answers.
+  rect = desk.display.Seen(state->rect, desk.display.CallingThreadAwareness());
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hook_test_fixture.h"
+#include "settings_schema.h"
 
 namespace vorlix::hook::test {
 namespace {
@@ -84,6 +85,61 @@ TEST_F(PostedTurnTest, KeysHeldAtTheTurnReachAPostInABackgroundProgram) {
     const sim::LoggedMessage post = OnlyPost();
     EXPECT_EQ(viewerPane, post.window);
     EXPECT_EQ(c.bits, post.wParam & kKeyBitsMask);
+  }
+}
+
+// A laptop at 150% with a monitor at 100% beside it, and the turn redirected by focus routing from
+// the editor to the viewer, of another DPI awareness. The record's point is in the editor's
+// coordinates; the post carries it in the viewer's, where the system would have put it.
+TEST_F(PostedTurnTest, PostedPointIsInTheTargetWindowsOwnCoordinates) {
+  using sim::DpiAwareness;
+  desk.display.monitors = {{{0, 0, 2880, 1800}, 144}, {{2880, 0, 4800, 1080}, 96}};
+  desk.display.systemDpi = 144;
+  constexpr platform::Rect kPaneOnLaptop{300, 150, 1500, 900};
+  constexpr platform::Rect kPaneOnMonitor{2900, 100, 3900, 900};
+  const struct {
+    const char* what;
+    DpiAwareness editor;
+    DpiAwareness viewer;
+    platform::Rect pane;  // physical
+    Point record;         // in the editor's coordinates
+    Point posted;
+    bool contextsExist;
+  } cases[] = {
+      {"unaware editor, per-monitor-aware viewer", DpiAwareness::unaware, DpiAwareness::perMonitor, kPaneOnLaptop,
+       {400, 200}, {600, 300}, true},
+      {"per-monitor-aware editor, unaware viewer", DpiAwareness::perMonitor, DpiAwareness::unaware, kPaneOnLaptop,
+       {600, 300}, {400, 200}, true},
+      {"both unaware", DpiAwareness::unaware, DpiAwareness::unaware, kPaneOnLaptop, {400, 200}, {400, 200}, true},
+      {"system-aware editor, per-monitor-aware viewer on the monitor at 100%", DpiAwareness::system,
+       DpiAwareness::perMonitor, kPaneOnMonitor, {3060, 300}, {3000, 200}, true},
+      {"no DPI contexts (before Windows 10 1607)", DpiAwareness::unaware, DpiAwareness::perMonitor, kPaneOnLaptop,
+       {400, 200}, {400, 200}, false},
+  };
+  // Focus routing redirects into a background program only with the foreground switch off.
+  desk.registry.SetSwitch(schema::kRequireForegroundWindow.valueName, 0);
+  RestartProcess();
+  desk.wheel.routing = WheelRouting::focus;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.display.contextsExist = c.contextsExist;
+    desk.display.SetThreadAwareness(desk.processes.threadId, c.editor);
+    for (const Window w : {editor, editorEdit}) desk.display.SetAwareness(w, c.editor);
+    for (const Window w : {viewer, viewerPane, viewerText}) desk.display.SetAwareness(w, c.viewer);
+    desk.windows.State(viewerPane).rect = c.pane;
+    desk.ResetObservations();
+
+    const sim::Delivery delivery = desk.wheel.Turn(120, c.record);
+
+    EXPECT_EQ(editorEdit, delivery.messageWindow);
+    const sim::LoggedMessage post = OnlyPost();
+    EXPECT_EQ(viewerPane, post.window);
+    EXPECT_EQ(c.posted.x, static_cast<std::int16_t>(post.lParam & 0xFFFF));
+    EXPECT_EQ(c.posted.y, static_cast<std::int16_t>((post.lParam >> 16) & 0xFFFF));
+    // The hook's thread is back in its own context, and switched only when the spaces differ.
+    EXPECT_EQ(c.editor, desk.display.CallingThreadAwareness());
+    const bool differ = c.contextsExist && c.editor != c.viewer;
+    EXPECT_EQ(differ ? 2u : 0u, desk.calls.Of(sim::Op::setThreadDpiContext));
   }
 }
 

@@ -9,17 +9,7 @@
 #include "platform.h"
 #include "unique_handle.h"
 #include "wide_text.h"
-
-// The Windows benchmark compiles this file once more with counters, to report the calls per wheel
-// decision; the library and the tests are built without them.
-#ifdef VORLIX_COUNT_BINDING_CALLS
-#include "binding_call_counters.h"
-#define VORLIX_WINDOW_CALL() (++::vorlix::hook::bench::windowSystemCalls)
-#define VORLIX_NAME_COMPARISON() (++::vorlix::hook::bench::nameComparisons)
-#else
-#define VORLIX_WINDOW_CALL() ((void)0)
-#define VORLIX_NAME_COMPARISON() ((void)0)
-#endif
+#include "binding_call_count.h"
 
 namespace {
 
