@@ -5,8 +5,8 @@
 # move on to the fixture's sentinel window (which ends it) and read what the fixture logged.
 # Every case runs twice: without the wheel service, where Wine alone delivers the wheel to the
 # window under the cursor, and with it, where the hook decides; each case is chosen so that the two
-# outcomes differ (the excluded program and the horizontal wheel switched off excepted, whose point
-# is that they do not).
+# outcomes differ (the excluded program, the horizontal wheel switched off and the tilt over a
+# translated window without a horizontal bar excepted, whose point is that they do not).
 # Needs DISPLAY, WINEPREFIX with a running wineserver (scripts/wine-session), xdotool.
 #   E2E_CASES="NAME..."   only these cases (all when unset)
 #   E2E_SERVICE=external  a wheel service started elsewhere runs already: only the runs with it,
@@ -251,6 +251,13 @@ check_tilt_translate() {  # two tilts to the left over a translated window with 
   fi
 }
 
+# Two tilts over a translated window that has only a vertical bar: nothing to translate, so the tilt
+# reaches the window as the tilt it is, with the hook as without it, rather than being swallowed.
+check_tilt_vertical() {
+  expect 2 '^hwheel translate -120$'
+  expect 0 '^(vscroll|hscroll) '
+}
+
 check_fine_translate() {  # four SendInput turns of 30 (a quarter notch) over a translated window
   if [ "$1" = hook ]; then
     expect "$wheel_lines" '^vscroll translate 0 0$'  # one notch's worth of SB_LINEUP, in all
@@ -287,6 +294,7 @@ cases=(
   "tilt_ancestor  1 0 0 1 inner          7     1"
   "tilt_off       1 0 0 0 inner          7     1"
   "tilt_translate 1 0 0 1 translate_h    6     2"
+  "tilt_vertical  1 0 0 1 translate      6     2"
   "fine_translate 1 0 0 1 translate      v30   4"
 )
 
