@@ -8,6 +8,7 @@
 #include "process_state.h"
 #include "scroll_translation.h"
 #include "settings_store.h"
+#include "target_point.h"
 #include "window_at_point.h"
 
 namespace vorlix::hook {
@@ -40,8 +41,9 @@ bool SystemDeliversToTheSite(const platform::MouseRecord& record, const WheelTar
 LResult AfterFailedPost(const platform::MouseRecord& record, const WheelTarget& found, LResult next);
 void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focusNow);
 platform::ThreadInput ReadThreadInput();
+void ReadHeldKeys(std::uint8_t (&keys)[256]);
 bool IsCandidate(WindowClass& w);
-Ancestry AncestryOf(platform::Window candidate);
+Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
 
 }  // namespace
@@ -63,6 +65,9 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
 
   platform::MouseRecord record = platform::ReadMouseRecord(lParam);
   record.horizontal = horizontal;
+  // The hook record's mouseData is documented to carry the delta of WM_MOUSEWHEEL only: a tilt whose
+  // record names none goes on as the system delivers it, with the delta in its own wParam.
+  if (horizontal && record.wheelDelta == 0) return next;
   WheelTarget found = FindWheelTarget(record.pt);
   // Over a disabled frame the search found a window behind it: the user points at no window.
   if (LiesBehindADisabledWindow(record.pt, found.underCursor, record.window)) found = WheelTarget{};
@@ -81,10 +86,11 @@ WheelTarget FindWheelTarget(platform::Point pt) {
     WindowClass windowClass(w);
     if (WindowMatches(ModernInputSiteClasses, windowClass)) {
       found.leftToSystem = true;
+      found.site = w;
       return found;
     }
     if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
-    const Ancestry ancestry = AncestryOf(w);
+    const Ancestry ancestry = AncestryOf(w, found.site);
     found.blocked = ancestry == Ancestry::inAutoSuggest;
     found.leftToSystem = ancestry == Ancestry::inModernHost;
     if (ancestry != Ancestry::plain) return found;
@@ -116,8 +122,6 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
     case Translation::handled:
       FollowWithFocus(targetClass, input.focus);
       return kDiscard;
-    case Translation::nothingToScroll:
-      return kDiscard;
     case Translation::postFailed:
       return AfterFailedPost(record, found, next);
     case Translation::notWanted:
@@ -126,12 +130,11 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
   if (target == record.window) return next;
 
   std::uint8_t keys[256] = {};
-  if (!platform::ReadKeyboardState(keys)) {
-    for (std::uint8_t& key : keys) key = 0;
-  }
+  ReadHeldKeys(keys);
   const auto delta = static_cast<std::uint16_t>(record.wheelDelta);
-  const auto x = static_cast<std::uint16_t>(record.pt.x);
-  const auto y = static_cast<std::uint16_t>(record.pt.y);
+  const platform::Point pt = PointInWindowCoordinates(target, record.pt);
+  const auto x = static_cast<std::uint16_t>(pt.x);
+  const auto y = static_cast<std::uint16_t>(pt.y);
   const std::uint32_t message = record.horizontal ? platform::kWmMouseHWheel : platform::kWmMouseWheel;
   // A window of an elevated program, a full queue or a window gone meanwhile takes no post.
   if (!platform::PostMessageTo(target, message, LowHigh(KeyStateBits(keys), delta),
@@ -152,8 +155,6 @@ LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& f
   switch (TranslateToScroll(record, messageClass)) {
     case Translation::handled:
       FollowWithFocus(messageClass, std::nullopt);
-      return kDiscard;
-    case Translation::nothingToScroll:
       return kDiscard;
     case Translation::postFailed:
     case Translation::notWanted:
@@ -176,10 +177,15 @@ void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focu
 }
 
 // Under pointer routing, and under hybrid routing over a Store app, the message window is the window
-// under the cursor; under focus routing it is the focus, which lies in the same top-level window only
-// when the user points at the window they work in.
+// under the cursor, which lies in the site. Under focus routing it is the focus, and the site gets the
+// turn only when the focus is inside it: with the focus in an edit box beside a XAML island of the
+// same top-level window, the edit box gets the turn and the island nothing.
 bool SystemDeliversToTheSite(const platform::MouseRecord& record, const WheelTarget& found) {
-  return platform::RootOf(record.window) == platform::RootOf(found.underCursor);
+  if (record.window == found.underCursor) return true;
+  for (platform::Window w = record.window; w != platform::kNoWindow; w = platform::ParentOf(w)) {
+    if (w == found.site) return true;
+  }
+  return false;
 }
 
 // The original message reaches the window the user points at only when the system is delivering it
@@ -196,6 +202,14 @@ platform::ThreadInput ReadThreadInput() {
   return {platform::CaptureWindow(), platform::FocusWindow()};
 }
 
+// The keys and buttons as they are at the turn, whichever program's thread saw them go down; only
+// those the MK_ bits name are asked for.
+void ReadHeldKeys(std::uint8_t (&keys)[256]) {
+  for (const KeyBit& key : kKeyBits) {
+    if (platform::KeyHeld(key.virtualKey)) keys[key.virtualKey] = kKeyDown;
+  }
+}
+
 bool IsCandidate(WindowClass& w) {
   const std::uint32_t style = platform::StyleOf(w.window());
   if (style & (platform::kWsVScroll | platform::kWsHScroll)) return true;
@@ -205,12 +219,15 @@ bool IsCandidate(WindowClass& w) {
   return (style & platform::kEsMultiline) && WindowMatches(MultilineEditClasses, w);
 }
 
-// Nearest ancestor first; the first of the two kinds met decides.
-Ancestry AncestryOf(platform::Window candidate) {
+// Nearest ancestor first; the first of the two kinds met decides. modernHost gets the modern one.
+Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost) {
   for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow; a = platform::ParentOf(a)) {
     WindowClass ancestor(a);
     if (WindowMatches(NoTargetParentClasses, ancestor)) return Ancestry::inAutoSuggest;
-    if (WindowMatches(ModernInputSiteClasses, ancestor)) return Ancestry::inModernHost;
+    if (WindowMatches(ModernInputSiteClasses, ancestor)) {
+      modernHost = a;
+      return Ancestry::inModernHost;
+    }
   }
   return Ancestry::plain;
 }

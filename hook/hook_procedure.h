@@ -16,6 +16,7 @@ struct WheelTarget {
   // The cursor is over a modern input site (or inside its host): no post reaches it, so the turn is
   // the system's to deliver, where the system delivers it into the site's top-level window.
   bool leftToSystem = false;
+  platform::Window site = platform::kNoWindow;  // the modern window that leaves it to the system
   WindowClass targetClass{platform::kNoWindow};  // the target's class name, once read
 };
 

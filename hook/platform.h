@@ -123,7 +123,11 @@ Window ForegroundWindow();
 // SetFocus also activates the focused window's top-level window.
 void SetFocusTo(Window w);
 std::uint32_t CurrentThreadId();
-bool ReadKeyboardState(std::uint8_t (&keys)[256]);
+// GetAsyncKeyState: whether a key or a logical mouse button is down at the time of the call,
+// whichever thread's queue has seen it go down. GetKeyboardState would answer only what the calling
+// thread has taken from its own queue, and the thread a turn is delivered to is often one of a
+// background window that never saw the key.
+bool KeyHeld(std::uint8_t virtualKey);
 // SystemParametersInfoW SPI_GETWHEELSCROLLLINES; false when the setting cannot be read.
 bool WheelScrollLines(std::uint32_t& lines);
 // SystemParametersInfoW SPI_GETWHEELSCROLLCHARS, the horizontal wheel's; false when it cannot be read.
@@ -145,6 +149,17 @@ LResult CallProcedure(Procedure procedure, Window w, std::uint32_t message, WPar
 // ---- Text
 // lstrcmpiW(a, b) == 0.
 bool EqualNoCase(const Char* a, const Char* b);
+
+// ---- DPI awareness (Windows 10 version 1607 and later)
+// DPI_AWARENESS_CONTEXT: the coordinate space a window or a thread sees the screen in. Each query
+// answers none where the system has no such contexts, or w is gone.
+struct DpiContextTag;
+using DpiContext = DpiContextTag*;
+inline constexpr DpiContext kNoDpiContext = nullptr;
+DpiContext DpiContextOf(Window w);                 // GetWindowDpiAwarenessContext
+DpiContext ThreadDpiContext();                     // GetThreadDpiAwarenessContext
+bool SameDpiContext(DpiContext a, DpiContext b);   // AreDpiAwarenessContextsEqual
+DpiContext SetThreadDpiContext(DpiContext context);  // SetThreadDpiAwarenessContext: the previous one
 
 // ---- The main module
 // GetModuleFileNameW for the process's executable: the length returned (capacity when the path was

@@ -55,8 +55,9 @@ Translation TranslateToScroll(const platform::MouseRecord& record, WindowClass& 
   if (WindowMatches(ModernInputSiteClasses, windowClass)) return Translation::notWanted;
   const platform::Window w = windowClass.window();
   const ScrollMessage message = MessageFor(record, w);
-  // The turn is still the translated window's: it must not reach the window as a wheel message.
-  if (message.message == 0) return Translation::nothingToScroll;
+  // A tilt with no horizontal bar to move is not the translation's to take: it goes on as a wheel
+  // message, which the window may scroll by itself or its default procedure passes to its parent.
+  if (message.message == 0) return Translation::notWanted;
   const ScrollCarry carryBefore = CarryNow();
   const ScrollCommand command = CommandFor(record, w);
   const auto source = reinterpret_cast<LParam>(message.source);

@@ -21,10 +21,11 @@ inline constexpr platform::LockId scrollCarryLock = platform::LockId::scrollCarr
 void ResetScrollCarry();
 
 enum class Translation {
-  notWanted,        // w's class does not ask for it (or w is left to the system): nothing happened
-  handled,          // the commands have been posted (perhaps none): the turn is w's, the focus may follow
-  nothingToScroll,  // w has no bar along the turn's axis: the turn is w's all the same, nothing moves
-  postFailed,       // w takes no post: nothing stays changed, the turn goes on as if not seen
+  // w's class does not ask for it, w is left to the system, or a tilt finds no horizontal bar in w:
+  // nothing happened
+  notWanted,
+  handled,     // the commands have been posted (perhaps none): the turn is w's, the focus may follow
+  postFailed,  // w takes no post: nothing stays changed, the turn goes on as if not seen
 };
 Translation TranslateToScroll(const platform::MouseRecord& record, platform::Window w);
 Translation TranslateToScroll(const platform::MouseRecord& record, WindowClass& w);

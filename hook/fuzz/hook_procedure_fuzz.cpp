@@ -127,7 +127,8 @@ void SetInput(FuzzedDataProvider& in, SimulatedDesktop& desk, const std::vector<
   desk.input.Calling().focus = AnyWindow(in, windows);
   desk.input.Capture(in.ConsumeIntegralInRange<int>(0, 3) == 0 ? AnyWindow(in, windows) : platform::kNoWindow);
   for (std::uint8_t& key : desk.input.keys) key = in.ConsumeBool() ? 0x80 : 0;
-  desk.input.keyboardStateFails = in.ConsumeIntegralInRange<int>(0, 15) == 0;
+  // The hook thread's own view of the keys, now and then stale: it must not reach the post.
+  if (in.ConsumeIntegralInRange<int>(0, 15) == 0) desk.input.Calling().keyboardState.fill(0x80);
   switch (in.ConsumeIntegralInRange<int>(0, 4)) {
     case 0:
       desk.wheel.lines.reset();

@@ -102,9 +102,11 @@ bool IsVisible(Window w) {
 }
 
 bool WindowRect(Window w, Rect& rect) {
-  const WindowState* state = Counted(Op::windowRect).windows.Find(w);
+  SimulatedDesktop& desk = Counted(Op::windowRect);
+  const WindowState* state = desk.windows.Find(w);
   if (state == nullptr) return false;
-  rect = state->rect;
+  // In the calling thread's coordinates, as GetWindowRect answers.
+  rect = desk.display.Seen(state->rect, desk.display.CallingThreadAwareness());
   return true;
 }
 
@@ -125,12 +127,7 @@ void SetFocusTo(Window w) { Counted(Op::setFocusTo).input.SetFocus(w); }
 
 std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).processes.threadId; }
 
-bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
-  const SimulatedDesktop& desk = Counted(Op::readKeyboardState);
-  if (desk.input.keyboardStateFails) return false;
-  std::memcpy(keys, desk.input.keys.data(), sizeof keys);
-  return true;
-}
+bool KeyHeld(std::uint8_t virtualKey) { return Counted(Op::keyHeld).input.KeyHeld(virtualKey); }
 
 bool WheelScrollLines(std::uint32_t& lines) {
   const SimulatedDesktop& desk = Counted(Op::wheelScrollLines);

@@ -7,6 +7,8 @@
 //   queues     posts and sends between threads and processes, and which of them fail (message_queues)
 //   wheel      where the system delivers a turn of the wheel, the hook chain, the wheel settings
 //              (wheel_delivery)
+//   display    monitors and their scale, each window's DPI awareness and each thread's DPI context
+//              (display)
 //   processes  the process the library runs in, integrity levels, app containers, the wheel
 //              service (processes)
 //   registry   the current user's registry (registry)
@@ -19,6 +21,7 @@
 #pragma once
 
 #include "call_counters.h"
+#include "display.h"
 #include "lock_auditor.h"
 #include "message_log.h"
 #include "message_queues.h"
@@ -51,6 +54,7 @@ class SimulatedDesktop {
   ThreadInputs input{*this};
   MessageQueues queues{*this};
   WheelDelivery wheel{*this};
+  Display display{*this};
 
   // Forgets what the hook did so far (the log, the call counts, the lock entries), not the state.
   void ResetObservations();

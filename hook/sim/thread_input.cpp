@@ -17,6 +17,12 @@ ThreadInput& ThreadInputs::Of(std::uint32_t thread) {
 
 ThreadInput& ThreadInputs::Calling() { return Of(desk_.processes.threadId); }
 
+const std::array<std::uint8_t, 256>& ThreadInputs::KeyboardStateOf(std::uint32_t thread) {
+  const WindowState* front = desk_.windows.Find(foreground);
+  if (front != nullptr && front->threadId == thread) return keys;
+  return Of(thread).keyboardState;
+}
+
 void ThreadInputs::Click(Window w) {
   const WindowState* state = desk_.windows.Find(w);
   if (state == nullptr) return;
@@ -66,7 +72,8 @@ void ThreadInputs::Activate(std::uint32_t thread, Window top) {
   desk_.log.Record({LoggedMessage::Kind::foreground, top});
 }
 
-// A thread that leaves the foreground is deactivated: it keeps no active window and no focus.
+// A thread that leaves the foreground is deactivated: it keeps no active window and no focus, and
+// its keyboard state stays as it was, since it takes no more keyboard messages.
 void ThreadInputs::MoveForegroundTo(Window top) {
   const WindowState* front = desk_.windows.Find(foreground);
   const WindowState* next = desk_.windows.Find(top);
@@ -74,6 +81,7 @@ void ThreadInputs::MoveForegroundTo(Window top) {
     ThreadInput& previous = Of(front->threadId);
     previous.active = kNoWindow;
     previous.focus = kNoWindow;
+    previous.keyboardState = keys;
   }
   foreground = top;
 }

@@ -1,7 +1,7 @@
 // Input as Windows keeps it: per thread the focus, the active window and the capture, and for the
 // desktop the foreground window and the process that received the last input event; the rules by
-// which a click, SetFocus and an activation move them; and the keyboard state GetKeyboardState
-// reads.
+// which a click, SetFocus and an activation move them; and the keyboard state, as held now
+// (GetAsyncKeyState) and as each thread has seen it (GetKeyboardState).
 #pragma once
 
 #include <array>
@@ -20,10 +20,15 @@ struct ThreadInput {
   platform::Window active = platform::kNoWindow;  // a top-level window
   platform::Window focus = platform::kNoWindow;
   platform::Window capture = platform::kNoWindow;
+  // What GetKeyboardState answers on this thread while it is not the foreground one: the keys as
+  // they were when it last took keyboard input.
+  std::array<std::uint8_t, 256> keyboardState{};
 };
 
 class ThreadInputs {
  public:
+  static constexpr std::uint8_t kKeyDown = 0x80;
+
   explicit ThreadInputs(SimulatedDesktop& desk) : desk_(desk) {}
   ThreadInputs(const ThreadInputs&) = delete;
   ThreadInputs& operator=(const ThreadInputs&) = delete;
@@ -36,8 +41,8 @@ class ThreadInputs {
   // The process that received the last input event: SetForegroundWindow's rules let it take the
   // foreground. Click and a delivered wheel turn set it.
   std::uint32_t lastInputProcess = 0;
+  // The keys and buttons held now (GetAsyncKeyState), whatever thread the user types into.
   std::array<std::uint8_t, 256> keys{};
-  bool keyboardStateFails = false;
   bool threadInputFails = false;  // GetGUIThreadInfo fails; GetCapture and GetFocus still answer
   // The user clicks w: its top-level window becomes the foreground and its thread's active window,
   // w that thread's focus, and w's process the one that received the last input event. The thread
@@ -52,6 +57,10 @@ class ThreadInputs {
   ThreadInput& Calling();                 // the calling thread's
   platform::Window FocusOf(std::uint32_t thread) { return Of(thread).focus; }
   platform::Window Focus() { return Calling().focus; }  // the calling thread's
+  // GetKeyboardState on the thread: the keys held now for the foreground thread, which takes the
+  // keyboard messages; what it last saw for any other.
+  const std::array<std::uint8_t, 256>& KeyboardStateOf(std::uint32_t thread);
+  bool KeyHeld(std::uint8_t virtualKey) const { return (keys[virtualKey] & kKeyDown) != 0; }
 
   // ---- Used by the platform layer and the window tree
   // SetFocus from the calling thread, by the rules in WINDOWS_RULES.md; false when it fails.

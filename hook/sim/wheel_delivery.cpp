@@ -30,13 +30,22 @@ LResult WheelDelivery::Roll(Window messageWindow, std::int16_t delta, Point pt) 
 }
 
 LResult WheelDelivery::Tilt(Window messageWindow, std::int16_t delta, Point pt) {
-  return Hook(platform::kHcAction, platform::kWmMouseHWheel, WheelRecord(messageWindow, delta, pt));
+  HookRecord record = WheelRecord(messageWindow, delta, pt);
+  if (!tiltDeltaInRecord) record.mouseData = 0;
+  return Hook(platform::kHcAction, platform::kWmMouseHWheel, record);
 }
 
-Delivery WheelDelivery::Turn(std::int16_t delta, Point pt) {
+Delivery WheelDelivery::Turn(std::int16_t delta, Point pt) { return Deliver(platform::kWmMouseWheel, delta, pt); }
+
+Delivery WheelDelivery::TurnSideways(std::int16_t delta, Point pt) {
+  return Deliver(platform::kWmMouseHWheel, delta, pt);
+}
+
+Delivery WheelDelivery::Deliver(std::uint32_t message, std::int16_t delta, Point pt) {
   Processes& processes = desk_.processes;
+  const bool horizontal = message == platform::kWmMouseHWheel;
   Delivery delivery;
-  delivery.messageWindow = RoutedWindow();
+  delivery.messageWindow = RoutedWindow(horizontal);
   const WindowState* receiver = desk_.windows.Find(delivery.messageWindow);
   if (receiver == nullptr) return delivery;
   desk_.input.lastInputProcess = receiver->processId;
@@ -58,18 +67,18 @@ Delivery WheelDelivery::Turn(std::int16_t delta, Point pt) {
     AttachProcess(processes.processId);
   }
   processes.threadId = thread;
-  delivery.result = Roll(delivery.messageWindow, delta, pt);
+  delivery.result = horizontal ? Tilt(delivery.messageWindow, delta, pt) : Roll(delivery.messageWindow, delta, pt);
   return delivery;
 }
 
-Window WheelDelivery::RoutedWindow() {
+Window WheelDelivery::RoutedWindow(bool horizontal) {
   WindowTree& windows = desk_.windows;
   ThreadInputs& input = desk_.input;
   // The focus window of the foreground thread; a thread whose active window has no focus inside it
-  // takes keyboard input at the active window itself.
+  // takes keyboard input at the active window itself. A tilt goes to the active window.
   Window focused = kNoWindow;
   if (const WindowState* front = windows.Find(input.foreground)) {
-    focused = input.FocusOf(front->threadId);
+    focused = horizontal ? input.foreground : input.FocusOf(front->threadId);
     if (focused == kNoWindow) focused = input.foreground;
   }
   switch (routing) {

@@ -46,6 +46,10 @@ class WheelDelivery {
   std::optional<std::uint32_t> lines = 3;  // SPI_GETWHEELSCROLLLINES; none: the setting cannot be read
   std::optional<std::uint32_t> chars = 3;  // the horizontal wheel's; none: cannot be read
   LResult nextHookResult = 0;              // what CallNextHookEx answers
+  // Whether the hook record of a tilt carries its delta in mouseData, as it does for WM_MOUSEWHEEL.
+  // The record's page documents mouseData for the vertical wheel and the X buttons only ("Otherwise,
+  // mouseData is not used"); false has the record of a tilt carry 0 there.
+  bool tiltDeltaInRecord = true;
 
   // ---- Turns of the wheel
   // Runs the hook procedure for one mouse message.
@@ -60,9 +64,14 @@ class WheelDelivery {
   // hook library (above the service's integrity, or in an app container) has the hook procedure run
   // on the service's installing thread instead, where the library stays inactive.
   Delivery Turn(std::int16_t delta, platform::Point pt = {10, 20});
-  platform::Window RoutedWindow();
+  // The same for a tilt of the horizontal wheel, which where it follows the focus goes to the
+  // foreground thread's active window rather than its focus.
+  Delivery TurnSideways(std::int16_t delta, platform::Point pt = {10, 20});
+  platform::Window RoutedWindow(bool horizontal = false);
 
  private:
+  Delivery Deliver(std::uint32_t message, std::int16_t delta, platform::Point pt);
+
   SimulatedDesktop& desk_;
 };
 

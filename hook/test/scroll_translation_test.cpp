@@ -152,7 +152,7 @@ TEST_F(ScrollTranslationTest, TiltScrollsOnlyAHorizontalBarAndWithoutOneScrollsN
     desk.ResetObservations();
     desk.windows.State(grid).style = c.style;
     desk.windows.State(horizontal).visible = c.horizontalBarVisible;
-    EXPECT_EQ(c.message == 0 ? Translation::nothingToScroll : Translation::handled, TranslateToScroll(Tilt(120), grid))
+    EXPECT_EQ(c.message == 0 ? Translation::notWanted : Translation::handled, TranslateToScroll(Tilt(120), grid))
         << c.what;
     const auto posts = desk.log.Posts();
     ASSERT_EQ(c.message == 0 ? 0u : 3u, posts.size()) << c.what;
@@ -326,10 +326,18 @@ TEST_F(ScrollTranslationTest, RollOverATranslatedWindowIsDiscardedAndBecomesScro
   for (const auto& post : posts) EXPECT_EQ(platform::kWmVScroll, post.message);
 }
 
-TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowIsDiscardedWithOrWithoutAHorizontalBar) {
+// With a horizontal bar the tilt becomes its commands; without one it is posted to the grid as the
+// tilt it is, or goes on to the grid when the grid is the window the system delivers it to.
+TEST_F(ScrollTranslationTest, TiltOverATranslatedWindowBecomesCommandsOnlyWithAHorizontalBar) {
   desk.windows.underCursor = grid;
   EXPECT_EQ(1, desk.wheel.Tilt(frame, 120));  // the grid has only a vertical bar
+  ASSERT_EQ(1u, desk.log.Posts().size());
+  EXPECT_EQ(grid, desk.log.Posts().front().window);
+  EXPECT_EQ(platform::kWmMouseHWheel, desk.log.Posts().front().message);
+  desk.ResetObservations();
+  EXPECT_EQ(0, desk.wheel.Tilt(grid, 120));
   EXPECT_TRUE(desk.log.Posts().empty());
+  desk.ResetObservations();
   desk.windows.State(grid).style = kWsVScroll | kWsHScroll;
   EXPECT_EQ(1, desk.wheel.Tilt(frame, -120));
   const auto posts = desk.log.Posts();
@@ -352,15 +360,17 @@ TEST_F(ScrollTranslationTest, FocusMovesAfterTheCommandsWhenTheRuleSaysFocus) {
   EXPECT_EQ(grid, desk.input.Focus());
 }
 
-// The grid has only a vertical bar: the tilt is its all the same, and nothing at all happens.
-TEST_F(ScrollTranslationTest, TiltThatFindsNothingToScrollLeavesTheFocusWhereItIs) {
+// The grid has only a vertical bar: nothing to translate, so the tilt is redirected to it like any
+// tilt, and the focus follows as its rule says.
+TEST_F(ScrollTranslationTest, TiltThatFindsNothingToTranslateIsRedirectedAsATilt) {
   desk.registry.AddRule(u"Grid", SWC_IFSCROLLBAR | SWC_TRANSLATE | SWC_FOCUS);
   RestartProcess();
   desk.input.Click(frame);
   desk.windows.underCursor = grid;
   EXPECT_EQ(1, desk.wheel.Tilt(frame, 120));
-  EXPECT_TRUE(desk.log.entries.empty());
-  EXPECT_EQ(frame, desk.input.Focus());
+  ASSERT_EQ(1u, desk.log.Posts().size());
+  EXPECT_EQ(platform::kWmMouseHWheel, desk.log.Posts().front().message);
+  EXPECT_EQ(grid, desk.input.Focus());
 }
 
 }  // namespace

@@ -9,17 +9,7 @@
 #include "platform.h"
 #include "unique_handle.h"
 #include "wide_text.h"
-
-// The Windows benchmark compiles this file once more with counters, to report the calls per wheel
-// decision; the library and the tests are built without them.
-#ifdef VORLIX_COUNT_BINDING_CALLS
-#include "binding_call_counters.h"
-#define VORLIX_WINDOW_CALL() (++::vorlix::hook::bench::windowSystemCalls)
-#define VORLIX_NAME_COMPARISON() (++::vorlix::hook::bench::nameComparisons)
-#else
-#define VORLIX_WINDOW_CALL() ((void)0)
-#define VORLIX_NAME_COMPARISON() ((void)0)
-#endif
+#include "binding_call_count.h"
 
 namespace {
 
@@ -223,9 +213,15 @@ std::uint32_t CurrentThreadId() {
   return GetCurrentThreadId();
 }
 
-bool ReadKeyboardState(std::uint8_t (&keys)[256]) {
+bool KeyHeld(std::uint8_t virtualKey) {
   VORLIX_WINDOW_CALL();
-  return GetKeyboardState(keys) != FALSE;
+  int key = virtualKey;
+  // GetAsyncKeyState reads the physical buttons; the MK_ bits name the logical ones.
+  if ((key == VK_LBUTTON || key == VK_RBUTTON) && GetSystemMetrics(SM_SWAPBUTTON) != 0) {
+    key = key == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
+  }
+  constexpr SHORT kDownNow = static_cast<SHORT>(0x8000);
+  return (GetAsyncKeyState(key) & kDownNow) != 0;
 }
 
 namespace {

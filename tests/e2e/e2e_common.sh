@@ -12,7 +12,7 @@ readonly park_x=1270 park_y=1010  # off the fixture, so no window of it sees the
 # What the scripts run. A copy of its own, not the build's folder: whatever was left beside the
 # build's copies (an x86 folder, where the service would find a companion to start) stays out of
 # the run, and whatever runs from the copy at the end is the run's own.
-readonly e2e_programs=(vorlix_hook.dll vorlix_run.exe wheel_fixture.exe wheel_send.exe service_ctl.exe
+readonly e2e_programs=(vorlix_hook.dll vorlix_run.exe wheel_fixture.exe wheel_send.exe ctrl_wheel.exe service_ctl.exe
                        finder_driver.exe soak_driver.exe folder_processes.exe)
 readonly settings_key='HKCU\Software\Ostrel\Vorlix' desktop_key='HKCU\Control Panel\Desktop'
 # Time kept back from the test's timeout for the exit actions: stopping a service takes up to 20 s.

@@ -5,8 +5,8 @@
 # move on to the fixture's sentinel window (which ends it) and read what the fixture logged.
 # Every case runs twice: without the wheel service, where Wine alone delivers the wheel to the
 # window under the cursor, and with it, where the hook decides; each case is chosen so that the two
-# outcomes differ (the excluded program and the horizontal wheel switched off excepted, whose point
-# is that they do not).
+# outcomes differ (the excluded program, the horizontal wheel switched off and the tilt over a
+# translated window without a horizontal bar excepted, whose point is that they do not).
 # Needs DISPLAY, WINEPREFIX with a running wineserver (scripts/wine-session), xdotool.
 #   E2E_CASES="NAME..."   only these cases (all when unset)
 #   E2E_SERVICE=external  a wheel service started elsewhere runs already: only the runs with it,
@@ -46,7 +46,8 @@ fixture_pid=""
 # run_fixture WINDOWS INPUT TURNS: one fixture run, the turns given over each of the windows named
 # (several joined by "+", in order). INPUT is an xdotool button: 4 turns the wheel
 # away from the user (delta +120), 5 towards (delta -120), 6 tilts it left (WM_MOUSEHWHEEL -120),
-# 7 right (+120); or v<DELTA> / h<DELTA> for turns of any delta sent by SendInput.
+# 7 right (+120); or v<DELTA> / h<DELTA> for turns of any delta sent by SendInput; or c<DELTA>
+# for turns sent while Ctrl is held with the keyboard in another program (ctrl_wheel).
 run_fixture() {
   local windows=$1 button=$2 notches=$3 window
   xdotool mousemove $park_x $park_y
@@ -69,6 +70,7 @@ run_fixture() {
     fi
     case $button in
       [vh]*) wine "$bin/wheel_send.exe" "${button:0:1}" "${button:1}" "$notches" || fail "wheel_send failed" ;;
+      c*) wine "$bin/ctrl_wheel.exe" "${button:1}" "$notches" || fail "ctrl_wheel failed" ;;
       *) xdotool click --repeat "$notches" --delay 60 "$button" ;;
     esac
   done
@@ -278,6 +280,25 @@ check_tilt_translate() {  # two tilts to the left over a translated window with 
   fi
 }
 
+# Two tilts over a translated window that has only a vertical bar: nothing to translate, so the tilt
+# reaches the window as the tilt it is, with the hook as without it, rather than being swallowed.
+check_tilt_vertical() {
+  expect 2 '^hwheel translate -120$'
+  expect 0 '^(vscroll|hscroll) '
+}
+
+# Ctrl held for another program while the wheel turns over a child without scroll bars: the turn
+# reaches the pane with Ctrl in its key state, though the fixture never took the Ctrl key.
+check_ctrl_ancestor() {
+  if [ "$1" = hook ]; then
+    expect 1 '^wheel pane -120$'
+    expect 1 '^keys pane 8$'  # MK_CONTROL
+  else
+    expect 1 '^wheel inner -120$'
+    expect 1 '^keys inner 8$'
+  fi
+}
+
 check_fine_translate() {  # four SendInput turns of 30 (a quarter notch) over a translated window
   if [ "$1" = hook ]; then
     expect "$wheel_lines" '^vscroll translate 0 0$'  # one notch's worth of SB_LINEUP, in all
@@ -316,6 +337,8 @@ cases=(
   "tilt_ancestor  1 0 0 1 inner          7     1"
   "tilt_off       1 0 0 0 inner          7     1"
   "tilt_translate 1 0 0 1 translate_h    6     2"
+  "tilt_vertical  1 0 0 1 translate      6     2"
+  "ctrl_ancestor  1 0 0 1 inner          c-120 1"
   "fine_translate 1 0 0 1 translate      v30   4"
 )
 

@@ -78,6 +78,8 @@ void LogCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEWHEEL:
       Log("wheel " + NameOf(window) + " " + std::to_string(WheelDelta(wParam)));
+      // The MK_ bits on a line of their own: the lines above are matched whole.
+      Log("keys " + NameOf(window) + " " + std::to_string(LOWORD(wParam)));
       ++wheelCounts[window];
       InvalidateRect(window, nullptr, TRUE);
       break;

@@ -256,6 +256,8 @@ void PrintCallCosts(const Chain& chain) {
       {"GetCapture", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetCapture()); })},
       {"GetFocus", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetFocus()); })},
       {"GetKeyboardState", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetKeyboardState(keys)); })},
+      {"GetAsyncKeyState", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetAsyncKeyState(VK_CONTROL) & 0x8000); })},
+      {"GetSystemMetrics", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetSystemMetrics(SM_SWAPBUTTON)); })},
       {"GetDesktopWindow", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetDesktopWindow()); })},
       {"PostMessageW", micros([&] { PostMessageW(chain.top, WM_MOUSEWHEEL, 0, 0); })},
   };
