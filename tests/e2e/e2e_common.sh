@@ -3,7 +3,8 @@
 # e2e_check_machine TOOL...: the tools, the X display and the Wine session the scripts need.
 # e2e_start NAME: the run's own folder in `work` (NAME names it), with a copy of the programs in
 #   work/bin, which `bin` then names; at the end, whatever still runs from there is ended, the
-#   settings that write_settings changed are put back and the folder is removed.
+#   settings that write_settings changed are put back, the pointer goes back where the run found
+#   it and the folder is removed.
 shell_helpers=$(dirname "${BASH_SOURCE[0]}")/../shell
 source "$shell_helpers/test_cleanup.sh"
 source "$shell_helpers/registry_undo.sh"
@@ -42,9 +43,15 @@ e2e_start() {
   mkdir "$work/bin"
   cp "${e2e_programs[@]/#/$bin/}" "$work/bin/" || { echo "$e2e_name: cannot copy the programs"; exit 1; }
   bin=$work/bin
+  pointer_at=$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
+  at_exit put_pointer_back
   at_exit registry_undo
   at_exit end_run_processes
 }
+
+# A later test's windows would appear under a pointer left where this run's fixture stood, and the
+# crossing events of their appearing carry the pointer's place into the middle of its steps.
+put_pointer_back() { [ -z "$pointer_at" ] || xdotool mousemove $pointer_at; }
 
 end_run_processes() { wine "$bin/folder_processes.exe" end "$(windows_path "$work")"; }
 

@@ -169,6 +169,9 @@ class HeldKeys {
 class WindowFinderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Off the fixture's place before its windows appear, wherever an earlier program left the
+    // pointer: windows that appear under it queue crossing events as well.
+    SettleCursorAt({kDialogX + 4, kDialogY + 4});
     g_fixture = new FixtureProgram;
     if (!g_fixture->Start()) {
       delete g_fixture;
