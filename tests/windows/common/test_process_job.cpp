@@ -28,6 +28,10 @@ constexpr DWORD kEndWaitMs = 10000;
 // a static owner's destructor, say), it would end this program too, with another exit code.
 HANDLE ProgramJob() {
   static const HANDLE job = [] {
+    // Wine starts the desktop's own program (explorer.exe /desktop) for the first program that
+    // asks for the desktop while none runs, as a child of that program. Asked before the job
+    // exists, the desktop is the session's, not one of this program's processes to end.
+    ::GetDesktopWindow();
     UniqueKernelHandle created(::CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
