@@ -42,15 +42,28 @@ bool EventExists(const wchar_t* name) {
   return static_cast<bool>(UniqueEvent(OpenEventW(SYNCHRONIZE, FALSE, name)));
 }
 
-// The ids of the running processes that `parentId` started.
+// When the process `id` was created; 0 when it cannot be asked.
+ULONGLONG CreationTimeOf(DWORD id) {
+  const UniqueProcess process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!process || !GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// The ids of the running processes that `parentId` started. A process records only its parent's
+// id, which the system hands out again: one that an earlier holder of the id started, and that
+// outlived it, is older than the parent and no child of it.
 std::vector<DWORD> ChildrenOf(DWORD parentId) {
   std::vector<DWORD> children;
+  const ULONGLONG parentCreated = CreationTimeOf(parentId);
   UniqueHandle<HANDLE, win::KernelHandleTraits> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return children;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-    if (entry.th32ParentProcessID == parentId) children.push_back(entry.th32ProcessID);
+    if (entry.th32ParentProcessID == parentId && CreationTimeOf(entry.th32ProcessID) >= parentCreated) {
+      children.push_back(entry.th32ProcessID);
+    }
   }
   return children;
 }
