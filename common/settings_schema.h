@@ -25,6 +25,13 @@ inline constexpr Switch kHorizontalWheel{u"HorizontalWheel", true};
 inline constexpr Switch kSwitches[] = {kTransferFocus, kRequireForegroundWindow, kRequireWheelableWindow,
                                        kHorizontalWheel};
 
+// The wheel service's own settings, read when it starts (the hook library never reads them).
+inline constexpr Switch kShowNotificationIcon{u"ShowNotificationIcon", true};
+inline constexpr Switch kPauseInFullScreen{u"PauseInFullScreen", false};
+// The pause hotkey: a REG_DWORD as a hotkey control reports it, the virtual-key code in the low
+// byte and the HOTKEYF_ modifier bits in the next; 0 or missing means none.
+inline constexpr const Char* kPauseHotKeyValue = u"PauseHotKey";
+
 // Window class rules: one REG_DWORD flag word per rule, named by the class (or "<program>\class").
 inline constexpr const Char* kSpecialWndClassesSubkey = u"SpecialWndClasses";
 // Programs in which the hook stays inactive: only the value's name matters.

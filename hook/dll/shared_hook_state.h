@@ -17,11 +17,18 @@ struct SharedHookState {
   // the two bitnesses.
   std::uint32_t installerCreatedLow;
   std::uint32_t installerCreatedHigh;
+  // Nonzero while the service pauses Vorlix: every copy of the library passes turns on untouched.
+  std::uint32_t paused;
+  // Advanced whenever the settings change; a copy that has read an older generation reads the
+  // settings again.
+  std::uint32_t settingsGeneration;
 };
-static_assert(sizeof(SharedHookState) == 16);
+static_assert(sizeof(SharedHookState) == 24);
 static_assert(offsetof(SharedHookState, installerProcessId) == 4);
 static_assert(offsetof(SharedHookState, installerCreatedLow) == 8);
 static_assert(offsetof(SharedHookState, installerCreatedHigh) == 12);
+static_assert(offsetof(SharedHookState, paused) == 16);
+static_assert(offsetof(SharedHookState, settingsGeneration) == 20);
 
 // The section's name in the library file; the build checks that it is marked shared.
 inline constexpr char kSharedSectionName[] = ".shr";

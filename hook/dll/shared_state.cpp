@@ -11,9 +11,9 @@ namespace {
 // arm64 preset's link marks the section instead (CMakeLists.txt). The build checks the flag
 // (check_dll_layout.cmake).
 #if defined(__clang__)
-SharedHookState sharedState __attribute__((section(".shr"))) = {0, 0, 0, 0};
+SharedHookState sharedState __attribute__((section(".shr"))) = {0, 0, 0, 0, 0, 0};
 #else
-SharedHookState sharedState __attribute__((section(".shr"), shared)) = {0, 0, 0, 0};
+SharedHookState sharedState __attribute__((section(".shr"), shared)) = {0, 0, 0, 0, 0, 0};
 #endif
 
 }  // namespace
