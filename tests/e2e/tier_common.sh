@@ -99,15 +99,7 @@ closing_line() {
   echo "$percent% tests passed, $2 tests failed out of $total"
 }
 
-# descendants PID: every process below PID, the deepest first (the chroots have no ps)
-descendants() {
-  local dir stat parent
-  for dir in /proc/[0-9]*; do
-    { read -r stat <"$dir/stat"; } 2>/dev/null || continue
-    read -r _ parent _ <<<"${stat##*) }"
-    [ "$parent" = "$1" ] && { descendants "${dir#/proc/}"; echo "${dir#/proc/}"; }
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../shell/process_tree.sh"  # descendants
 
 # end_cut_short_case: the case still running when the tier is interrupted, with what it started
 end_cut_short_case() {

@@ -36,14 +36,7 @@ test_work_folder() {
   at_exit rm -rf "$work"
 }
 
-children_of() {  # children_of PID: the processes PID started that still run
-  local dir stat parent
-  for dir in /proc/[0-9]*; do
-    { read -r stat <"$dir/stat"; } 2>/dev/null || continue
-    read -r _ parent _ <<<"${stat##*) }"
-    [ "$parent" = "$1" ] && echo "${dir#/proc/}"
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/process_tree.sh"  # children_of
 
 # The watchdog ends the script's own child processes first: bash runs its TERM trap only once the
 # command it waits for has returned, and that command may be the one that hangs.

@@ -87,6 +87,8 @@ reg_value() {
     awk -v n="$2" '$1 == n && $2 ~ /^REG_/ { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print; found = 1 } END { exit !found }'
 }
 reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+# file_sums DIR: every file below DIR with its checksum, in one order, to tell whether any changed.
+file_sums() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 
 profile_win=$(win_var USERPROFILE)
 profile=$(unix_path "$profile_win")
@@ -308,7 +310,7 @@ for update in 2 3; do
   [ "$(wc -w <<<"$set_aside")" -eq $((2 * (update - 1))) ] ||
     fail "installation $update: set aside '$set_aside', not one copy per held library"
   cleanup_command=$(reg_value "$run_once_key" "$cleanup_value") ||
-    fail "installation $update: no RunOnce value '$cleanup_value' for the copies still in use"
+    fail "installation $update: no RunOnce value '$cleanup_value' for the copies still in use; the key holds: $(wine reg query "$run_once_key" 2>&1 | tr -d '\r' | tr '\n' ' ')"
   [[ "${cleanup_command,,}" == *"cd /d \"${instdir_win,,}\" && ("*"del "*"\"vorlix_hook.dll.*.old\""*"\"x86\\vorlix_hook.dll.*.old\""* ]] ||
     fail "installation $update: the RunOnce value '${cleanup_command:-}' does not delete both set-aside libraries in $instdir_win"
   # The same command for a user with a 20-character name, whose profile is longer than this one's.
@@ -492,12 +494,12 @@ for case in dir_of_library link_to_library x86_link; do
   unzip -q "$zip" -d "$work/release_case" || fail "cannot unpack $zip again"
   case_dir=$(echo "$work"/release_case/Vorlix-*)
   "not_ours_$case" "$case_dir"
-  before=$(cd "$other" && find . -type f -exec md5sum {} + | sort)
+  before=$(file_sums "$other")
   wine "$case_dir/vorlix_run.exe" /release
   status=$?
   [ $status -eq $exit_not_our_file ] ||
     fail "/release with $case: ended with status $status, not $exit_not_our_file (not a file of its own)"
-  [ "$(cd "$other" && find . -type f -exec md5sum {} + | sort)" = "$before" ] ||
+  [ "$(file_sums "$other")" = "$before" ] ||
     fail "/release with $case: the other installation's files changed"
   [ ! -e "$moved_folder" ] || fail "/release with $case: moved $(ls -A "$moved_folder" | tr '\n' ' ')to $moved_folder"
   reg_value "$run_once_key" VorlixSetAside >/dev/null && fail "/release with $case: a log-on command was left"
@@ -551,20 +553,20 @@ rm -rf "$instdir/x86" "$instdir/README.txt"
 ln -s "$other_dir/x86" "$instdir/x86"
 mkdir "$instdir/README.txt"
 printf 'my thesis\r\n' >"$instdir/README.txt/thesis.txt"
-ours_before=$(cd "$instdir" && find . -type f -exec md5sum {} + | sort)
-others_before=$(cd "$other" && find . -type f -exec md5sum {} + | sort)
+ours_before=$(file_sums "$instdir")
+others_before=$(file_sums "$other")
 wine "$setup" /S
 status=$?
 [ $status -eq $exit_not_plain_files ] ||
   fail "x86 a link, README.txt a folder: the installer ended with status $status, not $exit_not_plain_files"
-[ "$(cd "$instdir" && find . -type f -exec md5sum {} + | sort)" = "$ours_before" ] ||
+[ "$(file_sums "$instdir")" = "$ours_before" ] ||
   fail "x86 a link, README.txt a folder: the refused installer changed files in $instdir"
 # The uninstaller run in place (_?=), so that its exit status is its own.
 wine "$instdir/uninstall.exe" /S "_?=$instdir_win"
 status=$?
 [ $status -eq $exit_not_plain_files ] ||
   fail "x86 a link, README.txt a folder: the uninstaller ended with status $status, not $exit_not_plain_files"
-[ "$(cd "$other" && find . -type f -exec md5sum {} + | sort)" = "$others_before" ] ||
+[ "$(file_sums "$other")" = "$others_before" ] ||
   fail "x86 a link: the uninstaller changed the other installation's files"
 [ -L "$instdir/x86" ] && [ "$(cat "$instdir/README.txt/thesis.txt" 2>/dev/null)" = $'my thesis\r' ] ||
   fail "x86 a link, README.txt a folder: the uninstaller removed the link or the user's thesis.txt"
