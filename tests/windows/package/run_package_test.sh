@@ -108,6 +108,18 @@ cleanup() {
 }
 at_exit cleanup
 
+# wait_for_job JOB SECONDS LABEL: JOB's exit status once it ends; a job still running after
+# SECONDS is a failure of its own, ended so that the test goes on instead of hanging there.
+wait_for_job() {
+  local deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ] && kill -0 "$1" 2>/dev/null; do sleep 0.2; done
+  if kill -0 "$1" 2>/dev/null; then
+    fail "$3: still running $2 s after it should have ended"
+    kill -TERM "$1" 2>/dev/null
+  fi
+  wait "$1"
+}
+
 # hold_library NAME LIBRARY_WINDOWS_PATH: a program (library_holder) loads the hook library and
 # keeps it, as a hooked program keeps the library of the version it met.
 holder_jobs=()
@@ -124,7 +136,7 @@ release_holders() {
   touch "$work/release"
   local job status
   for job in "${holder_jobs[@]}"; do
-    wait "$job"
+    wait_for_job "$job" "$holder_wait_s" "a library holder told to end"
     status=$?
     [ $status -eq 0 ] || fail "a library holder ended with status $status, not 0 (released)"
   done
@@ -410,7 +422,7 @@ stop_zip_service() {
   status=$?
   [ $status -eq 0 ] || fail "$1: vorlix_run.exe /stop ended with status $status, not 0 (stopped)"
   expect_no_service "$1: after /stop"
-  wait "$service_job"
+  wait_for_job "$service_job" "$service_wait_s" "$1: the service after /stop"
   status=$?
   [ $status -eq 0 ] || fail "$1: the service ended with status $status"
 }
@@ -465,7 +477,7 @@ wine "$scoop_dir/vorlix_run.exe" /release
 status=$?
 [ $status -eq 0 ] || fail "scoop: /release ended with status $status, not 0 (this folder's service stopped)"
 expect_no_service "scoop: after /release"
-wait "$service_job"
+wait_for_job "$service_job" "$service_wait_s" "scoop: the service after /release"
 wine cmd /c rd /s /q "$scoop_dir_win" >/dev/null 2>&1
 [ ! -e "$scoop_dir" ] || fail "scoop: the folder could not be deleted after /release; it holds $(cd "$scoop_dir" && find . -type f | tr '\n' ' ')"
 moved_command=$(reg_value "$run_once_key" VorlixSetAside) ||
@@ -624,7 +636,7 @@ zip_service_outcome
   fail "reinstallation sequence: the zip's service beside the installed one: '$outcome', not 13 (another runs)"
 if [ "$outcome" = runs ]; then
   wine "$unzipped/vorlix_run.exe" /stop >/dev/null 2>&1
-  wait "$service_job"
+  wait_for_job "$service_job" "$service_wait_s" "reinstallation sequence: the zip's service after /stop"
 fi
 wine "$instdir/vorlix_run.exe" /stop >/dev/null 2>&1
 wine "$instdir/uninstall.exe" /S
