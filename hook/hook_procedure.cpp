@@ -18,15 +18,17 @@ namespace {
 constexpr LResult kDiscard = 1;
 constexpr LResult kPassOn = 0;
 constexpr std::uint8_t kKeyDown = 0x80;
+constexpr std::uint8_t kVkLButton = 0x01;
+constexpr std::uint8_t kVkRButton = 0x02;
 
 struct KeyBit {
   std::uint8_t virtualKey;
   std::uint32_t mkBit;
 };
 constexpr KeyBit kKeyBits[] = {
-    {0x01, 0x0001},  // VK_LBUTTON -> MK_LBUTTON
+    {kVkLButton, 0x0001},  // VK_LBUTTON -> MK_LBUTTON
     {0x04, 0x0010},  // VK_MBUTTON -> MK_MBUTTON
-    {0x02, 0x0002},  // VK_RBUTTON -> MK_RBUTTON
+    {kVkRButton, 0x0002},  // VK_RBUTTON -> MK_RBUTTON
     {0x05, 0x0020},  // VK_XBUTTON1 -> MK_XBUTTON1
     {0x06, 0x0040},  // VK_XBUTTON2 -> MK_XBUTTON2
     {0x11, 0x0008},  // VK_CONTROL -> MK_CONTROL
@@ -203,10 +205,18 @@ platform::ThreadInput ReadThreadInput() {
 }
 
 // The keys and buttons as they are at the turn, whichever program's thread saw them go down; only
-// those the MK_ bits name are asked for.
+// those the MK_ bits name are asked for. The buttons are read as they are pressed, the MK_ bits name
+// what they mean: the swap is asked only when one of the two is down, the only turn it changes.
 void ReadHeldKeys(std::uint8_t (&keys)[256]) {
   for (const KeyBit& key : kKeyBits) {
     if (platform::KeyHeld(key.virtualKey)) keys[key.virtualKey] = kKeyDown;
+  }
+  std::uint8_t& left = keys[kVkLButton];
+  std::uint8_t& right = keys[kVkRButton];
+  if (left != right && platform::ButtonsSwapped()) {
+    const std::uint8_t physicalLeft = left;
+    left = right;
+    right = physicalLeft;
   }
 }
 
