@@ -199,6 +199,11 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   const Window owned = desk.windows.Create({.className = u"#32770", .owner = frame});
   const Window ownedList = Child(owned, u"List", kWsVScroll);
   const Window otherList = Child(TopLevel(u"Other"), u"List", kWsVScroll);
+  // A label in a view of an MDI child, and an MDI child inside the frame's pane: turns redirected to
+  // a window the message window lies in.
+  const Window labelInViewA = Child(viewA, u"Label");
+  const Window docInPane = desk.windows.Create({.className = u"Doc", .parent = pane, .exStyle = platform::kWsExMdiChild});
+  const Window editInDocInPane = Child(docInPane, u"Edit");
   const Window foreignTop =
       desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
   const Window foreignList = desk.windows.Create(
@@ -216,6 +221,8 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
       {"two MDI children of one frame", editA, viewB, false},
       {"same MDI child", editA, viewA, true},
       {"MDI child from outside any MDI child", focusEdit, viewA, true},
+      {"the view of an MDI child that the message window lies in", labelInViewA, viewA, true},
+      {"the pane around the MDI child that the message window lies in", editInDocInPane, pane, true},
   };
   for (const bool horizontal : {false, true}) {
     for (const auto& c : cases) {

@@ -125,8 +125,11 @@ TEST_F(PostedTurnTest, SwappedButtonsPostWhatTheyMeanAndTheSwapIsAskedOnlyWhereI
 }
 
 // Under pointer routing the window the system delivers to is the one under the cursor: the check for
-// a disabled window in front asks for no top-level window.
-TEST_F(PostedTurnTest, TurnDeliveredUnderTheCursorAsksForNoRootWindow) {
+// a disabled window in front asks for no top-level window, and the foreground rule walks the way up
+// from it once, the target's way up being the rest of it.
+TEST_F(PostedTurnTest, TurnDeliveredUnderTheCursorAsksForNoRootWindowAndWalksItsWayUpOnce) {
+  desk.registry.SetSwitch(schema::kTransferFocus.valueName, 0);  // the focus transfer walks ways of its own
+  RestartProcess();
   desk.wheel.routing = WheelRouting::pointer;
   desk.ResetObservations();
   const sim::Delivery delivery = desk.wheel.Turn(120);
@@ -134,6 +137,10 @@ TEST_F(PostedTurnTest, TurnDeliveredUnderTheCursorAsksForNoRootWindow) {
   EXPECT_EQ(viewerPane, OnlyPost().window);
   EXPECT_EQ(0u, desk.calls.Of(sim::Op::rootOf));
   EXPECT_EQ(0u, desk.calls.Of(sim::Op::topLevelAt));
+  // The text, the pane and the viewer's frame, which has neither parent nor owner.
+  EXPECT_EQ(3u, desk.calls.Of(sim::Op::exStyleOf));
+  EXPECT_EQ(3u, desk.calls.Of(sim::Op::parentOrOwnerOf));
+  EXPECT_EQ(1u, desk.calls.Of(sim::Op::ownerOf));
 }
 
 // A laptop at 150% with a monitor at 100% beside it, and the turn redirected by focus routing from
