@@ -230,8 +230,12 @@ bool IsCandidate(WindowClass& w) {
 }
 
 // Nearest ancestor first; the first of the two kinds met decides. modernHost gets the modern one.
+// Both lists are built in, and neither names the desktop window's class: the way up ends below it,
+// without reading its name.
 Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost) {
-  for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow; a = platform::ParentOf(a)) {
+  const platform::Window desktop = platform::DesktopWindow();
+  for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow && a != desktop;
+       a = platform::ParentOf(a)) {
     WindowClass ancestor(a);
     if (WindowMatches(NoTargetParentClasses, ancestor)) return Ancestry::inAutoSuggest;
     if (WindowMatches(ModernInputSiteClasses, ancestor)) {

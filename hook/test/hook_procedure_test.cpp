@@ -86,12 +86,13 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
   desk.ResetObservations();
   EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   EXPECT_EQ(pane, OnlyPost().window);
-  // Four windows from the cursor up to the pane, the desktop above the frame (the auto-suggest
-  // test), the focus edit (no list match): one name read each at most.
-  EXPECT_LE(desk.calls.Of(Op::classNameOf), 6u);
-  // The only comparison left is the built-in auto-suggest entry, whose hyphen keeps it out of the
-  // hash table.
-  EXPECT_LE(desk.calls.Of(Op::equalNoCase), 2u);
+  // Four windows from the cursor up to the pane and the frame above it (the auto-suggest test), the
+  // focus edit (no list match): one name read each at most. The desktop above the frame is no
+  // auto-suggest list nor modern host: its name is not read.
+  EXPECT_LE(desk.calls.Of(Op::classNameOf), 5u);
+  // The built-in auto-suggest entry, whose hyphen keeps it out of the hash table, is compared with
+  // the frame's name only: none of the others asks for a comparison.
+  EXPECT_LE(desk.calls.Of(Op::equalNoCase), 1u);
   EXPECT_EQ(0u, desk.locks.Enters());
 }
 
