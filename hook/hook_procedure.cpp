@@ -18,6 +18,8 @@ namespace {
 constexpr LResult kDiscard = 1;
 constexpr LResult kPassOn = 0;
 constexpr std::uint8_t kKeyDown = 0x80;
+// The desktop window's class, as "About Window Classes" names it among the system classes.
+constexpr const Char* kDesktopClass = u"#32769";
 constexpr std::uint8_t kVkLButton = 0x01;
 constexpr std::uint8_t kVkRButton = 0x02;
 
@@ -45,7 +47,7 @@ void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focu
 platform::ThreadInput ReadThreadInput();
 void ReadHeldKeys(std::uint8_t (&keys)[256]);
 bool IsCandidate(WindowClass& w);
-Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost);
+Ancestry AncestryOf(platform::Window candidate, platform::Window desktop, platform::Window& modernHost);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
 
 }  // namespace
@@ -83,16 +85,19 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
 WheelTarget FindWheelTarget(platform::Point pt) {
   WheelTarget found;
   found.underCursor = platform::WindowAt(pt);
+  // The way up passes the desktop window when no window below it is a target: its class name is
+  // known without asking (a round trip to another process where the desktop is that process's).
+  const platform::Window desktop = platform::DesktopWindow();
   for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
     // Each list asks for the class name of the same window: it is read once, when first needed.
-    WindowClass windowClass(w);
+    WindowClass windowClass = w == desktop ? WindowClass(w, kDesktopClass) : WindowClass(w);
     if (WindowMatches(ModernInputSiteClasses, windowClass)) {
       found.leftToSystem = true;
       found.site = w;
       return found;
     }
     if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
-    const Ancestry ancestry = AncestryOf(w, found.site);
+    const Ancestry ancestry = AncestryOf(w, desktop, found.site);
     found.blocked = ancestry == Ancestry::inAutoSuggest;
     found.leftToSystem = ancestry == Ancestry::inModernHost;
     if (ancestry != Ancestry::plain) return found;
@@ -232,8 +237,7 @@ bool IsCandidate(WindowClass& w) {
 // Nearest ancestor first; the first of the two kinds met decides. modernHost gets the modern one.
 // Both lists are built in, and neither names the desktop window's class: the way up ends below it,
 // without reading its name.
-Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost) {
-  const platform::Window desktop = platform::DesktopWindow();
+Ancestry AncestryOf(platform::Window candidate, platform::Window desktop, platform::Window& modernHost) {
   for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow && a != desktop;
        a = platform::ParentOf(a)) {
     WindowClass ancestor(a);

@@ -296,6 +296,28 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
   }
 }
 
+// A turn over a window with nothing to scroll up to the desktop: the way up ends at the desktop
+// window, whose class is documented, so its name is not asked for; a rule naming that class still
+// makes the desktop the target, as it did when the name was read.
+TEST_F(HookProcedureTest, DesktopWindowOnTheWayUpIsKnownByItsDocumentedClass) {
+  const Window label = Child(TopLevel(u"Plain"), u"Label");
+  desk.windows.underCursor = label;
+  desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  RestartProcess();
+  desk.ResetObservations();
+  EXPECT_EQ(0, desk.wheel.Roll(label, 120));
+  EXPECT_TRUE(desk.log.Posts().empty());
+  // The label and its frame, no third.
+  EXPECT_EQ(2u, desk.calls.Of(Op::classNameOf));
+
+  desk.registry.AddRule(u"#32769", SWC_ALWAYS);
+  RestartProcess();
+  desk.ResetObservations();
+  EXPECT_EQ(1, desk.wheel.Roll(label, 120));
+  EXPECT_EQ(desk.windows.Desktop(), OnlyPost().window);
+  EXPECT_EQ(2u, desk.calls.Of(Op::classNameOf));
+}
+
 TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplies) {
   desk.registry.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
   const Window dropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
