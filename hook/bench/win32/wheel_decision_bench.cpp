@@ -259,6 +259,8 @@ void PrintCallCosts(const Chain& chain) {
       {"GetAsyncKeyState", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetAsyncKeyState(VK_CONTROL) & 0x8000); })},
       {"GetSystemMetrics", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetSystemMetrics(SM_SWAPBUTTON)); })},
       {"GetDesktopWindow", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetDesktopWindow()); })},
+      {"GetClassNameW(desktop)", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetClassNameW(GetDesktopWindow(), name, 128)); })},
+      {"GetWindowLongW(desktop)", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetWindowLongW(GetDesktopWindow(), GWL_STYLE)); })},
       {"GetAncestor(GA_ROOT)", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetAncestor(chain.innermost, GA_ROOT)); })},
       {"GetWindow(GW_OWNER)", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetWindow(chain.top, GW_OWNER)); })},
       {"GetGUIThreadInfo", micros([&] {
