@@ -82,6 +82,10 @@ bool MatchesClassName(const ClassList& list, const Char* className, const Char* 
   return false;
 }
 
+WindowClass::WindowClass(platform::Window w, const Char* knownName) : window_(w), read_(true) {
+  CopyText(name_, knownName, TextLength(knownName));
+}
+
 const Char* WindowClass::Name() {
   if (!read_) {
     read_ = true;

@@ -42,6 +42,8 @@ struct ClassList {
 class WindowClass {
  public:
   explicit WindowClass(platform::Window w) : window_(w) {}
+  // A window whose class name is known without asking (the desktop window's is documented).
+  WindowClass(platform::Window w, const Char* knownName);
   platform::Window window() const { return window_; }
   const Char* Name();  // empty when the name cannot be read
 

@@ -18,15 +18,19 @@ namespace {
 constexpr LResult kDiscard = 1;
 constexpr LResult kPassOn = 0;
 constexpr std::uint8_t kKeyDown = 0x80;
+// The desktop window's class, as "About Window Classes" names it among the system classes.
+constexpr const Char* kDesktopClass = u"#32769";
+constexpr std::uint8_t kVkLButton = 0x01;
+constexpr std::uint8_t kVkRButton = 0x02;
 
 struct KeyBit {
   std::uint8_t virtualKey;
   std::uint32_t mkBit;
 };
 constexpr KeyBit kKeyBits[] = {
-    {0x01, 0x0001},  // VK_LBUTTON -> MK_LBUTTON
+    {kVkLButton, 0x0001},  // VK_LBUTTON -> MK_LBUTTON
     {0x04, 0x0010},  // VK_MBUTTON -> MK_MBUTTON
-    {0x02, 0x0002},  // VK_RBUTTON -> MK_RBUTTON
+    {kVkRButton, 0x0002},  // VK_RBUTTON -> MK_RBUTTON
     {0x05, 0x0020},  // VK_XBUTTON1 -> MK_XBUTTON1
     {0x06, 0x0040},  // VK_XBUTTON2 -> MK_XBUTTON2
     {0x11, 0x0008},  // VK_CONTROL -> MK_CONTROL
@@ -43,7 +47,7 @@ void FollowWithFocus(WindowClass& receiver, std::optional<platform::Window> focu
 platform::ThreadInput ReadThreadInput();
 void ReadHeldKeys(std::uint8_t (&keys)[256]);
 bool IsCandidate(WindowClass& w);
-Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost);
+Ancestry AncestryOf(platform::Window candidate, platform::Window desktop, platform::Window& modernHost);
 WParam LowHigh(std::uint32_t low, std::uint32_t high);
 
 }  // namespace
@@ -81,16 +85,19 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
 WheelTarget FindWheelTarget(platform::Point pt) {
   WheelTarget found;
   found.underCursor = platform::WindowAt(pt);
+  // The way up passes the desktop window when no window below it is a target: its class name is
+  // known without asking (a round trip to another process where the desktop is that process's).
+  const platform::Window desktop = platform::DesktopWindow();
   for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
     // Each list asks for the class name of the same window: it is read once, when first needed.
-    WindowClass windowClass(w);
+    WindowClass windowClass = w == desktop ? WindowClass(w, kDesktopClass) : WindowClass(w);
     if (WindowMatches(ModernInputSiteClasses, windowClass)) {
       found.leftToSystem = true;
       found.site = w;
       return found;
     }
     if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
-    const Ancestry ancestry = AncestryOf(w, found.site);
+    const Ancestry ancestry = AncestryOf(w, desktop, found.site);
     found.blocked = ancestry == Ancestry::inAutoSuggest;
     found.leftToSystem = ancestry == Ancestry::inModernHost;
     if (ancestry != Ancestry::plain) return found;
@@ -203,10 +210,18 @@ platform::ThreadInput ReadThreadInput() {
 }
 
 // The keys and buttons as they are at the turn, whichever program's thread saw them go down; only
-// those the MK_ bits name are asked for.
+// those the MK_ bits name are asked for. The buttons are read as they are pressed, the MK_ bits name
+// what they mean: the swap is asked only when one of the two is down, the only turn it changes.
 void ReadHeldKeys(std::uint8_t (&keys)[256]) {
   for (const KeyBit& key : kKeyBits) {
     if (platform::KeyHeld(key.virtualKey)) keys[key.virtualKey] = kKeyDown;
+  }
+  std::uint8_t& left = keys[kVkLButton];
+  std::uint8_t& right = keys[kVkRButton];
+  if (left != right && platform::ButtonsSwapped()) {
+    const std::uint8_t physicalLeft = left;
+    left = right;
+    right = physicalLeft;
   }
 }
 
@@ -220,8 +235,11 @@ bool IsCandidate(WindowClass& w) {
 }
 
 // Nearest ancestor first; the first of the two kinds met decides. modernHost gets the modern one.
-Ancestry AncestryOf(platform::Window candidate, platform::Window& modernHost) {
-  for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow; a = platform::ParentOf(a)) {
+// Both lists are built in, and neither names the desktop window's class: the way up ends below it,
+// without reading its name.
+Ancestry AncestryOf(platform::Window candidate, platform::Window desktop, platform::Window& modernHost) {
+  for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow && a != desktop;
+       a = platform::ParentOf(a)) {
     WindowClass ancestor(a);
     if (WindowMatches(NoTargetParentClasses, ancestor)) return Ancestry::inAutoSuggest;
     if (WindowMatches(ModernInputSiteClasses, ancestor)) {

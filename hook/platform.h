@@ -123,11 +123,14 @@ Window ForegroundWindow();
 // SetFocus also activates the focused window's top-level window.
 void SetFocusTo(Window w);
 std::uint32_t CurrentThreadId();
-// GetAsyncKeyState: whether a key or a logical mouse button is down at the time of the call,
+// GetAsyncKeyState: whether a key or a mouse button is down at the time of the call,
 // whichever thread's queue has seen it go down. GetKeyboardState would answer only what the calling
 // thread has taken from its own queue, and the thread a turn is delivered to is often one of a
 // background window that never saw the key.
+// For the mouse buttons it answers the physical ones, as GetAsyncKeyState does.
 bool KeyHeld(std::uint8_t virtualKey);
+// GetSystemMetrics SM_SWAPBUTTON: the physical left and right buttons mean right and left.
+bool ButtonsSwapped();
 // SystemParametersInfoW SPI_GETWHEELSCROLLLINES; false when the setting cannot be read.
 bool WheelScrollLines(std::uint32_t& lines);
 // SystemParametersInfoW SPI_GETWHEELSCROLLCHARS, the horizontal wheel's; false when it cannot be read.

@@ -23,7 +23,8 @@ platform::Point PointInWindowCoordinates(platform::Window target, platform::Poin
   const platform::DpiContext targetContext = platform::DpiContextOf(target);
   const platform::DpiContext ownContext = platform::ThreadDpiContext();
   if (targetContext == platform::kNoDpiContext || ownContext == platform::kNoDpiContext) return pt;
-  if (platform::SameDpiContext(targetContext, ownContext)) return pt;
+  // One context is equal to itself; only two different handles may still name the same awareness.
+  if (targetContext == ownContext || platform::SameDpiContext(targetContext, ownContext)) return pt;
   platform::Rect own{};
   if (!platform::WindowRect(target, own)) return pt;
   const platform::DpiContext previous = platform::SetThreadDpiContext(targetContext);

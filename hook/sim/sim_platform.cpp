@@ -127,7 +127,9 @@ void SetFocusTo(Window w) { Counted(Op::setFocusTo).input.SetFocus(w); }
 
 std::uint32_t CurrentThreadId() { return Counted(Op::currentThreadId).processes.threadId; }
 
-bool KeyHeld(std::uint8_t virtualKey) { return Counted(Op::keyHeld).input.KeyHeld(virtualKey); }
+bool KeyHeld(std::uint8_t virtualKey) { return Counted(Op::keyHeld).input.PhysicalKeyHeld(virtualKey); }
+
+bool ButtonsSwapped() { return Counted(Op::buttonsSwapped).input.buttonsSwapped; }
 
 bool WheelScrollLines(std::uint32_t& lines) {
   const SimulatedDesktop& desk = Counted(Op::wheelScrollLines);

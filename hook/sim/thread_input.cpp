@@ -23,6 +23,14 @@ const std::array<std::uint8_t, 256>& ThreadInputs::KeyboardStateOf(std::uint32_t
   return Of(thread).keyboardState;
 }
 
+bool ThreadInputs::PhysicalKeyHeld(std::uint8_t virtualKey) const {
+  constexpr std::uint8_t kLeftButton = 0x01;   // VK_LBUTTON
+  constexpr std::uint8_t kRightButton = 0x02;  // VK_RBUTTON
+  if (buttonsSwapped && virtualKey == kLeftButton) return KeyHeld(kRightButton);
+  if (buttonsSwapped && virtualKey == kRightButton) return KeyHeld(kLeftButton);
+  return KeyHeld(virtualKey);
+}
+
 void ThreadInputs::Click(Window w) {
   const WindowState* state = desk_.windows.Find(w);
   if (state == nullptr) return;

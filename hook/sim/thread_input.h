@@ -41,8 +41,10 @@ class ThreadInputs {
   // The process that received the last input event: SetForegroundWindow's rules let it take the
   // foreground. Click and a delivered wheel turn set it.
   std::uint32_t lastInputProcess = 0;
-  // The keys and buttons held now (GetAsyncKeyState), whatever thread the user types into.
+  // The keys and buttons held now, whatever thread the user types into; the buttons by what they
+  // mean (the MK_ bits), which the physical ones swapped give (SM_SWAPBUTTON).
   std::array<std::uint8_t, 256> keys{};
+  bool buttonsSwapped = false;
   bool threadInputFails = false;  // GetGUIThreadInfo fails; GetCapture and GetFocus still answer
   // The user clicks w: its top-level window becomes the foreground and its thread's active window,
   // w that thread's focus, and w's process the one that received the last input event. The thread
@@ -61,6 +63,8 @@ class ThreadInputs {
   // keyboard messages; what it last saw for any other.
   const std::array<std::uint8_t, 256>& KeyboardStateOf(std::uint32_t thread);
   bool KeyHeld(std::uint8_t virtualKey) const { return (keys[virtualKey] & kKeyDown) != 0; }
+  // GetAsyncKeyState: the physical buttons, which are the other ones of the pair when swapped.
+  bool PhysicalKeyHeld(std::uint8_t virtualKey) const;
 
   // ---- Used by the platform layer and the window tree
   // SetFocus from the calling thread, by the rules in WINDOWS_RULES.md; false when it fails.

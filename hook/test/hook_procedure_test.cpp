@@ -86,12 +86,13 @@ TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {
   desk.ResetObservations();
   EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   EXPECT_EQ(pane, OnlyPost().window);
-  // Four windows from the cursor up to the pane, the desktop above the frame (the auto-suggest
-  // test), the focus edit (no list match): one name read each at most.
-  EXPECT_LE(desk.calls.Of(Op::classNameOf), 6u);
-  // The only comparison left is the built-in auto-suggest entry, whose hyphen keeps it out of the
-  // hash table.
-  EXPECT_LE(desk.calls.Of(Op::equalNoCase), 2u);
+  // Four windows from the cursor up to the pane and the frame above it (the auto-suggest test), the
+  // focus edit (no list match): one name read each at most. The desktop above the frame is no
+  // auto-suggest list nor modern host: its name is not read.
+  EXPECT_LE(desk.calls.Of(Op::classNameOf), 5u);
+  // The built-in auto-suggest entry, whose hyphen keeps it out of the hash table, is compared with
+  // the frame's name only: none of the others asks for a comparison.
+  EXPECT_LE(desk.calls.Of(Op::equalNoCase), 1u);
   EXPECT_EQ(0u, desk.locks.Enters());
 }
 
@@ -199,6 +200,11 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   const Window owned = desk.windows.Create({.className = u"#32770", .owner = frame});
   const Window ownedList = Child(owned, u"List", kWsVScroll);
   const Window otherList = Child(TopLevel(u"Other"), u"List", kWsVScroll);
+  // A label in a view of an MDI child, and an MDI child inside the frame's pane: turns redirected to
+  // a window the message window lies in.
+  const Window labelInViewA = Child(viewA, u"Label");
+  const Window docInPane = desk.windows.Create({.className = u"Doc", .parent = pane, .exStyle = platform::kWsExMdiChild});
+  const Window editInDocInPane = Child(docInPane, u"Edit");
   const Window foreignTop =
       desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
   const Window foreignList = desk.windows.Create(
@@ -216,6 +222,8 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
       {"two MDI children of one frame", editA, viewB, false},
       {"same MDI child", editA, viewA, true},
       {"MDI child from outside any MDI child", focusEdit, viewA, true},
+      {"the view of an MDI child that the message window lies in", labelInViewA, viewA, true},
+      {"the pane around the MDI child that the message window lies in", editInDocInPane, pane, true},
   };
   for (const bool horizontal : {false, true}) {
     for (const auto& c : cases) {
@@ -286,6 +294,28 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
       EXPECT_TRUE(desk.log.Posts().empty()) << c.what << horizontal;
     }
   }
+}
+
+// A turn over a window with nothing to scroll up to the desktop: the way up ends at the desktop
+// window, whose class is documented, so its name is not asked for; a rule naming that class still
+// makes the desktop the target, as it did when the name was read.
+TEST_F(HookProcedureTest, DesktopWindowOnTheWayUpIsKnownByItsDocumentedClass) {
+  const Window label = Child(TopLevel(u"Plain"), u"Label");
+  desk.windows.underCursor = label;
+  desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  RestartProcess();
+  desk.ResetObservations();
+  EXPECT_EQ(0, desk.wheel.Roll(label, 120));
+  EXPECT_TRUE(desk.log.Posts().empty());
+  // The label and its frame, no third.
+  EXPECT_EQ(2u, desk.calls.Of(Op::classNameOf));
+
+  desk.registry.AddRule(u"#32769", SWC_ALWAYS);
+  RestartProcess();
+  desk.ResetObservations();
+  EXPECT_EQ(1, desk.wheel.Roll(label, 120));
+  EXPECT_EQ(desk.windows.Desktop(), OnlyPost().window);
+  EXPECT_EQ(2u, desk.calls.Of(Op::classNameOf));
 }
 
 TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplies) {

@@ -15,9 +15,11 @@ using sim::WheelRouting;
 constexpr std::uint32_t kViewerProcess = 3000;
 constexpr std::uint32_t kViewerThread = 3001;
 constexpr std::uint8_t kVkLButton = 0x01;
+constexpr std::uint8_t kVkRButton = 0x02;
 constexpr std::uint8_t kVkShift = 0x10;
 constexpr std::uint8_t kVkControl = 0x11;
 constexpr std::uint32_t kMkLButton = 0x0001;
+constexpr std::uint32_t kMkRButton = 0x0002;
 constexpr std::uint32_t kMkShift = 0x0004;
 constexpr std::uint32_t kMkControl = 0x0008;
 constexpr std::uint32_t kKeyBitsMask = 0xFFFF;
@@ -88,6 +90,59 @@ TEST_F(PostedTurnTest, KeysHeldAtTheTurnReachAPostInABackgroundProgram) {
   }
 }
 
+// With the buttons swapped for a left hand, the button the user presses as the left one is the
+// physical right one: the post names what the buttons mean. The swap is a setting of the whole
+// desktop; it is asked only when exactly one of the two is down, the only turns it changes.
+TEST_F(PostedTurnTest, SwappedButtonsPostWhatTheyMeanAndTheSwapIsAskedOnlyWhereItDecides) {
+  const struct {
+    const char* what;
+    bool swapped;
+    bool leftMeantDown;   // the button that means left (MK_LBUTTON)
+    bool rightMeantDown;  // the button that means right (MK_RBUTTON)
+    std::uint32_t bits;
+    std::uint64_t swapQueries;
+  } cases[] = {
+      {"swapped, no button down", true, false, false, 0, 0},
+      {"swapped, the left-meaning button down", true, true, false, kMkLButton, 1},
+      {"swapped, the right-meaning button down", true, false, true, kMkRButton, 1},
+      {"swapped, both down", true, true, true, kMkLButton | kMkRButton, 0},
+      {"not swapped, the left button down", false, true, false, kMkLButton, 1},
+      {"not swapped, no button down", false, false, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.wheel.routing = WheelRouting::pointer;
+    desk.input.keys.fill(0);
+    desk.input.buttonsSwapped = c.swapped;
+    if (c.leftMeantDown) desk.input.keys[kVkLButton] = sim::ThreadInputs::kKeyDown;
+    if (c.rightMeantDown) desk.input.keys[kVkRButton] = sim::ThreadInputs::kKeyDown;
+    desk.ResetObservations();
+
+    EXPECT_EQ(1, desk.wheel.Turn(120).result);
+    EXPECT_EQ(c.bits, OnlyPost().wParam & kKeyBitsMask);
+    EXPECT_EQ(c.swapQueries, desk.calls.Of(sim::Op::buttonsSwapped));
+  }
+}
+
+// Under pointer routing the window the system delivers to is the one under the cursor: the check for
+// a disabled window in front asks for no top-level window, and the foreground rule walks the way up
+// from it once, the target's way up being the rest of it.
+TEST_F(PostedTurnTest, TurnDeliveredUnderTheCursorAsksForNoRootWindowAndWalksItsWayUpOnce) {
+  desk.registry.SetSwitch(schema::kTransferFocus.valueName, 0);  // the focus transfer walks ways of its own
+  RestartProcess();
+  desk.wheel.routing = WheelRouting::pointer;
+  desk.ResetObservations();
+  const sim::Delivery delivery = desk.wheel.Turn(120);
+  EXPECT_EQ(viewerText, delivery.messageWindow);
+  EXPECT_EQ(viewerPane, OnlyPost().window);
+  EXPECT_EQ(0u, desk.calls.Of(sim::Op::rootOf));
+  EXPECT_EQ(0u, desk.calls.Of(sim::Op::topLevelAt));
+  // The text, the pane and the viewer's frame, which has neither parent nor owner.
+  EXPECT_EQ(3u, desk.calls.Of(sim::Op::exStyleOf));
+  EXPECT_EQ(3u, desk.calls.Of(sim::Op::parentOrOwnerOf));
+  EXPECT_EQ(1u, desk.calls.Of(sim::Op::ownerOf));
+}
+
 // A laptop at 150% with a monitor at 100% beside it, and the turn redirected by focus routing from
 // the editor to the viewer, of another DPI awareness. The record's point is in the editor's
 // coordinates; the post carries it in the viewer's, where the system would have put it.
@@ -140,6 +195,8 @@ TEST_F(PostedTurnTest, PostedPointIsInTheTargetWindowsOwnCoordinates) {
     EXPECT_EQ(c.editor, desk.display.CallingThreadAwareness());
     const bool differ = c.contextsExist && c.editor != c.viewer;
     EXPECT_EQ(differ ? 2u : 0u, desk.calls.Of(sim::Op::setThreadDpiContext));
+    // A context is equal to itself: the system is asked to compare only two different handles.
+    EXPECT_EQ(differ ? 1u : 0u, desk.calls.Of(sim::Op::sameDpiContext));
   }
 }
 

@@ -215,13 +215,13 @@ std::uint32_t CurrentThreadId() {
 
 bool KeyHeld(std::uint8_t virtualKey) {
   VORLIX_WINDOW_CALL();
-  int key = virtualKey;
-  // GetAsyncKeyState reads the physical buttons; the MK_ bits name the logical ones.
-  if ((key == VK_LBUTTON || key == VK_RBUTTON) && GetSystemMetrics(SM_SWAPBUTTON) != 0) {
-    key = key == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
-  }
   constexpr SHORT kDownNow = static_cast<SHORT>(0x8000);
-  return (GetAsyncKeyState(key) & kDownNow) != 0;
+  return (GetAsyncKeyState(virtualKey) & kDownNow) != 0;
+}
+
+bool ButtonsSwapped() {
+  VORLIX_WINDOW_CALL();
+  return GetSystemMetrics(SM_SWAPBUTTON) != 0;
 }
 
 namespace {

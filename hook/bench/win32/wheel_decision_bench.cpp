@@ -259,6 +259,24 @@ void PrintCallCosts(const Chain& chain) {
       {"GetAsyncKeyState", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetAsyncKeyState(VK_CONTROL) & 0x8000); })},
       {"GetSystemMetrics", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetSystemMetrics(SM_SWAPBUTTON)); })},
       {"GetDesktopWindow", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetDesktopWindow()); })},
+      {"GetClassNameW(desktop)", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetClassNameW(GetDesktopWindow(), name, 128)); })},
+      {"GetWindowLongW(desktop)", micros([&] { sink = sink + static_cast<std::uintptr_t>(GetWindowLongW(GetDesktopWindow(), GWL_STYLE)); })},
+      {"GetAncestor(GA_ROOT)", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetAncestor(chain.innermost, GA_ROOT)); })},
+      {"GetWindow(GW_OWNER)", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetWindow(chain.top, GW_OWNER)); })},
+      {"GetGUIThreadInfo", micros([&] {
+         GUITHREADINFO info{};
+         info.cbSize = sizeof info;
+         sink = sink + static_cast<std::uintptr_t>(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+       })},
+      {"GetForegroundWindow", micros([&] { sink = sink + reinterpret_cast<std::uintptr_t>(GetForegroundWindow()); })},
+      {"IsWindowEnabled", micros([&] { sink = sink + static_cast<std::uintptr_t>(IsWindowEnabled(chain.top)); })},
+      {"window DPI context", micros([&] {
+         sink = sink + reinterpret_cast<std::uintptr_t>(vorlix::hook::platform::DpiContextOf(
+                           reinterpret_cast<vorlix::hook::platform::Window>(chain.top)));
+       })},
+      {"thread DPI context", micros([&] {
+         sink = sink + reinterpret_cast<std::uintptr_t>(vorlix::hook::platform::ThreadDpiContext());
+       })},
       {"PostMessageW", micros([&] { PostMessageW(chain.top, WM_MOUSEWHEEL, 0, 0); })},
   };
   std::printf("one call of each kind, us:");
