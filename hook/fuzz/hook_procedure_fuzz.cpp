@@ -26,6 +26,7 @@ namespace sim = vorlix::hook::sim;
 
 constexpr std::uint32_t kOtherProcess = 77;
 constexpr std::uint32_t kOtherThread = 78;
+constexpr std::uint32_t kOwnSecondThread = 79;  // a second thread of this process
 constexpr std::size_t kMaxWindows = 40;
 constexpr std::size_t kMaxValues = 40;
 constexpr std::size_t kMaxMessages = 24;
@@ -99,8 +100,16 @@ void BuildWindows(FuzzedDataProvider& in, SimulatedDesktop& desk, std::vector<Wi
     if (in.ConsumeBool()) window.owner = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
     window.style = in.ConsumeIntegral<std::uint32_t>();
     window.exStyle = in.ConsumeIntegral<std::uint32_t>();
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) window.processId = kOtherProcess;
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) window.threadId = kOtherThread;
+    // A thread belongs to one process: another process's window is made on that process's thread,
+    // and this process's on its calling thread or a second thread of its own.
+    const bool otherProcess = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    const bool otherThread = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    if (otherProcess) {
+      window.processId = kOtherProcess;
+      window.threadId = kOtherThread;
+    } else if (otherThread) {
+      window.threadId = kOwnSecondThread;
+    }
     window.rect = {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>(),
                  in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
     window.enabled = in.ConsumeIntegralInRange<int>(0, 7) != 0;

@@ -18,6 +18,7 @@ constexpr int kHcNoRemove = 3;
 constexpr std::uint32_t kWmLButtonDown = 0x0201;
 constexpr std::uint32_t kWmRButtonUp = 0x0205;
 constexpr std::uint32_t kOtherProcess = 4242;
+constexpr std::uint32_t kOtherThread = 4243;  // a thread of kOtherProcess: a thread belongs to one process
 
 // A frame with a scrollable pane, and the focus in an edit box beside it.
 class HookProcedureTest : public HookTest {
@@ -200,9 +201,9 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   const Window ownedList = Child(owned, u"List", kWsVScroll);
   const Window otherList = Child(TopLevel(u"Other"), u"List", kWsVScroll);
   const Window foreignTop =
-      desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
+      desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = kOtherThread});
   const Window foreignList = desk.windows.Create(
-      {.className = u"List", .parent = foreignTop, .style = kWsVScroll, .processId = kOtherProcess, .threadId = 4243});
+      {.className = u"List", .parent = foreignTop, .style = kWsVScroll, .processId = kOtherProcess, .threadId = kOtherThread});
   const struct {
     const char* what;
     Window messageWindow;
@@ -252,12 +253,12 @@ TEST_F(HookProcedureTest, TopAndMdiChildFindsTheTopOfTheParentChainAndTheOutermo
 
 TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
   const Window plain = Child(TopLevel(u"Plain"), u"Label");
-  const Window foreign = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess});
+  const Window foreign = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = kOtherThread});
   const Window dropdownList = Child(TopLevel(u"Auto-Suggest Dropdown"), u"List", kWsVScroll);
   const Window foreignDropdown =
-      desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+      desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess, .threadId = kOtherThread});
   const Window foreignDropdownList = desk.windows.Create(
-      {.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess});
+      {.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess, .threadId = kOtherThread});
   const Window sameFrameLabel = Child(frame, u"Label");
   const struct {
     const char* what;
@@ -290,9 +291,9 @@ TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
 
 TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplies) {
   desk.registry.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
-  const Window dropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+  const Window dropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess, .threadId = kOtherThread});
   desk.windows.underCursor =
-      desk.windows.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
+      desk.windows.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess, .threadId = kOtherThread});
   EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());
