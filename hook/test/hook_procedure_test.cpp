@@ -172,6 +172,25 @@ TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTa
   }
 }
 
+// Threads joined by AttachThreadInput share one capture ("AttachThreadInput function": they
+// "share ... input states"): a drag held by a window of another thread joined to this one takes the
+// wheel as the system meant it, whether the capture is read in one query or by GetCapture.
+TEST_F(HookProcedureTest, CaptureHeldOnAThreadJoinedToThisOneLetsTheRollGoOn) {
+  constexpr std::uint32_t kWorkerThread = 2002;  // a second thread of this process
+  const Window workerFrame = desk.windows.Create({.className = u"WorkerFrame", .threadId = kWorkerThread});
+  const Window dragSource = desk.windows.Create({.className = u"Canvas", .parent = workerFrame, .threadId = kWorkerThread});
+  ASSERT_TRUE(desk.input.AttachThreads(kWorkerThread, desk.processes.threadId, true));
+  desk.input.Capture(dragSource);
+  ASSERT_EQ(dragSource, desk.input.Calling().capture);
+  desk.windows.underCursor = inner;
+  for (const bool oneQuery : {true, false}) {
+    desk.input.threadInputFails = !oneQuery;
+    desk.ResetObservations();
+    EXPECT_EQ(0, desk.wheel.Roll(focusEdit, 120)) << oneQuery;
+    EXPECT_TRUE(desk.log.Posts().empty()) << oneQuery;
+  }
+}
+
 TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
   desk.windows.underCursor = inner;
   desk.input.keys[0x11] = 0x80;  // VK_CONTROL
