@@ -182,6 +182,25 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
+// Between turns: a window may close and the next window made take its handle (handles are
+// recycled), the calling thread may join or leave the input of this process's second thread, and a
+// post to a window gone may be refused (as under Wine) or reported queued (as the page allows).
+void ChangeBetweenTurns(FuzzedDataProvider& in, SimulatedDesktop& desk, std::vector<Window>& windows) {
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+    desk.windows.Destroy(AnyWindow(in, windows));
+    desk.windows.reuseHandles = true;
+    sim::NewWindow window;
+    window.className = ClassName(in);
+    window.style = in.ConsumeIntegral<std::uint32_t>();
+    if (in.ConsumeBool()) window.procedure = &sim::EditProc;
+    windows.push_back(desk.windows.Create(window));
+  }
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+    desk.input.AttachThreads(kOwnSecondThread, desk.processes.threadId, in.ConsumeBool());
+  }
+  desk.queues.postsToGoneWindowsFail = in.ConsumeBool();
+}
+
 }  // namespace
 
 // Whatever the rules and the program, a list's index answers what a search through its entries
@@ -249,6 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);
     // The select-all mask never outlives the focus move that installed it.
     Check(vorlix::hook::SelMaskProc(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
+    ChangeBetweenTurns(in, desk, windows);
   }
 
   vorlix::hook::DetachProcess();
