@@ -8,7 +8,8 @@ namespace vorlix::hook::sim {
 
 std::uint32_t ThreadInputs::InputOwner(std::uint32_t thread) const {
   // Attachments chain (a thread attached to one that is attached to a third); they never loop,
-  // since AttachThreads refuses a join of two threads that already share their input.
+  // since AttachThreads refuses a join of two threads that already share their input, and each
+  // thread is attached to one other at most.
   for (bool moved = true; moved;) {
     moved = false;
     for (const auto& [attached, to] : attachments_) {
@@ -27,7 +28,11 @@ bool ThreadInputs::AttachThreads(std::uint32_t attach, std::uint32_t to, bool jo
   if (attach == to) return false;
   const auto pair = std::make_pair(attach, to);
   if (join) {
-    if (SharesInput(attach, to)) return false;
+    // A thread joined to two others at once (their queues all merged) is not modelled: the second
+    // join is refused.
+    const bool attachedAlready = std::any_of(attachments_.begin(), attachments_.end(),
+                                             [attach](const auto& joined) { return joined.first == attach; });
+    if (attachedAlready || SharesInput(attach, to)) return false;
     // The joined state is the one of the thread in the foreground, if either is; else the one of
     // the thread attached to (this model's choice: the page says only that the state is shared).
     const WindowState* front = desk_.windows.Find(foreground);

@@ -178,6 +178,8 @@ TEST_F(DesktopModelTest, AttachedThreadsShareTheFocusTheActiveWindowAndTheKeySta
 
   EXPECT_FALSE(desk.input.AttachThreads(kEditorWorker, kEditorWorker, true));
   ASSERT_TRUE(desk.input.AttachThreads(kEditorWorker, kEditorThread, true));
+  EXPECT_FALSE(desk.input.AttachThreads(kEditorThread, kEditorWorker, true));  // already joined
+  EXPECT_FALSE(desk.input.AttachThreads(kEditorWorker, kViewerThread, true));  // a second join: not modelled
   EXPECT_EQ(editorEdit, desk.input.FocusOf(kEditorWorker));
   EXPECT_EQ(editor, desk.input.Of(kEditorWorker).active);
   EXPECT_EQ(sim::ThreadInputs::kKeyDown, desk.input.KeyboardStateOf(kEditorWorker)[0x11]);
