@@ -26,6 +26,7 @@ namespace sim = vorlix::hook::sim;
 
 constexpr std::uint32_t kOtherProcess = 77;
 constexpr std::uint32_t kOtherThread = 78;
+constexpr std::uint32_t kOwnSecondThread = 79;  // a second thread of this process
 constexpr std::size_t kMaxWindows = 40;
 constexpr std::size_t kMaxValues = 40;
 constexpr std::size_t kMaxMessages = 24;
@@ -99,8 +100,16 @@ void BuildWindows(FuzzedDataProvider& in, SimulatedDesktop& desk, std::vector<Wi
     if (in.ConsumeBool()) window.owner = windows[in.ConsumeIntegralInRange<std::size_t>(0, windows.size() - 1)];
     window.style = in.ConsumeIntegral<std::uint32_t>();
     window.exStyle = in.ConsumeIntegral<std::uint32_t>();
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) window.processId = kOtherProcess;
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) window.threadId = kOtherThread;
+    // A thread belongs to one process: another process's window is made on that process's thread,
+    // and this process's on its calling thread or a second thread of its own.
+    const bool otherProcess = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    const bool otherThread = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    if (otherProcess) {
+      window.processId = kOtherProcess;
+      window.threadId = kOtherThread;
+    } else if (otherThread) {
+      window.threadId = kOwnSecondThread;
+    }
     window.rect = {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>(),
                  in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
     window.enabled = in.ConsumeIntegralInRange<int>(0, 7) != 0;
@@ -173,6 +182,25 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
+// Between turns: a window may close and the next window made take its handle (handles are
+// recycled), the calling thread may join or leave the input of this process's second thread, and a
+// post to a window gone may be refused (as under Wine) or reported queued (as the page allows).
+void ChangeBetweenTurns(FuzzedDataProvider& in, SimulatedDesktop& desk, std::vector<Window>& windows) {
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+    desk.windows.Destroy(AnyWindow(in, windows));
+    desk.windows.reuseHandles = true;
+    sim::NewWindow window;
+    window.className = ClassName(in);
+    window.style = in.ConsumeIntegral<std::uint32_t>();
+    if (in.ConsumeBool()) window.procedure = &sim::EditProc;
+    windows.push_back(desk.windows.Create(window));
+  }
+  if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+    desk.input.AttachThreads(kOwnSecondThread, desk.processes.threadId, in.ConsumeBool());
+  }
+  desk.queues.postsToGoneWindowsFail = in.ConsumeBool();
+}
+
 }  // namespace
 
 // Whatever the rules and the program, a list's index answers what a search through its entries
@@ -240,6 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);
     // The select-all mask never outlives the focus move that installed it.
     Check(vorlix::hook::SelMaskProc(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
+    ChangeBetweenTurns(in, desk, windows);
   }
 
   vorlix::hook::DetachProcess();

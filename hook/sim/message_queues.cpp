@@ -16,8 +16,16 @@ bool MessageQueues::Post(platform::Window w, std::uint32_t message, WParam wPara
     desk_.windows.Destroy(w);
   }
   const WindowState* target = desk_.windows.Find(w);
-  // A handle no longer valid, a full queue.
-  if (target == nullptr || QueueIsFull(target->threadId)) {
+  if (target == nullptr) {
+    if (postsToGoneWindowsFail) {
+      ++failedPosts;
+      return false;
+    }
+    ++droppedPosts;
+    return true;
+  }
+  // ERROR_NOT_ENOUGH_QUOTA.
+  if (QueueIsFull(target->threadId)) {
     ++failedPosts;
     return false;
   }

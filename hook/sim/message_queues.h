@@ -1,6 +1,7 @@
-// Posts and sends between threads and processes: which posts the system refuses (a window gone,
-// a full queue, a process of higher integrity) or takes and drops, and the sends that would make
-// the calling thread wait for another.
+// Posts and sends between threads and processes: which posts the system refuses (a full queue, a
+// process of higher integrity: the two failures the PostMessageW page documents) or takes and drops
+// (a process of higher integrity, a window gone), and the sends that would make the calling thread
+// wait for another.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ class MessageQueues {
   // Threads whose queue holds kQueueLimit messages: posts to their windows fail. (Other queues are
   // taken empty between turns.)
   std::vector<std::uint32_t> fullQueues;
+  // A post to a handle that names no window: the page documents no failure for it, so by default it
+  // is reported as queued and dropped; true fails it, as Wine does.
+  bool postsToGoneWindowsFail = false;
   // Destroyed by its own thread while the hook runs: gone when the post for it arrives.
   platform::Window destroyedBeforePost = platform::kNoWindow;
   bool QueueIsFull(std::uint32_t thread) const;

@@ -22,7 +22,19 @@ Integrity Processes::IntegrityOf(std::uint32_t process) const {
 
 bool Processes::TakesHookLibrary(std::uint32_t process) const {
   if (IntegrityOf(process) > serviceIntegrity) return false;
-  return std::find(appContainers.begin(), appContainers.end(), process) == appContainers.end();
+  return !IsStoreApp(process);
+}
+
+bool Processes::StartedBy(std::uint32_t process, std::uint32_t parent) const {
+  return std::find(startedBy.begin(), startedBy.end(), std::make_pair(process, parent)) != startedBy.end();
+}
+
+bool Processes::IsDebugged(std::uint32_t process) const {
+  return std::find(debugged.begin(), debugged.end(), process) != debugged.end();
+}
+
+bool Processes::IsStoreApp(std::uint32_t process) const {
+  return std::find(appContainers.begin(), appContainers.end(), process) != appContainers.end();
 }
 
 }  // namespace vorlix::hook::sim

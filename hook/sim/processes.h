@@ -43,6 +43,13 @@ class Processes {
   std::vector<std::pair<std::uint32_t, Integrity>> integrities;
   // Processes that run in an app container (Store apps): no hook library is loaded into them.
   std::vector<std::uint32_t> appContainers;
+  // Each process started by another, and the process that started it (SetForegroundWindow lets a
+  // process started by the foreground process take the foreground).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> startedBy;
+  std::vector<std::uint32_t> debugged;  // processes being debugged
+  bool StartedBy(std::uint32_t process, std::uint32_t parent) const;
+  bool IsDebugged(std::uint32_t process) const;
+  bool IsStoreApp(std::uint32_t process) const;
   Integrity IntegrityOf(std::uint32_t process) const;
   bool TakesHookLibrary(std::uint32_t process) const;
 };

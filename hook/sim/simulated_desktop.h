@@ -2,15 +2,16 @@
 // platform layer (sim_platform.cpp) from parts, one for each thing it models:
 //   windows    the window tree: handles, parents, owners, children, procedures, the window at the
 //              cursor (window_tree)
-//   input      each thread's focus, active window and capture, the foreground window and who may
-//              take it, the keyboard state (thread_input)
+//   input      each thread's focus, active window and capture (shared by attached threads), the
+//              foreground window and who may take it, ShowWindow, the keyboard state (thread_input,
+//              thread_attachment, foreground_rights, show_window)
 //   queues     posts and sends between threads and processes, and which of them fail (message_queues)
 //   wheel      where the system delivers a turn of the wheel, the hook chain, the wheel settings
 //              (wheel_delivery)
 //   display    monitors and their scale, each window's DPI awareness and each thread's DPI context
 //              (display)
-//   processes  the process the library runs in, integrity levels, app containers, the wheel
-//              service (processes)
+//   processes  the process the library runs in, integrity levels, app containers, which process
+//              started which and which are debugged, the wheel service (processes)
 //   registry   the current user's registry (registry)
 //   locks      the library's locks and their misuse (lock_auditor)
 //   log, calls what the hook did, and how many platform calls it made (message_log, call_counters)

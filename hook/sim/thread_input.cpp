@@ -7,7 +7,9 @@ namespace vorlix::hook::sim {
 using platform::kNoWindow;
 using platform::Window;
 
-ThreadInput& ThreadInputs::Of(std::uint32_t thread) {
+ThreadInput& ThreadInputs::Of(std::uint32_t thread) { return OwnState(InputOwner(thread)); }
+
+ThreadInput& ThreadInputs::OwnState(std::uint32_t thread) {
   for (auto& [id, input] : threads_) {
     if (id == thread) return input;
   }
@@ -19,7 +21,7 @@ ThreadInput& ThreadInputs::Calling() { return Of(desk_.processes.threadId); }
 
 const std::array<std::uint8_t, 256>& ThreadInputs::KeyboardStateOf(std::uint32_t thread) {
   const WindowState* front = desk_.windows.Find(foreground);
-  if (front != nullptr && front->threadId == thread) return keys;
+  if (front != nullptr && SharesInput(front->threadId, thread)) return keys;
   return Of(thread).keyboardState;
 }
 
@@ -34,11 +36,15 @@ bool ThreadInputs::PhysicalKeyHeld(std::uint8_t virtualKey) const {
 void ThreadInputs::Click(Window w) {
   const WindowState* state = desk_.windows.Find(w);
   if (state == nullptr) return;
-  lastInputProcess = state->processId;
+  InputTo(state->processId);
   const Window top = desk_.windows.Root(w);
   // "A top-level window created with this style does not become the foreground window when the
   // user clicks it"; nor does it take the focus, which only the active window's thread has.
   if (desk_.windows.State(top).exStyle & platform::kWsExNoActivate) return;
+  // The system itself changes the foreground: "The system automatically enables calls to
+  // SetForegroundWindow if the user ... takes some action that causes the system itself to change
+  // the foreground window".
+  if (top != foreground) foregroundLocked = false;
   MoveForegroundTo(top);
   ThreadInput& input = Of(state->threadId);
   input.active = top;
@@ -53,28 +59,26 @@ void ThreadInputs::Capture(Window w) {
 bool ThreadInputs::SetFocus(Window w) {
   const WindowState* state = desk_.windows.Find(w);
   // SetFocus: fails for an invalid or disabled window and for one not attached to the calling
-  // thread's queue.
-  if (state == nullptr || !state->enabled || state->threadId != desk_.processes.threadId) return false;
+  // thread's queue (its own, or one AttachThreadInput joined to it).
+  if (state == nullptr || !state->enabled || !SharesInput(state->threadId, desk_.processes.threadId)) return false;
   Calling().focus = w;
   desk_.log.Record({LoggedMessage::Kind::focus, w});
   // "It also activates either the window that receives the focus or the parent": its top-level
   // window becomes the thread's active window.
-  Activate(desk_.processes.threadId, desk_.windows.Root(w));
+  Activate(desk_.processes.threadId, desk_.processes.processId, desk_.windows.Root(w));
   return true;
 }
 
-void ThreadInputs::Activate(std::uint32_t thread, Window top) {
+void ThreadInputs::Activate(std::uint32_t thread, std::uint32_t process, Window top) {
   ThreadInput& input = Of(thread);
   if (top == kNoWindow || input.active == top) return;
   input.active = top;
   desk_.log.Record({LoggedMessage::Kind::activation, top});
-  // The activation reaches the foreground only as SetForegroundWindow's rules allow: when there is
-  // no foreground window, when the thread is already the foreground one, or when its process
-  // received the last input event. Otherwise Windows flashes the taskbar button and the foreground
-  // stays.
+  // The foreground thread's activation is SetActiveWindow's in the foreground: the window comes to
+  // the foreground. Any other thread's reaches it only as SetForegroundWindow's conditions allow
+  // its process; otherwise Windows flashes the taskbar button and the foreground stays.
   const WindowState* front = desk_.windows.Find(foreground);
-  const bool allowed =
-      front == nullptr || front->threadId == thread || desk_.windows.State(top).processId == lastInputProcess;
+  const bool allowed = front == nullptr || SharesInput(front->threadId, thread) || MaySetForeground(process);
   if (!allowed || foreground == top) return;
   MoveForegroundTo(top);
   desk_.log.Record({LoggedMessage::Kind::foreground, top});
@@ -85,7 +89,7 @@ void ThreadInputs::Activate(std::uint32_t thread, Window top) {
 void ThreadInputs::MoveForegroundTo(Window top) {
   const WindowState* front = desk_.windows.Find(foreground);
   const WindowState* next = desk_.windows.Find(top);
-  if (front != nullptr && (next == nullptr || front->threadId != next->threadId)) {
+  if (front != nullptr && (next == nullptr || !SharesInput(front->threadId, next->threadId))) {
     ThreadInput& previous = Of(front->threadId);
     previous.active = kNoWindow;
     previous.focus = kNoWindow;

@@ -48,7 +48,7 @@ Delivery WheelDelivery::Deliver(std::uint32_t message, std::int16_t delta, Point
   delivery.messageWindow = RoutedWindow(horizontal);
   const WindowState* receiver = desk_.windows.Find(delivery.messageWindow);
   if (receiver == nullptr) return delivery;
-  desk_.input.lastInputProcess = receiver->processId;
+  desk_.input.InputTo(receiver->processId);
   std::uint32_t process = receiver->processId;
   std::uint32_t thread = receiver->threadId;
   if (processes.TakesHookLibrary(process)) {

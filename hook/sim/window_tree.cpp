@@ -13,6 +13,7 @@ constexpr std::uint32_t kSystemProcessId = 4;
 constexpr std::uint32_t kSystemThreadId = 8;
 // Handles look like the system's: nonzero multiples of four.
 constexpr std::uintptr_t kHandleStep = 4;
+constexpr std::uint32_t kWmDestroy = 0x0002;
 
 Window HandleOf(std::size_t index) { return reinterpret_cast<Window>((index + 1) * kHandleStep); }
 
@@ -44,15 +45,41 @@ Window WindowTree::Create(const NewWindow& window) {
   Procedure procedure = window.procedure;
   if (procedure == nullptr) procedure = EqualFolded(window.className, u"#32770") ? &DialogProc : &DefaultProc;
   state.procedure = AsPlatform(procedure);
-  windows_.push_back(std::move(state));
-  const Window w = HandleOf(windows_.size() - 1);
+  ClaimThread(state.threadId, state.processId);
+  std::size_t slot = reuseHandles ? FreeSlot() : windows_.size();
+  if (slot == windows_.size()) {
+    windows_.push_back(std::move(state));
+  } else {
+    windows_[slot] = std::move(state);
+  }
+  const Window w = HandleOf(slot);
   if (desktop_ != kNoWindow) State(window.parent != kNoWindow ? window.parent : desktop_).children.push_back(w);
   return w;
+}
+
+// A window of one process made on a thread of another is a state no desktop can have: the scenario
+// is wrong, not the code under test.
+void WindowTree::ClaimThread(std::uint32_t thread, std::uint32_t process) {
+  for (const auto& [id, owner] : threadProcesses_) {
+    if (id != thread) continue;
+    if (owner != process) throw std::logic_error("a thread belongs to one process");
+    return;
+  }
+  threadProcesses_.emplace_back(thread, process);
+}
+
+std::size_t WindowTree::FreeSlot() const {
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i].destroyed) return i;
+  }
+  return windows_.size();
 }
 
 void WindowTree::Destroy(Window w) {
   // The desktop window outlives every program; a handle already gone stays gone.
   if (w == desktop_ || Find(w) == nullptr) return;
+  Deliver(w, kWmDestroy, 0, 0);
+  if (Find(w) == nullptr) return;  // its procedure destroyed it meanwhile
   const std::vector<Window> children = State(w).children;
   for (const Window child : children) Destroy(child);
   // The windows it owns go with it: no window is left whose owner is gone.
@@ -62,6 +89,8 @@ void WindowTree::Destroy(Window w) {
   const Window parent = State(w).parent;
   std::vector<Window>& siblings = State(parent != kNoWindow ? parent : desktop_).children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+  // The last message a window gets: whoever keeps its handle (a subclass) lets go of it here.
+  Deliver(w, platform::kWmNcDestroy, 0, 0);
   State(w).destroyed = true;
   desk_.input.Forget(w);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -65,14 +66,20 @@ class WindowTree {
   WindowTree& operator=(const WindowTree&) = delete;
 
   // ---- Scenario input
+  // Refuses (std::logic_error) a window whose thread already made windows for another process.
   Window Create(const NewWindow& window);
-  // Destroys w with its children and the windows it owns: their handles answer no query and take no
-  // post any more, and they are nobody's focus any more.
+  // Destroys w with its children and the windows it owns, each after WM_DESTROY and with
+  // WM_NCDESTROY last: their handles answer no query and take no post any more (until handed out
+  // again), and they are nobody's focus any more.
   void Destroy(Window w);
   // The window the user points at, wherever the point: the deepest window there, as painted. What
   // WindowFromPoint answers follows from it (At).
   Window underCursor = kNoWindow;
   bool refuseProcedureChange = false;
+  // Handles are recycled: with this set, Create hands out the handle of the earliest destroyed
+  // window again, so that a handle kept from before names the new window. Off, every window gets a
+  // handle of its own, as it does on Windows until its handle table wraps round.
+  bool reuseHandles = false;
 
   // ---- Queries
   Window Desktop() const { return desktop_; }
@@ -105,10 +112,14 @@ class WindowTree {
  private:
   Window NextAt(Window above, Point pt, bool enabledOnly);
   Window Deepest(Window w, Point pt);
+  void ClaimThread(std::uint32_t thread, std::uint32_t process);
+  std::size_t FreeSlot() const;
 
   SimulatedDesktop& desk_;
   std::vector<WindowState> windows_;
   Window desktop_ = kNoWindow;
+  // The process each thread that made a window belongs to: a thread belongs to one process.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> threadProcesses_;
 };
 
 }  // namespace vorlix::hook::sim

@@ -197,6 +197,33 @@ TEST_F(FocusTransferTest, ControlSubclassedWhileTheFocusMovedKeepsTheNewChainAnd
   EXPECT_TRUE(desk.locks.AllLeft());
 }
 
+// Window handles are recycled ("IsWindow function"): the edit a subclass was left on is destroyed,
+// its slot freed by the WM_NCDESTROY that comes through the chain, and the edit made after it with
+// the same handle is a stranger to the library: its focus move masks its selection again, and its
+// procedure is its own.
+TEST_F(FocusTransferTest, TheWindowThatGetsADestroyedControlsHandleIsNotTakenForIt) {
+  desk.windows.State(dialog).procedure = reinterpret_cast<platform::Procedure>(&SubclassingDialogProc);
+  MoveFocusTo(edit);
+  ASSERT_EQ(reinterpret_cast<platform::Procedure>(&ForeignSubclassProc), desk.windows.State(edit).procedure);
+  desk.windows.Destroy(edit);
+  desk.windows.State(dialog).procedure = reinterpret_cast<platform::Procedure>(&sim::DialogProc);
+  desk.windows.reuseHandles = true;
+  const Window next = desk.windows.Create({.className = u"Edit", .parent = dialog,
+                                           .style = kWsVScroll | platform::kEsMultiline, .procedure = &sim::EditProc});
+  ASSERT_EQ(edit, next);
+  desk.windows.State(next).selectionStart = 2;
+  desk.windows.State(next).selectionEnd = 5;
+  desk.input.Click(button);
+
+  MoveFocusTo(next);
+
+  EXPECT_EQ(next, desk.input.Focus());
+  EXPECT_EQ(2, desk.windows.State(next).selectionStart);
+  EXPECT_EQ(5, desk.windows.State(next).selectionEnd);
+  EXPECT_EQ(reinterpret_cast<platform::Procedure>(&sim::EditProc), desk.windows.State(next).procedure);
+  EXPECT_TRUE(desk.locks.AllLeft());
+}
+
 TEST_F(FocusTransferTest, DialogOfAnotherThreadGetsNoMessageAndTheFocusStillMoves) {
   // A control of this thread inside a dialog whose thread may be hung or busy.
   const Window foreignDialog = desk.windows.Create({.className = u"#32770", .threadId = 77});

@@ -18,6 +18,7 @@ constexpr int kHcNoRemove = 3;
 constexpr std::uint32_t kWmLButtonDown = 0x0201;
 constexpr std::uint32_t kWmRButtonUp = 0x0205;
 constexpr std::uint32_t kOtherProcess = 4242;
+constexpr std::uint32_t kOtherThread = 4243;  // a thread of kOtherProcess: a thread belongs to one process
 
 // A frame with a scrollable pane, and the focus in an edit box beside it.
 class HookProcedureTest : public HookTest {
@@ -172,6 +173,25 @@ TEST_F(HookProcedureTest, CaptureByAnotherWindowLetsTheRollGoOnButCaptureByTheTa
   }
 }
 
+// Threads joined by AttachThreadInput share one capture ("AttachThreadInput function": they
+// "share ... input states"): a drag held by a window of another thread joined to this one takes the
+// wheel as the system meant it, whether the capture is read in one query or by GetCapture.
+TEST_F(HookProcedureTest, CaptureHeldOnAThreadJoinedToThisOneLetsTheRollGoOn) {
+  constexpr std::uint32_t kWorkerThread = 2002;  // a second thread of this process
+  const Window workerFrame = desk.windows.Create({.className = u"WorkerFrame", .threadId = kWorkerThread});
+  const Window dragSource = desk.windows.Create({.className = u"Canvas", .parent = workerFrame, .threadId = kWorkerThread});
+  ASSERT_TRUE(desk.input.AttachThreads(kWorkerThread, desk.processes.threadId, true));
+  desk.input.Capture(dragSource);
+  ASSERT_EQ(dragSource, desk.input.Calling().capture);
+  desk.windows.underCursor = inner;
+  for (const bool oneQuery : {true, false}) {
+    desk.input.threadInputFails = !oneQuery;
+    desk.ResetObservations();
+    EXPECT_EQ(0, desk.wheel.Roll(focusEdit, 120)) << oneQuery;
+    EXPECT_TRUE(desk.log.Posts().empty()) << oneQuery;
+  }
+}
+
 TEST_F(HookProcedureTest, ControlAndShiftReachThePostedKeyState) {
   desk.windows.underCursor = inner;
   desk.input.keys[0x11] = 0x80;  // VK_CONTROL
@@ -206,9 +226,9 @@ TEST_F(HookProcedureTest, ForegroundRuleDecidesWithProcessTopLevelWindowOwnerAnd
   const Window docInPane = desk.windows.Create({.className = u"Doc", .parent = pane, .exStyle = platform::kWsExMdiChild});
   const Window editInDocInPane = Child(docInPane, u"Edit");
   const Window foreignTop =
-      desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = 4243});
+      desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = kOtherThread});
   const Window foreignList = desk.windows.Create(
-      {.className = u"List", .parent = foreignTop, .style = kWsVScroll, .processId = kOtherProcess, .threadId = 4243});
+      {.className = u"List", .parent = foreignTop, .style = kWsVScroll, .processId = kOtherProcess, .threadId = kOtherThread});
   const struct {
     const char* what;
     Window messageWindow;
@@ -260,12 +280,12 @@ TEST_F(HookProcedureTest, TopAndMdiChildFindsTheTopOfTheParentChainAndTheOutermo
 
 TEST_F(HookProcedureTest, WithoutTargetTheRulesDecideWhetherTheRollGoesOn) {
   const Window plain = Child(TopLevel(u"Plain"), u"Label");
-  const Window foreign = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess});
+  const Window foreign = desk.windows.Create({.className = u"Foreign", .processId = kOtherProcess, .threadId = kOtherThread});
   const Window dropdownList = Child(TopLevel(u"Auto-Suggest Dropdown"), u"List", kWsVScroll);
   const Window foreignDropdown =
-      desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+      desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess, .threadId = kOtherThread});
   const Window foreignDropdownList = desk.windows.Create(
-      {.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess});
+      {.className = u"List", .parent = foreignDropdown, .style = kWsVScroll, .processId = kOtherProcess, .threadId = kOtherThread});
   const Window sameFrameLabel = Child(frame, u"Label");
   const struct {
     const char* what;
@@ -320,9 +340,9 @@ TEST_F(HookProcedureTest, DesktopWindowOnTheWayUpIsKnownByItsDocumentedClass) {
 
 TEST_F(HookProcedureTest, WithoutTargetTranslationForTheMessageWindowStillApplies) {
   desk.registry.AddRule(u"Edit", SWC_IFSCROLLBAR | SWC_TRANSLATE);
-  const Window dropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess});
+  const Window dropdown = desk.windows.Create({.className = u"Auto-Suggest Dropdown", .processId = kOtherProcess, .threadId = kOtherThread});
   desk.windows.underCursor =
-      desk.windows.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess});
+      desk.windows.Create({.className = u"List", .parent = dropdown, .style = kWsVScroll, .processId = kOtherProcess, .threadId = kOtherThread});
   EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120));
   const auto posts = desk.log.Posts();
   ASSERT_EQ(3u, posts.size());

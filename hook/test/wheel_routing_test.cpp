@@ -189,11 +189,12 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
       for (const Failure failure : failures) {
         SCOPED_TRACE(std::string(RoutingName(routing)) + (translated ? " translated" : " redirected") + " failure " +
                      std::to_string(static_cast<int>(failure)));
-        // The target is the editor's own pane, or a pane of the same thread in another process
-        // (which is how an elevated window can share the editor's input, through a hosted control).
+        // The target is the editor's own pane, or a pane that an elevated program hosts in the
+        // editor's frame, made by that program's own thread (a thread belongs to one process).
         const bool elevated = failure == Failure::elevatedTarget;
         const Window pane = desk.windows.Create({.className = u"GridPane", .parent = editor, .style = kWsVScroll,
-                                                 .processId = elevated ? kViewerProcess : 0});
+                                                 .processId = elevated ? kViewerProcess : 0,
+                                                 .threadId = elevated ? kViewerThread : 0});
         const Window text = Child(pane, u"GridText");
         if (translated) desk.registry.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
         RestartProcess();
@@ -204,6 +205,9 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         desk.queues.fullQueues = failure == Failure::fullQueue ? std::vector<std::uint32_t>{desk.processes.threadId}
                                                         : std::vector<std::uint32_t>{};
         desk.queues.destroyedBeforePost = failure == Failure::destroyedMeanwhile ? pane : kNoWindow;
+        // A post to a window gone meanwhile fails as it does under Wine (the page names no such
+        // failure; the next test takes the post as reported queued).
+        desk.queues.postsToGoneWindowsFail = true;
         desk.ResetObservations();
         const std::uint64_t failedBefore = desk.queues.failedPosts;
 
@@ -228,6 +232,40 @@ TEST_F(WheelRoutingTest, FailedPostChangesNothingAndGoesOnOnlyUnderTheCursor) {
         }
         desk.registry.AddRule(u"GridPane", 0);
       }
+    }
+  }
+}
+
+// The PostMessageW page documents two failures only, a full queue and a window of a process of
+// higher integrity: a post to a window its thread destroyed meanwhile may be reported as queued and
+// go nowhere. The hook then takes the turn as handled under every routing; nothing lands anywhere
+// and the focus stays where it was (the focus move finds no window to go to).
+TEST_F(WheelRoutingTest, PostReportedQueuedToAWindowGoneMeanwhileMovesNothing) {
+  desk.registry.SetSwitch(kRequireForegroundWindow.valueName, 0);
+  for (const bool translated : {false, true}) {
+    for (const WheelRouting routing : kRoutings) {
+      SCOPED_TRACE(std::string(RoutingName(routing)) + (translated ? " translated" : " redirected"));
+      const Window pane = desk.windows.Create({.className = u"GridPane", .parent = editor, .style = kWsVScroll});
+      const Window text = Child(pane, u"GridText");
+      if (translated) desk.registry.AddRule(u"GridPane", SWC_IFSCROLLBAR | SWC_TRANSLATE);
+      RestartProcess();
+      desk.wheel.routing = routing;
+      desk.input.Click(editorEdit);
+      desk.windows.underCursor = text;
+      desk.queues.destroyedBeforePost = pane;
+      desk.ResetObservations();
+      const std::uint64_t droppedBefore = desk.queues.droppedPosts;
+
+      const sim::Delivery delivery = desk.wheel.Turn(120, kOverText);
+
+      EXPECT_TRUE(delivery.hookRan);
+      EXPECT_EQ(1, delivery.result);
+      EXPECT_TRUE(desk.log.Posts().empty());
+      EXPECT_LT(droppedBefore, desk.queues.droppedPosts);
+      EXPECT_EQ(0u, desk.queues.failedPosts);
+      EXPECT_EQ(editorEdit, desk.input.Focus());
+      EXPECT_TRUE(desk.locks.AllLeft());
+      desk.registry.AddRule(u"GridPane", 0);
     }
   }
 }
