@@ -72,4 +72,17 @@ inline std::vector<CompanionKind> CompanionsToStart(Machine role, const SystemMa
   return chosen;
 }
 
+// The machine types whose hooks a service of role's machine type and the companions it starts
+// install, in the order they install them: the companions one after another, each hook in before
+// the next companion starts, and the service's own last. The system puts each new hook at the
+// head of the chain, so the service's own hook is the first one called for every program: for a
+// program of its machine type it runs inside that program, and the turn is served there, whatever
+// the system does with the next hook that a hook run on another process's thread calls on.
+inline std::vector<Machine> HookInstallationOrder(Machine role, const SystemMachines& system) {
+  std::vector<Machine> order;
+  for (const CompanionKind& kind : CompanionsToStart(role, system)) order.push_back(kind.machine);
+  order.push_back(role);
+  return order;
+}
+
 }  // namespace vorlix::hook
