@@ -20,12 +20,17 @@ struct CompanionKind {
   // The companion's own quit event: this prefix and the decimal id of the service that started
   // it. Each kind has its own, so that the configuration program tells which of them runs.
   const wchar_t* quitEventPrefix;
+  // The event by which the companion says its hook is in: this prefix and the same id. The
+  // service that started it creates it, and installs its own hook only after this one is set.
+  const wchar_t* hookedEventPrefix;
 };
 
 inline constexpr CompanionKind kX86Companion{Machine::kX86, exports::kCompanionFolder,
-                                             exports::kCompanionQuitEventPrefix};
+                                             exports::kCompanionQuitEventPrefix,
+                                             L"Vorlix_ev_companion_hooked_2df4926f-e61a-11d3-b29c-00e0291d2688_"};
 inline constexpr CompanionKind kX64Companion{
-    Machine::kX64, L"x64", L"Vorlix_ev_companion64_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_"};
+    Machine::kX64, L"x64", L"Vorlix_ev_companion64_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_",
+    L"Vorlix_ev_companion64_hooked_2df4926f-e61a-11d3-b29c-00e0291d2688_"};
 
 // What the system says about one machine type: whether its user-mode programs run
 // (GetMachineTypeAttributes); empty when the system cannot say (before Windows 11).
