@@ -334,6 +334,9 @@ TEST_F(CompanionService, InstallsItsHookOnlyOnceTheCompanionsIsIn) {
   SetEvent(letCompanionGo.get());
   ASSERT_TRUE(Eventually([&] { return library_->GetProcessID() == service_.id; })) << "the service's hook";
   EXPECT_NE(0u, companionLibrary->GetProcessID()) << "the companion's hook was not in first";
+  // Said by the companion, not guessed by the service after its wait ran out.
+  const UniqueEvent hooked(OpenEventW(SYNCHRONIZE, FALSE, hook::CompanionHookedEventName(service_.id).c_str()));
+  EXPECT_TRUE(hooked && WaitForSingleObject(hooked.get(), 0) == WAIT_OBJECT_0) << "the companion did not say";
 
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunChild(folder.service(), L"/stop"));
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), 0));
@@ -367,12 +370,12 @@ TEST_F(CompanionService, StopsWhileTheCompanionComesUp) {
       ASSERT_TRUE(quit);
       SetEvent(quit.get());
     }
-    // Held until the service has ended, the companion cannot have come up meanwhile.
+    // Let go at once: a companion that does not come up would keep the stopping service in its
+    // bounded wait for the companion's end. Whichever the service sees first, it stops.
+    SetEvent(letCompanionGo.get());
     EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
     EXPECT_FALSE(QuitEventExists());
-    // Its parent gone, the companion that was held ends too.
-    SetEvent(letCompanionGo.get());
-    EXPECT_NE(std::nullopt, WaitForExit(companion_.get(), testing::kChildTimeoutMs));
+    EXPECT_NE(std::nullopt, WaitForExit(companion_.get(), testing::kChildTimeoutMs)) << "the companion runs on";
     TearDown();
   }
 }
