@@ -20,23 +20,36 @@ class Companion {
   Companion(Companion&&) = default;
   Companion& operator=(Companion&&) = delete;
   bool started() const { return static_cast<bool>(process_); }
+  // Waits, taking this thread's messages, until the companion says its hook is in, it has ended,
+  // or kCompanionHookWaitMs have passed. False when a WM_QUIT or one of the `count` stopSignals
+  // came first: the service is to stop.
+  bool AwaitItsHook(const HANDLE* stopSignals, DWORD count) const;
   const hook::CompanionKind& kind() const { return *kind_; }
   // Asks the companion to stop and waits, for a bounded time, for its end: when the service has
   // ended, so has its companion, and a service started next can start its own.
   ~Companion();
 
  private:
-  Companion(win::UniqueProcess process, const hook::CompanionKind& kind) : process_(std::move(process)), kind_(&kind) {}
+  Companion(win::UniqueProcess process, win::UniqueEvent hooked, const hook::CompanionKind& kind)
+      : process_(std::move(process)), hooked_(std::move(hooked)), kind_(&kind) {}
 
   // The process this service started: only it is ever asked to stop, and only while it runs. One
   // that ended at once (another 32-bit service runs, its library is missing) is no companion.
   win::UniqueProcess process_;
+  // Created before the companion starts, so that it finds it; empty when the name is not ours.
+  win::UniqueEvent hooked_;
   const hook::CompanionKind* kind_ = &hook::kX86Companion;
 };
 
 // The companions that a service of this build's machine type starts on a system that answers as
-// `system` does (hook/interface/machine_queries.h asks the real one), each as StartIfPresent does;
-// only those that started.
-std::vector<Companion> StartCompanions(const hook::SystemMachines& system);
+// `system` does (hook/interface/machine_queries.h asks the real one), each as StartIfPresent does,
+// one after another: each is awaited (AwaitItsHook) before the next starts, so that the hooks go
+// in in the order of hook::HookInstallationOrder. Only those that started. A stop signal or a
+// WM_QUIT during a wait ends the start there; `stopped` then says so.
+std::vector<Companion> StartCompanions(const hook::SystemMachines& system, const HANDLE* stopSignals = nullptr,
+                                       DWORD stopSignalCount = 0, bool* stopped = nullptr);
+
+// In a companion, once its hook is in: tells the service with this process id, which started it.
+void ReportCompanionHooked(DWORD serviceProcessId);
 
 }  // namespace vorlix::service

@@ -67,17 +67,24 @@ ExitCode Serve(const Parent* parent) {
   // once it is hooked is refused.
   MSG none;
   PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
-  if (!library->InstallHook()) return kExitInstallFailed;
   // The event outlived a service that died (someone else, such as the configuration program, still
   // holds it), and a stop request left in it was meant for that one. A running service of the
-  // other bitness shares the name, though, and a request for it is not ours to clear.
+  // other bitness shares the name, though, and a request for it is not ours to clear. Asked before
+  // our own companions start, which would count as one.
   if (alreadyExisted && !OtherBitnessServiceRuns()) quitEvent.Reset();
   // Only a 64-bit service started by the user has companions (an ARM64 one those the system runs).
-  // They are not waited for here: from InstallHook on, this thread takes its messages (see
-  // WaitForQuitSignal).
-  const std::vector<Companion> companions = parent == nullptr
-                                                ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()))
-                                                : std::vector<Companion>();
+  // Their hooks go in first: the system puts each new hook at the head of the chain, and ours must
+  // be the first that programs of our machine type call, inside them (hook::HookInstallationOrder).
+  // Until our hook is in, nothing needs this thread; a stop meanwhile ends the service.
+  const HANDLE stopSignals[] = {quitEvent.get(), ownQuitEvent.get()};
+  bool stopped = false;
+  const std::vector<Companion> companions =
+      parent == nullptr ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()), stopSignals,
+                                          ARRAYSIZE(stopSignals), &stopped)
+                        : std::vector<Companion>();
+  if (stopped) return kExitOk;
+  if (!library->InstallHook()) return kExitInstallFailed;
+  if (parent != nullptr) ReportCompanionHooked(parent->id);
   const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : ownQuitEvent.get());
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;

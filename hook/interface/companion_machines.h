@@ -20,12 +20,17 @@ struct CompanionKind {
   // The companion's own quit event: this prefix and the decimal id of the service that started
   // it. Each kind has its own, so that the configuration program tells which of them runs.
   const wchar_t* quitEventPrefix;
+  // The event by which the companion says its hook is in: this prefix and the same id. The
+  // service that started it creates it, and installs its own hook only after this one is set.
+  const wchar_t* hookedEventPrefix;
 };
 
 inline constexpr CompanionKind kX86Companion{Machine::kX86, exports::kCompanionFolder,
-                                             exports::kCompanionQuitEventPrefix};
+                                             exports::kCompanionQuitEventPrefix,
+                                             L"Vorlix_ev_companion_hooked_2df4926f-e61a-11d3-b29c-00e0291d2688_"};
 inline constexpr CompanionKind kX64Companion{
-    Machine::kX64, L"x64", L"Vorlix_ev_companion64_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_"};
+    Machine::kX64, L"x64", L"Vorlix_ev_companion64_quit_2df4926f-e61a-11d3-b29c-00e0291d2688_",
+    L"Vorlix_ev_companion64_hooked_2df4926f-e61a-11d3-b29c-00e0291d2688_"};
 
 // What the system says about one machine type: whether its user-mode programs run
 // (GetMachineTypeAttributes); empty when the system cannot say (before Windows 11).
@@ -70,6 +75,19 @@ inline std::vector<CompanionKind> CompanionsToStart(Machine role, const SystemMa
     if (said.value_or(runsWithoutSaying)) chosen.push_back(kind);
   }
   return chosen;
+}
+
+// The machine types whose hooks a service of role's machine type and the companions it starts
+// install, in the order they install them: the companions one after another, each hook in before
+// the next companion starts, and the service's own last. The system puts each new hook at the
+// head of the chain, so the service's own hook is the first one called for every program: for a
+// program of its machine type it runs inside that program, and the turn is served there, whatever
+// the system does with the next hook that a hook run on another process's thread calls on.
+inline std::vector<Machine> HookInstallationOrder(Machine role, const SystemMachines& system) {
+  std::vector<Machine> order;
+  for (const CompanionKind& kind : CompanionsToStart(role, system)) order.push_back(kind.machine);
+  order.push_back(role);
+  return order;
 }
 
 }  // namespace vorlix::hook

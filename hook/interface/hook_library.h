@@ -100,4 +100,9 @@ inline std::wstring CompanionQuitEventName(DWORD serviceProcessId, const Compani
   return kind.quitEventPrefix + std::to_wstring(serviceProcessId);
 }
 
+// The event by which that companion says its hook is installed.
+inline std::wstring CompanionHookedEventName(DWORD serviceProcessId, const CompanionKind& kind = kX86Companion) {
+  return kind.hookedEventPrefix + std::to_wstring(serviceProcessId);
+}
+
 }  // namespace vorlix::hook

@@ -1,6 +1,7 @@
 // The platform layer answered by the current simulated desktop, with the same promises as the
 // Win32 binding: neutral answers for windows that do not exist, terminated text, realloc memory.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "focus_transfer.h"
@@ -39,7 +40,11 @@ std::uint32_t CopyOut(const std::u16string& text, Char* buffer, std::uint32_t ca
 
 }  // namespace
 
-LResult CallNextHook(int, WParam, LParam) { return Counted(Op::callNextHook).wheel.nextHookResult; }
+LResult CallNextHook(int code, WParam wParam, LParam lParam) {
+  SimulatedDesktop& desk = Counted(Op::callNextHook);
+  if (const std::optional<LResult> next = desk.hooks.CallNext(code, wParam, lParam)) return *next;
+  return desk.wheel.nextHookResult;
+}
 
 MouseRecord ReadMouseRecord(LParam lParam) {
   Counted(Op::readMouseRecord);

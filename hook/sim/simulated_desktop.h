@@ -8,6 +8,7 @@
 //   queues     posts and sends between threads and processes, and which of them fail (message_queues)
 //   wheel      where the system delivers a turn of the wheel, the hook chain, the wheel settings
 //              (wheel_delivery)
+//   hooks      the chain of hooks of more than one machine type, and where each one runs (hook_chain)
 //   display    monitors and their scale, each window's DPI awareness and each thread's DPI context
 //              (display)
 //   processes  the process the library runs in, integrity levels, app containers, which process
@@ -32,6 +33,7 @@
 #include "text_comparison.h"
 #include "thread_input.h"
 #include "wheel_delivery.h"
+#include "hook_chain.h"
 #include "window_tree.h"
 
 namespace vorlix::hook::sim {
@@ -55,6 +57,7 @@ class SimulatedDesktop {
   ThreadInputs input{*this};
   MessageQueues queues{*this};
   WheelDelivery wheel{*this};
+  HookChain hooks{*this};
   Display display{*this};
 
   // Forgets what the hook did so far (the log, the call counts, the lock entries), not the state.

@@ -72,28 +72,28 @@ case_wheel() {
 # The 64-bit package's service with its real 32-bit companion: both bitnesses' wheel, the status
 # line through the companion's life, Stop and /stop.
 # Wine 8 puts the newest hook first in a program's chain and, for a hook of the other bitness,
-# tries to load its library there, fails and calls no further hook: while the companion's hook is
-# in the chain (even after the companion was killed) no 64-bit program reaches the 64-bit hook.
-# Windows calls the other bitness's hook on its installer's thread instead. So the 64-bit turn is
-# checked with the same package's service alone, before its companion is in place.
+# tries to load its library there, fails and calls no further hook. The 64-bit service installs
+# its hook after its companion's, so with both running a 64-bit program runs the 64-bit hook first
+# and is served, and no 32-bit program reaches the 32-bit hook (Windows calls the other bitness's
+# hook on its installer's thread instead). So the 32-bit turn is checked with the package's 32-bit
+# service alone, started from x86\ by itself.
 case_companion() {
   local folder folder_win pid image
   folder=$(the_package 64)
   folder_win=$(windows_path "$folder")
-  mv "$folder/x86" "$folder/x86.aside"
-  wine "$folder/vorlix_run.exe" &
-  expect_service 64 "$folder_win" "started alone"
-  E2E_SERVICE=external E2E_CASES=ancestor bash "$run/e2e/run_wheel_e2e.sh" "$run/w64/e2e" ||
-    fail "a turn in a 64-bit program was not redirected"
-  wine "$folder/vorlix_run.exe" /stop || fail "/stop of the service alone ended with status $?"
-  mv "$folder/x86.aside" "$folder/x86"
+  wine "$folder/x86/vorlix_run.exe" &
+  expect_service 32 "$folder_win\\x86" "started alone"
+  E2E_SERVICE=external E2E_CASES=ancestor bash "$run/e2e/run_wheel_e2e.sh" "$run/w32/e2e" ||
+    fail "a turn in a 32-bit program was not redirected"
+  wine "$folder/x86/vorlix_run.exe" /stop || fail "/stop of the 32-bit service alone ended with status $?"
+  expect_ended 32 "$folder_win\\x86" "/stop of the 32-bit service alone"
 
   wine "$folder/vorlix_run.exe" &
   expect_service 64 "$folder_win" "started"
   expect_service 32 "$folder_win\\x86" "started: its companion"
   verdict || return 1
-  E2E_SERVICE=external E2E_CASES=ancestor bash "$run/e2e/run_wheel_e2e.sh" "$run/w32/e2e" ||
-    fail "a turn in a 32-bit program was not redirected"
+  E2E_SERVICE=external E2E_CASES=ancestor bash "$run/e2e/run_wheel_e2e.sh" "$run/w64/e2e" ||
+    fail "a turn in a 64-bit program was not redirected"
 
   wine "$folder/vorlix_cfg.exe" &
   status_shows "$running_text" "both halves run"

@@ -51,8 +51,23 @@ INSTANTIATE_TEST_SUITE_P(Systems, CompanionsToStartTest, testing::ValuesIn(kRows
 TEST(CompanionKinds, EachKindHasItsOwnFolderAndQuitEvent) {
   EXPECT_NE(std::wstring(kX64Companion.folder), kX86Companion.folder);
   EXPECT_NE(std::wstring(kX64Companion.quitEventPrefix), kX86Companion.quitEventPrefix);
+  EXPECT_NE(std::wstring(kX64Companion.hookedEventPrefix), kX86Companion.hookedEventPrefix);
+  EXPECT_NE(std::wstring(kX86Companion.hookedEventPrefix), kX86Companion.quitEventPrefix);
   EXPECT_EQ(&CompanionKindOf(Machine::kX64), &kX64Companion);
   EXPECT_EQ(&CompanionKindOf(Machine::kX86), &kX86Companion);
+}
+
+// The companions' hooks go in first, in the order they start, and the service's own last: the
+// newest hook heads the chain.
+TEST(HookInstallationOrder, TheServicesOwnComesLast) {
+  const SystemMachines windows11OnArm{Machine::kArm64, true, true};
+  const SystemMachines windows10OnArm{Machine::kArm64, std::nullopt, std::nullopt};
+  EXPECT_EQ(HookInstallationOrder(Machine::kX64, {}), (std::vector<Machine>{Machine::kX86, Machine::kX64}));
+  EXPECT_EQ(HookInstallationOrder(Machine::kArm64, windows11OnArm),
+            (std::vector<Machine>{Machine::kX64, Machine::kX86, Machine::kArm64}));
+  EXPECT_EQ(HookInstallationOrder(Machine::kArm64, windows10OnArm),
+            (std::vector<Machine>{Machine::kX86, Machine::kArm64}));
+  EXPECT_EQ(HookInstallationOrder(Machine::kX86, {}), (std::vector<Machine>{Machine::kX86}));
 }
 
 }  // namespace

@@ -105,6 +105,10 @@ class InstalledFolder {
   bool complete() const { return complete_; }
   std::wstring service() const { return folder_ / kService; }
   std::wstring library() const { return folder_ / kLibrary; }
+  // The slow companion's own library, in later\ (Part::kSlowCompanionService).
+  std::wstring companionLaterLibrary() const {
+    return folder_ / (std::wstring(hook::exports::kCompanionFolder) + L"\\later\\" + kLibrary);
+  }
   std::wstring companionService() const {
     return folder_ / (std::wstring(hook::exports::kCompanionFolder) + L"\\" + kService);
   }
@@ -156,6 +160,13 @@ class CompanionService : public ::testing::Test {
   // Waits until the companion has its quit event, and opens it by its parent relation.
   void AwaitCompanion() {
     ASSERT_TRUE(Eventually([&] { return CompanionEventExists(service_.id); })) << "the companion's event";
+    AwaitCompanionStarted();
+  }
+
+  // Waits until the service has started its companion (a slow one: the program in x86\), and
+  // opens it by its parent relation.
+  void AwaitCompanionStarted() {
+    ASSERT_TRUE(Eventually([&] { return !ChildrenOf(service_.id).empty(); })) << "the companion was started";
     const std::vector<DWORD> children = ChildrenOf(service_.id);
     ASSERT_EQ(1u, children.size()) << "one companion, started by the service";
     companion_.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, children[0]));
@@ -304,30 +315,69 @@ TEST_F(CompanionService, AnotherThirtyTwoBitServiceIsNeverTakenForTheCompanion) 
   EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(stranger.process.get(), testing::kChildTimeoutMs));
 }
 
-// Windows calls a hook of the other bitness on the hooking thread, so from InstallHook on the
-// service takes its messages, also while its companion is still coming up.
-TEST_F(CompanionService, TakesItsMessagesWhileTheCompanionComesUp) {
-  // The service answers within milliseconds; the bound leaves room for a loaded machine's
-  // scheduling of both processes, and stays far below the seconds a companion can take to come up.
-  constexpr ULONGLONG kAnswerWithinMs = 1000;
+// The system puts each new hook at the head of the chain, and the service's own must come first for
+// the programs of its bitness: it installs its hook only once its companion says that one is in.
+TEST_F(CompanionService, InstallsItsHookOnlyOnceTheCompanionsIsIn) {
   const UniqueEvent letCompanionGo(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_companion_go"));
   ASSERT_TRUE(letCompanionGo);
-  const InstalledFolder& folder = Install(L"companion_slow", {Part::kSlowCompanionService});
-  StartService(folder);
-  ASSERT_TRUE(Eventually([&] { return !ChildrenOf(service_.id).empty(); })) << "the companion was started";
+  const InstalledFolder& folder = Install(L"companion_order", {Part::kSlowCompanionService});
+  ASSERT_TRUE(folder.complete());
+  library_ = HookLibrary::Load(folder.library());
+  const std::optional<HookLibrary> companionLibrary = HookLibrary::Load(folder.companionLaterLibrary());
+  ASSERT_TRUE(library_ && companionLibrary);
+  service_ = StartChild(folder.service(), L"");
+  ASSERT_TRUE(service_.process);
+  AwaitCompanionStarted();
 
-  // WM_QUIT is a message the service answers visibly: it removes its hook.
-  ASSERT_TRUE(PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0))
-      << "the service's thread has no message queue";
-  const ULONGLONG posted = GetTickCount64();
-  while (library_->GetProcessID() != 0 && GetTickCount64() - posted <= kAnswerWithinMs) Sleep(5);
-  const ULONGLONG answeredAfter = GetTickCount64() - posted;
-  const bool companionWasUp = CompanionEventExists(service_.id);
+  // The companion is held before it has a hook, and the service waits for it.
+  EXPECT_EQ(0u, library_->GetProcessID()) << "the service installed its hook before its companion's";
   SetEvent(letCompanionGo.get());
+  ASSERT_TRUE(Eventually([&] { return library_->GetProcessID() == service_.id; })) << "the service's hook";
+  EXPECT_NE(0u, companionLibrary->GetProcessID()) << "the companion's hook was not in first";
+  // Said by the companion, not guessed by the service after its wait ran out.
+  const UniqueEvent hooked(OpenEventW(SYNCHRONIZE, FALSE, hook::CompanionHookedEventName(service_.id).c_str()));
+  EXPECT_TRUE(hooked && WaitForSingleObject(hooked.get(), 0) == WAIT_OBJECT_0) << "the companion did not say";
 
-  EXPECT_LE(answeredAfter, kAnswerWithinMs) << "the service did not take its messages meanwhile";
-  EXPECT_FALSE(companionWasUp);
-  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunChild(folder.service(), L"/stop"));
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), 0));
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(companion_.get(), testing::kChildTimeoutMs));
+}
+
+// While it waits for its companion the service has no hook yet, and it stops as it would with one:
+// by the end of the session (WM_QUIT) or the documented quit event.
+TEST_F(CompanionService, StopsWhileTheCompanionComesUp) {
+  const struct {
+    const char* how;
+    bool byWmQuit;  // else the documented quit event
+  } cases[] = {{"WM_QUIT", true}, {"the documented quit event", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const UniqueEvent letCompanionGo(CreateEventW(nullptr, TRUE, FALSE, L"vorlix_test_companion_go"));
+    ASSERT_TRUE(letCompanionGo);
+    const InstalledFolder& folder = Install(L"companion_slow", {Part::kSlowCompanionService});
+    ASSERT_TRUE(folder.complete());
+    library_ = HookLibrary::Load(folder.library());
+    ASSERT_TRUE(library_);
+    service_ = StartChild(folder.service(), L"");
+    ASSERT_TRUE(service_.process);
+    AwaitCompanionStarted();
+    ASSERT_EQ(0u, library_->GetProcessID()) << "the service installed its hook before its companion's";
+
+    if (c.byWmQuit) {
+      ASSERT_TRUE(PostThreadMessageW(service_.threadId, WM_QUIT, 0, 0)) << "the service's thread has no message queue";
+    } else {
+      const UniqueEvent quit(OpenEventW(EVENT_MODIFY_STATE, FALSE, kDocumentedQuitEventName));
+      ASSERT_TRUE(quit);
+      SetEvent(quit.get());
+    }
+    // Let go at once: a companion that does not come up would keep the stopping service in its
+    // bounded wait for the companion's end. Whichever the service sees first, it stops.
+    SetEvent(letCompanionGo.get());
+    EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
+    EXPECT_FALSE(QuitEventExists());
+    EXPECT_NE(std::nullopt, WaitForExit(companion_.get(), testing::kChildTimeoutMs)) << "the companion runs on";
+    TearDown();
+  }
 }
 
 // The companion's own command line: a parent it cannot open is refused before any hook exists.
