@@ -17,20 +17,22 @@ using win::UniqueProcess;
 
 }  // namespace
 
-Companion Companion::StartIfPresent(const hook::CompanionKind& kind) {
+Companion Companion::StartIfPresent(const hook::CompanionKind& kind, const CompanionPauseSignal* pause) {
   const std::wstring program = hook::CompanionServicePath(kind);
   if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return Companion();
-  win::StartedProcess started =
-      win::StartProcess(program, L"\"" + program + L"\" /companion " + std::to_wstring(GetCurrentProcessId()));
+  std::wstring commandLine = L"\"" + program + L"\" /companion " + std::to_wstring(GetCurrentProcessId());
+  win::StartedProcess started = pause != nullptr
+                                    ? win::StartProcessWatching(program, std::move(commandLine), pause->objects())
+                                    : win::StartProcess(program, std::move(commandLine));
   if (!started.process) return Companion();
   // The kind's one constant, not the caller's copy, which may not outlive us.
   return Companion(std::move(started.process), hook::CompanionKindOf(kind.machine));
 }
 
-std::vector<Companion> StartCompanions(const hook::SystemMachines& system) {
+std::vector<Companion> StartCompanions(const hook::SystemMachines& system, const CompanionPauseSignal* pause) {
   std::vector<Companion> companions;
   for (const hook::CompanionKind& kind : hook::CompanionsToStart(hook::exports::kRole, system)) {
-    Companion companion = Companion::StartIfPresent(kind);
+    Companion companion = Companion::StartIfPresent(kind, pause);
     if (companion.started()) companions.push_back(std::move(companion));
   }
   return companions;

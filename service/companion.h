@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "companion_machines.h"
+#include "companion_pause.h"
 #include "kernel_objects.h"
 
 namespace vorlix::service {
@@ -14,7 +15,9 @@ class Companion {
  public:
   // Starts "<kind's folder>\vorlix_run.exe /companion <our id>" and returns at once. Empty when
   // that program is absent or does not start; the caller serves its own machine type either way.
-  static Companion StartIfPresent(const hook::CompanionKind& kind = hook::kX86Companion);
+  // With `pause`, the companion follows it.
+  static Companion StartIfPresent(const hook::CompanionKind& kind = hook::kX86Companion,
+                                  const CompanionPauseSignal* pause = nullptr);
 
   Companion() = default;
   Companion(Companion&&) = default;
@@ -37,6 +40,6 @@ class Companion {
 // The companions that a service of this build's machine type starts on a system that answers as
 // `system` does (hook/interface/machine_queries.h asks the real one), each as StartIfPresent does;
 // only those that started.
-std::vector<Companion> StartCompanions(const hook::SystemMachines& system);
+std::vector<Companion> StartCompanions(const hook::SystemMachines& system, const CompanionPauseSignal* pause = nullptr);
 
 }  // namespace vorlix::service
