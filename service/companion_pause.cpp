@@ -20,16 +20,17 @@ void CompanionPauseSignal::Set(bool paused) const {
   }
 }
 
+// Read from the start-up information rather than GetStdHandle: Wine clears the standard handles of
+// a program without a console, but reports what its starter handed it.
 CompanionPauseFollower CompanionPauseFollower::FromStarter(const hook::HookLibrary& library) {
-  const HANDLE paused = ::GetStdHandle(STD_INPUT_HANDLE);
-  const HANDLE running = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  // GetStdHandle's failure value is no handle to close.
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoW(&startup);
   const auto handed = [](HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; };
-  if (!handed(paused) || !handed(running)) return CompanionPauseFollower(library, win::UniqueEvent(), win::UniqueEvent());
-  // The handles are ours now: nothing may write to or close them as standard handles.
-  ::SetStdHandle(STD_INPUT_HANDLE, nullptr);
-  ::SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
-  return CompanionPauseFollower(library, win::UniqueEvent(paused), win::UniqueEvent(running));
+  if (!(startup.dwFlags & STARTF_USESTDHANDLES) || !handed(startup.hStdInput) || !handed(startup.hStdOutput)) {
+    return CompanionPauseFollower(library, win::UniqueEvent(), win::UniqueEvent());
+  }
+  return CompanionPauseFollower(library, win::UniqueEvent(startup.hStdInput), win::UniqueEvent(startup.hStdOutput));
 }
 
 HANDLE CompanionPauseFollower::changeSignal() const {
