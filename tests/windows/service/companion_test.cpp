@@ -15,6 +15,7 @@
 #include "../hook/child_process.h"
 #include "exit_codes.h"
 #include "hook_library.h"
+#include "pause_hot_key_press.h"
 #include "settings_schema.h"
 #include "wide_text.h"
 #include "scratch_folder.h"
@@ -27,6 +28,8 @@ namespace {
 using hook::HookLibrary;
 using testing::ChildProcess;
 using testing::Eventually;
+using testing::kPauseHotKey;
+using testing::PressPauseHotKey;
 using testing::RunChild;
 using testing::StartChild;
 using testing::WaitForExit;
@@ -214,19 +217,6 @@ class PauseHotKeySetting {
   bool written_ = false;
   DWORD previous_ = 0;
 };
-
-// Ctrl+Alt+F12 as a hotkey control reports it, and pressed as the user presses it.
-constexpr DWORD kPauseHotKey = (0x06u << 8) | VK_F12;
-bool PressPauseHotKey() {
-  const WORD keys[] = {VK_CONTROL, VK_MENU, VK_F12};
-  INPUT input[6]{};
-  for (int i = 0; i < 3; ++i) {
-    input[i].type = input[5 - i].type = INPUT_KEYBOARD;
-    input[i].ki.wVk = input[5 - i].ki.wVk = keys[i];
-    input[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
-  }
-  return SendInput(6, input, sizeof(INPUT)) == 6;
-}
 
 // The service's pause reaches its companion's copy of the library (a shared section of its own),
 // from the hotkey on and back; a service started afterwards runs.
