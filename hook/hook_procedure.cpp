@@ -63,6 +63,8 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   // any window is looked at or any lock is taken.
   if (next != 0 || code != platform::kHcAction) return next;
   if (wParam != platform::kWmMouseWheel && wParam != platform::kWmMouseHWheel) return next;
+  // Paused: the turn goes on as the system delivers it, before the settings are even looked at.
+  if (ServicePaused()) return next;
   if (!IsHookActiveHere()) return next;
   const bool horizontal = wParam == platform::kWmMouseHWheel;
   if (horizontal && !processSettings.horizontalWheel) return next;

@@ -27,5 +27,8 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam);
 // The installer's process id from the state that all processes share: provided by the DLL's shared
 // data section on Windows, and by the simulated desktop in native tests.
 std::uint32_t InstallerProcessId();
+// Whether the wheel service pauses Vorlix, from the same shared state. Read on every wheel turn, so
+// it is a plain read of memory: no lock, no system call.
+bool ServicePaused();
 
 }  // namespace vorlix::hook

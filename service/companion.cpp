@@ -24,7 +24,7 @@ constexpr DWORD kCompanionHookWaitMs = 15000;
 
 }  // namespace
 
-Companion Companion::StartIfPresent(const hook::CompanionKind& kind) {
+Companion Companion::StartIfPresent(const hook::CompanionKind& kind, const CompanionPauseSignal* pause) {
   const std::wstring program = hook::CompanionServicePath(kind);
   if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return Companion();
   // Left set by a companion of an earlier service of the same id, it would say nothing of ours.
@@ -32,8 +32,10 @@ Companion Companion::StartIfPresent(const hook::CompanionKind& kind) {
   UniqueEvent hooked = UniqueEvent::Create(hook::CompanionHookedEventName(GetCurrentProcessId(), kind).c_str(),
                                            win::EventReset::kManual, &existed);
   if (existed) hooked.Reset();
-  win::StartedProcess started =
-      win::StartProcess(program, L"\"" + program + L"\" /companion " + std::to_wstring(GetCurrentProcessId()));
+  std::wstring commandLine = L"\"" + program + L"\" /companion " + std::to_wstring(GetCurrentProcessId());
+  win::StartedProcess started = pause != nullptr
+                                    ? win::StartProcessWatching(program, std::move(commandLine), pause->objects())
+                                    : win::StartProcess(program, std::move(commandLine));
   if (!started.process) return Companion();
   // The kind's one constant, not the caller's copy, which may not outlive us.
   return Companion(std::move(started.process), std::move(hooked), hook::CompanionKindOf(kind.machine));
@@ -54,12 +56,12 @@ bool Companion::AwaitItsHook(const HANDLE* stopSignals, DWORD count) const {
   return outcome != win::WaitOutcome::kSignalled || signalled < 2;
 }
 
-std::vector<Companion> StartCompanions(const hook::SystemMachines& system, const HANDLE* stopSignals,
-                                       DWORD stopSignalCount, bool* stopped) {
+std::vector<Companion> StartCompanions(const hook::SystemMachines& system, const CompanionPauseSignal* pause,
+                                       const HANDLE* stopSignals, DWORD stopSignalCount, bool* stopped) {
   std::vector<Companion> companions;
   if (stopped != nullptr) *stopped = false;
   for (const hook::CompanionKind& kind : hook::CompanionsToStart(hook::exports::kRole, system)) {
-    Companion companion = Companion::StartIfPresent(kind);
+    Companion companion = Companion::StartIfPresent(kind, pause);
     if (!companion.started()) continue;
     companions.push_back(std::move(companion));
     if (!companions.back().AwaitItsHook(stopSignals, stopSignalCount)) {

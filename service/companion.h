@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "companion_machines.h"
+#include "companion_pause.h"
 #include "kernel_objects.h"
 
 namespace vorlix::service {
@@ -14,7 +15,9 @@ class Companion {
  public:
   // Starts "<kind's folder>\vorlix_run.exe /companion <our id>" and returns at once. Empty when
   // that program is absent or does not start; the caller serves its own machine type either way.
-  static Companion StartIfPresent(const hook::CompanionKind& kind = hook::kX86Companion);
+  // With `pause`, the companion follows it.
+  static Companion StartIfPresent(const hook::CompanionKind& kind = hook::kX86Companion,
+                                  const CompanionPauseSignal* pause = nullptr);
 
   Companion() = default;
   Companion(Companion&&) = default;
@@ -46,8 +49,10 @@ class Companion {
 // one after another: each is awaited (AwaitItsHook) before the next starts, so that the hooks go
 // in in the order of hook::HookInstallationOrder. Only those that started. A stop signal or a
 // WM_QUIT during a wait ends the start there; `stopped` then says so.
-std::vector<Companion> StartCompanions(const hook::SystemMachines& system, const HANDLE* stopSignals = nullptr,
-                                       DWORD stopSignalCount = 0, bool* stopped = nullptr);
+// With `pause`, each companion follows it.
+std::vector<Companion> StartCompanions(const hook::SystemMachines& system, const CompanionPauseSignal* pause = nullptr,
+                                       const HANDLE* stopSignals = nullptr, DWORD stopSignalCount = 0,
+                                       bool* stopped = nullptr);
 
 // In a companion, once its hook is in: tells the service with this process id, which started it.
 void ReportCompanionHooked(DWORD serviceProcessId);

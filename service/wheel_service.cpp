@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "companion.h"
+#include "companion_pause.h"
 #include "hook_library.h"
 #include "kernel_objects.h"
 #include "machine_queries.h"
 #include "message_pump.h"
 #include "own_quit_event.h"
+#include "pause_state.h"
 #include "service_lock.h"
+#include "service_pause.h"
+#include "service_settings.h"
 
 namespace vorlix::service {
 namespace {
@@ -27,7 +31,8 @@ struct Parent {
 
 ExitCode Serve(const Parent* parent);
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted);
-bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn);
+bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn, ServicePause* pause,
+                       CompanionPauseFollower* follower);
 bool QuitEventNameTaken();
 
 }  // namespace
@@ -72,6 +77,17 @@ ExitCode Serve(const Parent* parent) {
   // other bitness shares the name, though, and a request for it is not ours to clear. Asked before
   // our own companions start, which would count as one.
   if (alreadyExisted && !OtherBitnessServiceRuns()) quitEvent.Reset();
+  // The user's service pauses; a companion follows its parent. Nothing of the pause is stored: a
+  // new service starts running.
+  PauseState pauseState;
+  std::optional<ServicePause> pause;
+  std::optional<CompanionPauseFollower> follower;
+  if (parent == nullptr) {
+    pause.emplace(pauseState, *library, ReadServiceSettings());
+  } else {
+    follower.emplace(CompanionPauseFollower::FromStarter(*library));
+    follower->Follow();
+  }
   // Only a 64-bit service started by the user has companions (an ARM64 one those the system runs).
   // Their hooks go in first: the system puts each new hook at the head of the chain, and ours must
   // be the first that programs of our machine type call, inside them (hook::HookInstallationOrder).
@@ -79,13 +95,14 @@ ExitCode Serve(const Parent* parent) {
   const HANDLE stopSignals[] = {quitEvent.get(), ownQuitEvent.get()};
   bool stopped = false;
   const std::vector<Companion> companions =
-      parent == nullptr ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()), stopSignals,
-                                          ARRAYSIZE(stopSignals), &stopped)
+      parent == nullptr ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()), &pause->companionSignal(),
+                                          stopSignals, ARRAYSIZE(stopSignals), &stopped)
                         : std::vector<Companion>();
   if (stopped) return kExitOk;
   if (!library->InstallHook()) return kExitInstallFailed;
   if (parent != nullptr) ReportCompanionHooked(parent->id);
-  const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : ownQuitEvent.get());
+  const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : ownQuitEvent.get(),
+                                           pause ? &*pause : nullptr, follower ? &*follower : nullptr);
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;
 }
@@ -111,14 +128,28 @@ bool QuitEventNameTaken() {
 // while it does not, mouse input stalls in those programs. A companion also stops when its parent
 // ends, however that ends; the user's service also by its own quit event. False when the wait
 // itself fails. The service has no window of its own and no input to drop: every message is
-// dispatched.
-bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn) {
-  const HANDLE stopSignals[] = {quitEvent.get(), alsoStopOn};
-  const DWORD signalCount = alsoStopOn != nullptr ? 2 : 1;
+// dispatched, but the pause hotkey's, which `pause` takes. A companion's wait also wakes when its
+// parent's pause may have changed, and `follower` follows it.
+bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn, ServicePause* pause,
+                       CompanionPauseFollower* follower) {
+  const auto offer = [pause](const MSG& message) { return pause != nullptr && pause->Offer(message); };
   MSG message;
-  // Nobody posts WM_QUIT to the service but the system at the end of the session: stop.
-  return win::WaitDispatching(stopSignals, signalCount, INFINITE, win::OfferToNone, win::NoIdleWork, message) !=
-         win::WaitOutcome::kFailed;
+  for (;;) {
+    HANDLE signals[3] = {quitEvent.get()};
+    DWORD count = 1;
+    if (alsoStopOn != nullptr) signals[count++] = alsoStopOn;
+    const HANDLE pauseChange = follower != nullptr ? follower->changeSignal() : nullptr;
+    if (pauseChange != nullptr) signals[count++] = pauseChange;
+    DWORD signalled = 0;
+    const win::WaitOutcome outcome =
+        win::WaitDispatching(signals, count, INFINITE, offer, win::NoIdleWork, message, &signalled);
+    if (outcome == win::WaitOutcome::kSignalled && pauseChange != nullptr && signalled == count - 1) {
+      follower->Follow();
+      continue;
+    }
+    // Nobody posts WM_QUIT to the service but the system at the end of the session: stop.
+    return outcome != win::WaitOutcome::kFailed;
+  }
 }
 
 }  // namespace

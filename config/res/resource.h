@@ -104,6 +104,8 @@
 #define IDS_STATUS_RUNNING_ARM64_X64_ONLY 145
 #define IDS_STATUS_RUNNING_ARM64_X86_ONLY 146
 #define IDS_STATUS_RUNNING_ARM64_ONLY 147
+// The running service pauses Vorlix.
+#define IDS_STATUS_PAUSED 149
 // Restore defaults that did not succeed: the restore run failed, or had not ended in time.
 #define IDS_ERR_RESTORE_FAILED 150
 #define IDS_ERR_RESTORE_UNFINISHED 151

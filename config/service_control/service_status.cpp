@@ -3,6 +3,7 @@
 #include "hook_exports.h"
 #include "resource.h"
 #include "companion_status.h"
+#include "system_function.h"
 
 namespace {
 
@@ -23,9 +24,20 @@ constexpr Arm64Status kArm64Statuses[] = {
     {false, false, false, IDS_STATUS_RUNNING_ARM64_ONLY},
 };
 
+// The pause lies in the shared state of the library the service controller has loaded from this
+// program's folder, the one the service runs with. A library without the export pauses nothing.
+bool ServicePaused() {
+  const HMODULE library = ::GetModuleHandleW(vorlix::hook::exports::kLibraryFileName);
+  if (library == nullptr) return false;
+  const auto isPaused = vorlix::win::ExportedFunction<vorlix::hook::exports::IsPausedFn>(
+      library, vorlix::hook::exports::kIsPausedName);
+  return isPaused != nullptr && isPaused();
+}
+
 }  // namespace
 
 UINT RunningStatusId(DWORD serviceProcessId) {
+  if (ServicePaused()) return IDS_STATUS_PAUSED;
   if (vorlix::hook::exports::kRole != vorlix::hook::exports::Machine::kArm64 || serviceProcessId == 0) {
     return OnlyThe64BitHalfRuns(serviceProcessId) ? IDS_STATUS_RUNNING_64_ONLY : IDS_STATUS_RUNNING;
   }

@@ -1,4 +1,5 @@
-// The status line's text while the wheel service runs: which kinds of program it serves.
+// The status line's text while the wheel service runs: that it pauses Vorlix, or which kinds of
+// program it serves.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 # cmake -DOBJDUMP=... -DLIBRARY=vorlix_hook.dll -P check_dll_layout.cmake
-# Fails unless the library exports exactly its four decorated names, its .shr section is shared, it
+# Fails unless the library exports exactly its decorated names, its .shr section is shared, it
 # imports from the system's own libraries only, and it brings no thread runtime into the programs
 # it is loaded into: no thread-local storage directory (nor its callbacks), no vectored exception
 # handler, no imports that stop or steer other threads, no stack protector run-time.
@@ -8,7 +8,9 @@ set(expected
   "?GetProcessID@Vorlix@@YAKXZ"
   "?GetQuitEventHandle@Vorlix@@YAPAXPA_N@Z"
   "?InstallHook@Vorlix@@YA_NXZ"
-  "?RemoveHook@Vorlix@@YA_NXZ")
+  "?IsPaused@Vorlix@@YA_NXZ"
+  "?RemoveHook@Vorlix@@YA_NXZ"
+  "?SetPaused@Vorlix@@YAX_N@Z")
 
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE private_headers RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -40,10 +40,17 @@ void SetSharedInstaller(std::uint32_t processId, std::uint64_t creationTime) {
   sharedState.installerProcessId = processId;
 }
 
+// One aligned 32-bit word, read and written whole: a relaxed atomic access is the plain load or
+// store of the machine, and keeps the compiler from keeping a copy of another process's field.
+bool SharedPaused() { return __atomic_load_n(&sharedState.paused, __ATOMIC_RELAXED) != 0; }
+
+void SetSharedPaused(bool paused) { __atomic_store_n(&sharedState.paused, paused ? 1u : 0u, __ATOMIC_RELAXED); }
+
 }  // namespace vorlix::hook::dll
 
 namespace vorlix::hook {
 
 std::uint32_t InstallerProcessId() { return dll::SharedInstallerProcessId(); }
+bool ServicePaused() { return dll::SharedPaused(); }
 
 }  // namespace vorlix::hook

@@ -1,5 +1,6 @@
 // The one piece of state that every process with the hook library loaded sees alike: the installed
-// hook and the process that installed it. Only the wheel service writes it, so it has no lock.
+// hook and the process that installed it, and whether the service pauses Vorlix. Only the wheel
+// service writes it, so it has no lock.
 #pragma once
 
 #include <windows.h>
@@ -14,5 +15,7 @@ std::uint32_t SharedInstallerProcessId();
 std::uint64_t SharedInstallerCreationTime();
 void SetSharedHookHandle(HHOOK hook);
 void SetSharedInstaller(std::uint32_t processId, std::uint64_t creationTime);
+bool SharedPaused();
+void SetSharedPaused(bool paused);
 
 }  // namespace vorlix::hook::dll

@@ -1,4 +1,4 @@
-// The hook library's exported interface as its callers see it: the four functions in namespace
+// The hook library's exported interface as its callers see it: the functions in namespace
 // Vorlix, the names under which the DLL exports them, and the quit event. The export names follow
 // the Microsoft C++ decoration because the configuration program looks them up by exactly these
 // strings; our own compiler mangles differently, which is why the .def file maps each one.
@@ -13,6 +13,10 @@ bool RemoveHook();
 // The caller owns the returned event handle (void*: the system's HANDLE) and closes it.
 void* GetQuitEventHandle(bool* alreadyExisted);
 unsigned long GetProcessID();
+// Whether every copy of this library file passes the wheel on untouched: only the wheel service
+// that installed the hook sets it; anyone who loads the library may ask.
+void SetPaused(bool paused);
+bool IsPaused();
 
 }  // namespace Vorlix
 
@@ -24,6 +28,8 @@ inline constexpr const char* kInstallHookName = "?InstallHook@Vorlix@@YA_NXZ";
 inline constexpr const char* kRemoveHookName = "?RemoveHook@Vorlix@@YA_NXZ";
 inline constexpr const char* kGetQuitEventHandleName = "?GetQuitEventHandle@Vorlix@@YAPAXPA_N@Z";
 inline constexpr const char* kGetProcessIdName = "?GetProcessID@Vorlix@@YAKXZ";
+inline constexpr const char* kSetPausedName = "?SetPaused@Vorlix@@YAX_N@Z";
+inline constexpr const char* kIsPausedName = "?IsPaused@Vorlix@@YA_NXZ";
 
 // The quit event of the wheel service the user starts, of either bitness: the configuration
 // program, the installers, scripts and other tools find the service by this name and stop it by
@@ -109,5 +115,7 @@ using InstallHookFn = bool (*)();
 using RemoveHookFn = bool (*)();
 using GetQuitEventHandleFn = void* (*)(bool*);
 using GetProcessIdFn = unsigned long (*)();
+using SetPausedFn = void (*)(bool);
+using IsPausedFn = bool (*)();
 
 }  // namespace vorlix::hook::exports

@@ -1,7 +1,7 @@
-// The hook library as a program that loads it at run time sees it: the module and its four
-// exports, resolved by their decorated names. A caller cannot link the exports by name, since they
-// carry another compiler's decoration. The wheel service and the tests load all four through
-// HookLibrary; the configuration program looks up only the two it needs (system_function.h).
+// The hook library as a program that loads it at run time sees it: the module and its exports,
+// resolved by their decorated names. A caller cannot link the exports by name, since they carry
+// another compiler's decoration. The wheel service and the tests load them all through
+// HookLibrary; the configuration program looks up only those it needs (system_function.h).
 #pragma once
 
 #include <windows.h>
@@ -52,6 +52,8 @@ class HookLibrary {
   bool RemoveHook() const { return removeHook_(); }
   HANDLE GetQuitEventHandle(bool* alreadyExisted) const { return getQuitEventHandle_(alreadyExisted); }
   DWORD GetProcessID() const { return getProcessId_(); }
+  void SetPaused(bool paused) const { setPaused_(paused); }
+  bool IsPaused() const { return isPaused_(); }
 
  private:
   explicit HookLibrary(win::UniqueModule module) : module_(std::move(module)) {}
@@ -59,7 +61,8 @@ class HookLibrary {
   bool Resolve() {
     return Find(exports::kInstallHookName, installHook_) && Find(exports::kRemoveHookName, removeHook_) &&
            Find(exports::kGetQuitEventHandleName, getQuitEventHandle_) &&
-           Find(exports::kGetProcessIdName, getProcessId_);
+           Find(exports::kGetProcessIdName, getProcessId_) && Find(exports::kSetPausedName, setPaused_) &&
+           Find(exports::kIsPausedName, isPaused_);
   }
 
   template <typename Fn>
@@ -73,6 +76,8 @@ class HookLibrary {
   exports::RemoveHookFn removeHook_ = nullptr;
   exports::GetQuitEventHandleFn getQuitEventHandle_ = nullptr;
   exports::GetProcessIdFn getProcessId_ = nullptr;
+  exports::SetPausedFn setPaused_ = nullptr;
+  exports::IsPausedFn isPaused_ = nullptr;
 };
 
 // Full path of a file in the calling program's own folder. The library is loaded from there by

@@ -11,6 +11,7 @@
 namespace vorlix::hook {
 
 std::uint32_t InstallerProcessId() { return sim::SimulatedDesktop::Current().processes.installerProcessId; }
+bool ServicePaused() { return sim::SimulatedDesktop::Current().processes.servicePaused; }
 
 }  // namespace vorlix::hook
 

@@ -119,6 +119,36 @@ TEST_F(HookProcedureTest, ServiceProcessAndExcludedProgramLetEveryRollGoOn) {
   EXPECT_TRUE(desk.log.entries.empty());
 }
 
+TEST_F(HookProcedureTest, WhilePausedEveryTurnGoesOnUntouchedFromTheNextTurnUntilResumed) {
+  desk.windows.underCursor = inner;
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120)) << "running: the turn is redirected";
+  OnlyPost();
+
+  desk.processes.servicePaused = true;
+  for (const bool restarted : {false, true}) {
+    // A program that already runs, then one whose library is loaded while paused.
+    if (restarted) RestartProcess();
+    for (const bool horizontal : {false, true}) {
+      desk.ResetObservations();
+      EXPECT_EQ(0, Turn(horizontal, focusEdit, -240)) << restarted << horizontal;
+      EXPECT_EQ(1u, desk.calls.Of(Op::callNextHook));
+      EXPECT_EQ(0u, desk.calls.Except(Op::callNextHook)) << "no window looked at";
+      EXPECT_EQ(0u, desk.locks.Enters());
+      EXPECT_TRUE(desk.log.entries.empty());
+    }
+  }
+  EXPECT_TRUE(processSettings.needLoad) << "a paused turn does not load the settings";
+  desk.ResetObservations();
+  desk.wheel.nextHookResult = 5;
+  EXPECT_EQ(5, desk.wheel.Roll(focusEdit, 120)) << "the chain's answer stands";
+  desk.wheel.nextHookResult = 0;
+
+  desk.processes.servicePaused = false;
+  desk.ResetObservations();
+  EXPECT_EQ(1, desk.wheel.Roll(focusEdit, 120)) << "resumed: redirected again";
+  EXPECT_EQ(pane, OnlyPost().window);
+}
+
 TEST_F(HookProcedureTest, RollIsPostedToTheScrollableWindowUnderTheCursor) {
   for (const bool horizontal : {false, true}) {
     RestartProcess();

@@ -11,6 +11,8 @@
 #   E2E_CASES="NAME..."   only these cases (all when unset)
 #   E2E_SERVICE=external  a wheel service started elsewhere runs already: only the runs with it,
 #                         and this script neither starts nor stops a service
+# With the service it also pauses and resumes it by its hotkey (xdotool), between the runs and in
+# the middle of one, and checks that the fixture's turns are then the system's (the "pause" case).
 set -uo pipefail
 
 bin=${1:?usage: run_wheel_e2e.sh BIN_DIR}
@@ -43,6 +45,7 @@ center() {
 events() { tr -d '\r' <"$log" | sed -n '/^ready$/,/^sentinel$/p' | sed '1d;$d'; }
 
 fixture_pid=""
+before_turns=""  # a command run once the pointer is over the first window, before its turns
 # run_fixture WINDOWS INPUT TURNS: one fixture run, the turns given over each of the windows named
 # (several joined by "+", in order). INPUT is an xdotool button: 4 turns the wheel
 # away from the user (delta +120), 5 towards (delta -120), 6 tilts it left (WM_MOUSEHWHEEL -120),
@@ -67,6 +70,10 @@ run_fixture() {
     # reached Wine before its window was mapped would be lost.
     if ! wait_for_line "^enter $window\$"; then
       fail "the pointer never reached $window"
+    fi
+    if [ -n "$before_turns" ]; then
+      $before_turns || fail "$before_turns failed"
+      before_turns=""
     fi
     case $button in
       [vh]*) wine "$bin/wheel_send.exe" "${button:0:1}" "${button:1}" "$notches" || fail "wheel_send failed" ;;
@@ -342,6 +349,36 @@ cases=(
   "fine_translate 1 0 0 1 translate      v30   4"
 )
 
+# The pause hotkey the service takes at start: Ctrl+Shift+F11 (VK_F11 0x7A, HOTKEYF_SHIFT|CONTROL;
+# 890 in decimal). Not Ctrl+Alt+F1-12: the X server takes those to switch terminals.
+readonly pause_hot_key=890 pause_keys=ctrl+shift+F11
+# press_pause yes|no: the hotkey, and the wait until the shared state says so.
+press_pause() {
+  xdotool key $pause_keys
+  wine "$bin/service_ctl.exe" paused "$1"
+}
+pause_now() { press_pause yes; }
+resume_now() { press_pause no; }
+
+# run_pause_run LABEL EXPECTED(hook|plain) [BEFORE_TURNS]: the ancestor case with the service
+# running, paused or not; BEFORE_TURNS pauses or resumes while the fixture already runs.
+run_pause_run() {
+  current_case="pause: $1"
+  write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" || fail "reg import failed"
+  before_turns=${3:-}
+  run_fixture inner 5 1 || return
+  tr -d '\r' <"$log" | grep -q "^service yes$" || fail "$current_case: the fixture saw no service"
+  check_ancestor "$2"
+  echo "e2e: $current_case done"
+}
+
+check_pause() {
+  run_pause_run "a running program's next turn is the system's" plain pause_now
+  run_pause_run "a program started while paused" plain
+  run_pause_run "a running program's next turn after Resume is redirected" hook resume_now
+  run_pause_run "a program started after Resume" hook
+}
+
 selected() { [ -z "${E2E_CASES:-}" ] || [[ " $E2E_CASES " == *" $1 "* ]]; }
 # run_cases MODE: every selected case of the table
 run_cases() {
@@ -354,8 +391,14 @@ run_cases() {
 
 if [ "${E2E_SERVICE:-}" = external ]; then
   run_cases hook
-elif run_cases plain; service_running=1; wine "$bin/service_ctl.exe" start; then
+elif run_cases plain; service_running=1
+  # Read once, when the service starts; write_settings first, so that the run puts the key back.
+  write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" || fail "reg import failed"
+  wine reg add 'HKCU\Software\Ostrel\Vorlix' /v PauseHotKey /t REG_DWORD /d $pause_hot_key /f >/dev/null 2>&1 ||
+    fail "could not set the pause hotkey"
+  wine "$bin/service_ctl.exe" start; then
   run_cases hook
+  selected pause && check_pause
   if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
 else
   fail "the wheel service did not start"

@@ -3,6 +3,9 @@
 // vorlix_run.exe and vorlix_hook.dll beside it.
 //   service_ctl start    start the service, wait until its hook is installed; exit 0 when it is
 //                        (a service that does not get there is ended again)
+//   service_ctl paused yes|no
+//                        wait until the library's shared state says the service is (or is not)
+//                        paused; exit 0 when it does within the wait
 //   service_ctl stop     signal the quit event, wait for the service's end; exit 0 when it ended
 //                        with code 0 (one that does not end in time is ended all the same)
 #include <windows.h>
@@ -24,6 +27,9 @@ using vorlix::win::UniqueProcess;
 
 constexpr DWORD kStartUpWaitMs = 5000;
 constexpr DWORD kStopWaitMs = 20000;
+// A pause comes with the service's next message: bounded like every other wait here.
+constexpr DWORD kPauseWaitMs = 20000;
+constexpr DWORD kPauseLookMs = 50;
 constexpr UINT kEndedByUs = 1;
 
 // Wine buffers a piped stdout fully: every line is flushed, or a failing run would say nothing.
@@ -85,6 +91,16 @@ int Stop(const HookLibrary& library) {
   return code == 0 ? 0 : 1;
 }
 
+int WaitPaused(const HookLibrary& library, bool paused) {
+  const ULONGLONG deadline = GetTickCount64() + kPauseWaitMs;
+  while (library.IsPaused() != paused) {
+    if (GetTickCount64() >= deadline) return Fail(paused ? "the service did not pause" : "the service did not resume");
+    Sleep(kPauseLookMs);
+  }
+  Say(paused ? "paused" : "running");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -93,5 +109,9 @@ int wmain(int argc, wchar_t** argv) {
   if (!library) return Fail("the hook library beside this program cannot be loaded");
   if (argc == 2 && std::wcscmp(argv[1], L"start") == 0) return Start(*library);
   if (argc == 2 && std::wcscmp(argv[1], L"stop") == 0) return Stop(*library);
-  return Fail("usage: service_ctl start|stop");
+  if (argc == 3 && std::wcscmp(argv[1], L"paused") == 0) {
+    if (std::wcscmp(argv[2], L"yes") == 0) return WaitPaused(*library, true);
+    if (std::wcscmp(argv[2], L"no") == 0) return WaitPaused(*library, false);
+  }
+  return Fail("usage: service_ctl start|stop|paused yes|no");
 }

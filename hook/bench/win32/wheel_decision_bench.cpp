@@ -18,6 +18,7 @@ namespace vorlix::hook {
 
 // No hook is installed here, so this process is never the installer.
 std::uint32_t InstallerProcessId() { return 0; }
+bool ServicePaused() { return false; }
 
 namespace bench {
 

@@ -3,6 +3,7 @@
 //   hook_peer pid                        exit code: GetProcessID()
 //   hook_peer remove                     exit code: 1 when RemoveHook() succeeded, else 0
 //   hook_peer quit-event                 exit code: 1 when the quit event already existed, else 0
+//   hook_peer paused                     exit code: 1 when IsPaused(), else 0
 //   hook_peer install READY FINISH       InstallHook(), signal event READY, and when installed stay
 //                                        until event FINISH is signalled, then RemoveHook() while
 //                                        the hook is still ours; exit code: 1 when installed
@@ -60,6 +61,7 @@ int wmain(int argc, wchar_t** argv) {
   const wchar_t* command = argv[1];
   if (std::wcscmp(command, L"pid") == 0) return static_cast<int>(library->GetProcessID());
   if (std::wcscmp(command, L"remove") == 0) return library->RemoveHook() ? 1 : 0;
+  if (std::wcscmp(command, L"paused") == 0) return library->IsPaused() ? 1 : 0;
   if (std::wcscmp(command, L"quit-event") == 0) {
     bool existed = false;
     vorlix::win::UniqueEvent event(library->GetQuitEventHandle(&existed));

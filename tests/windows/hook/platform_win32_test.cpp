@@ -21,6 +21,7 @@ namespace vorlix::hook {
 
 // The installer's id comes from the DLL's shared section; this program installs no hook.
 std::uint32_t InstallerProcessId() { return 0; }
+bool ServicePaused() { return false; }
 
 namespace {
 

@@ -15,6 +15,9 @@
 #include "../hook/child_process.h"
 #include "exit_codes.h"
 #include "hook_library.h"
+#include "pause_hot_key_press.h"
+#include "settings_schema.h"
+#include "wide_text.h"
 #include "scratch_folder.h"
 #include "kernel_objects.h"
 #include "unique_handle.h"
@@ -25,6 +28,8 @@ namespace {
 using hook::HookLibrary;
 using testing::ChildProcess;
 using testing::Eventually;
+using testing::kPauseHotKey;
+using testing::PressPauseHotKey;
 using testing::RunChild;
 using testing::StartChild;
 using testing::WaitForExit;
@@ -112,6 +117,9 @@ class InstalledFolder {
   std::wstring companionService() const {
     return folder_ / (std::wstring(hook::exports::kCompanionFolder) + L"\\" + kService);
   }
+  std::wstring companionLibrary() const {
+    return folder_ / (std::wstring(hook::exports::kCompanionFolder) + L"\\" + kLibrary);
+  }
 
  private:
   void Copy(const std::wstring& from, const std::wstring& relative) {
@@ -193,6 +201,66 @@ class CompanionService : public ::testing::Test {
   ChildProcess service_;
   UniqueProcess companion_;
 };
+
+// The user's pause hotkey as the Options page stores it, for the services started while it lives;
+// the value it replaced (or none) comes back at the end.
+class PauseHotKeySetting {
+ public:
+  explicit PauseHotKeySetting(DWORD hotKey) {
+    DWORD size = sizeof previous_;
+    hadValue_ = RegGetValueW(HKEY_CURRENT_USER, Key(), Name(), RRF_RT_REG_DWORD, nullptr, &previous_, &size) ==
+                ERROR_SUCCESS;
+    written_ = RegSetKeyValueW(HKEY_CURRENT_USER, Key(), Name(), REG_DWORD, &hotKey, sizeof hotKey) == ERROR_SUCCESS;
+  }
+  ~PauseHotKeySetting() {
+    if (hadValue_) {
+      RegSetKeyValueW(HKEY_CURRENT_USER, Key(), Name(), REG_DWORD, &previous_, sizeof previous_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, Key(), Name());
+    }
+  }
+  bool written() const { return written_; }
+
+ private:
+  static const wchar_t* Key() { return win::Wide(schema::kSettingsKey); }
+  static const wchar_t* Name() { return win::Wide(schema::kPauseHotKeyValue); }
+  bool hadValue_ = false;
+  bool written_ = false;
+  DWORD previous_ = 0;
+};
+
+// The service's pause reaches its companion's copy of the library (a shared section of its own),
+// from the hotkey on and back; a service started afterwards runs.
+TEST_F(CompanionService, CompanionFollowsItsServicesPause) {
+  const PauseHotKeySetting hotKey(kPauseHotKey);
+  ASSERT_TRUE(hotKey.written());
+  const InstalledFolder& folder = Install(L"companion_pause", {Part::kCompanionService, Part::kCompanionLibrary});
+  const std::optional<HookLibrary> companionLibrary = HookLibrary::Load(folder.companionLibrary());
+  ASSERT_TRUE(companionLibrary);
+  StartService(folder);
+  AwaitCompanion();
+  ASSERT_FALSE(library_->IsPaused()) << "a new service starts running";
+  ASSERT_FALSE(companionLibrary->IsPaused());
+
+  for (const bool paused : {true, false}) {
+    SCOPED_TRACE(paused ? "paused" : "resumed");
+    ASSERT_TRUE(PressPauseHotKey());
+    EXPECT_TRUE(Eventually([&] { return library_->IsPaused() == paused; })) << "the service's own library";
+    EXPECT_TRUE(Eventually([&] { return companionLibrary->IsPaused() == paused; })) << "the companion's library";
+  }
+
+  ASSERT_TRUE(PressPauseHotKey());
+  ASSERT_TRUE(Eventually([&] { return companionLibrary->IsPaused(); }));
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunChild(folder.service(), L"/stop"));
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), WaitForExit(service_.process.get(), testing::kChildTimeoutMs));
+  ASSERT_TRUE(Eventually([&] { return WaitForExit(companion_.get(), 0).has_value(); }));
+  companion_.reset();
+  StartService(folder);
+  AwaitCompanion();
+  EXPECT_FALSE(library_->IsPaused()) << "the pause survives no stop";
+  EXPECT_FALSE(companionLibrary->IsPaused());
+  EXPECT_EQ(std::optional<DWORD>(service::kExitOk), RunChild(folder.service(), L"/stop"));
+}
 
 // Whichever tool ends Vorlix by the quit event's documented name ends both halves.
 TEST_F(CompanionService, StopAndTheQuitEventEndBoth) {

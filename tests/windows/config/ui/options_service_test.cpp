@@ -15,6 +15,7 @@
 #include "deny_everyone.h"
 #include "hook_library.h"
 #include "options_registry.h"
+#include "pause_hot_key_press.h"
 #include "resource.h"
 #include "scratch_folder.h"
 #include "service_controller.h"
@@ -127,6 +128,37 @@ TEST_F(OptionsServiceOnlyTest, StatusAndButtonsFollowTheServiceAndTheFocusMovesO
 }
 
 constexpr DWORD kNoticeWithinMs = 2000;
+
+// The status line follows the running service's pause, which the user's hotkey toggles.
+TEST_F(OptionsServiceOnlyTest, StatusSaysWhenTheServiceIsPaused) {
+  WriteDword(vorlix::win::Wide(vorlix::schema::kPauseHotKeyValue), vorlix::testing::kPauseHotKey);
+  GetServiceController().Start();
+  ASSERT_NE(m_installation.WaitForService(), 0u) << "the service did not come up";
+
+  ServiceFace running{}, paused{}, resumed{};
+  CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
+  // Bounded well beyond the page's watch; returns as soon as the line says it.
+  const auto awaitStatus = [](HWND page, UINT id) {
+    const DWORD since = ::GetTickCount();
+    while (FaceOf(page).status != LoadText(id) && ::GetTickCount() - since < 5 * kNoticeWithinMs) PumpMessagesFor(50);
+    return FaceOf(page);
+  };
+  RunModalWithSteps([&] { return sheet.DoModal(); },
+                    {[&](HWND) {
+                       const HWND page = sheet.GetPage(0)->m_hWnd;
+                       running = FaceOf(page);
+                       ASSERT_TRUE(vorlix::testing::PressPauseHotKey());
+                       paused = awaitStatus(page, IDS_STATUS_PAUSED);
+                       ASSERT_TRUE(vorlix::testing::PressPauseHotKey());
+                       resumed = awaitStatus(page, IDS_STATUS_RUNNING);
+                       Press(page, IDC_STOP);
+                     }});
+
+  EXPECT_EQ(running.status, LoadText(IDS_STATUS_RUNNING));
+  EXPECT_EQ(paused.status, LoadText(IDS_STATUS_PAUSED));
+  EXPECT_TRUE(paused.stopEnabled) << "a paused service runs: Stop stops it";
+  EXPECT_EQ(resumed.status, LoadText(IDS_STATUS_RUNNING));
+}
 
 // The service killed from outside while the sheet is open: no quit event is signalled and nobody
 // clicks, yet the page must see the end, start a fresh service and stop it again.
