@@ -10,8 +10,11 @@
 #include "kernel_objects.h"
 #include "machine_queries.h"
 #include "message_pump.h"
+#include "notification_icon.h"
 #include "own_quit_event.h"
+#include "pause_state.h"
 #include "service_lock.h"
+#include "service_settings.h"
 
 namespace vorlix::service {
 namespace {
@@ -29,6 +32,7 @@ ExitCode Serve(const Parent* parent);
 UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bool* alreadyExisted);
 bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn);
 bool QuitEventNameTaken();
+ServedPrograms Served(const std::vector<Companion>& companions, const hook::SystemMachines& system);
 
 }  // namespace
 
@@ -75,9 +79,13 @@ ExitCode Serve(const Parent* parent) {
   // Only a 64-bit service started by the user has companions (an ARM64 one those the system runs).
   // They are not waited for here: from InstallHook on, this thread takes its messages (see
   // WaitForQuitSignal).
-  const std::vector<Companion> companions = parent == nullptr
-                                                ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()))
-                                                : std::vector<Companion>();
+  const hook::SystemMachines system = hook::AskSystem(hook::SystemMachineQueries());
+  const std::vector<Companion> companions =
+      parent == nullptr ? StartCompanions(system) : std::vector<Companion>();
+  PauseState pause;
+  // Declared after the companions: the icon goes first, whichever way the wait ends.
+  std::optional<NotificationIcon> icon;
+  if (parent == nullptr && ReadServiceSettings().showNotificationIcon) icon.emplace(pause, Served(companions, system));
   const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : ownQuitEvent.get());
   library->RemoveHook();
   return signalled ? kExitOk : kExitWaitFailed;
@@ -92,6 +100,13 @@ UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bo
       win::EventReset::kManual, alreadyExisted);
 }
 
+// What the icon's tooltip names: the companions that started, against those this system runs.
+ServedPrograms Served(const std::vector<Companion>& companions, const hook::SystemMachines& system) {
+  std::vector<hook::CompanionKind> started;
+  for (const Companion& companion : companions) started.push_back(companion.kind());
+  return ServedBy(hook::exports::kRole, hook::CompanionsToStart(hook::exports::kRole, system), started);
+}
+
 // Read right after the quit event's creation failed: another kind of object has its name, or its
 // holder's access list keeps us out. Either way someone who is no service took it.
 bool QuitEventNameTaken() {
@@ -103,13 +118,14 @@ bool QuitEventNameTaken() {
 // the installing thread, so from InstallHook on this thread waits only here, taking its messages:
 // while it does not, mouse input stalls in those programs. A companion also stops when its parent
 // ends, however that ends; the user's service also by its own quit event. False when the wait
-// itself fails. The service has no window of its own and no input to drop: every message is
-// dispatched.
+// itself fails. The service's only window is its notification icon's, which takes no input to
+// drop: every message is dispatched.
 bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn) {
   const HANDLE stopSignals[] = {quitEvent.get(), alsoStopOn};
   const DWORD signalCount = alsoStopOn != nullptr ? 2 : 1;
   MSG message;
-  // Nobody posts WM_QUIT to the service but the system at the end of the session: stop.
+  // WM_QUIT comes from the system at the end of the session, or from the notification icon's Stop
+  // Vorlix: stop.
   return win::WaitDispatching(stopSignals, signalCount, INFINITE, win::OfferToNone, win::NoIdleWork, message) !=
          win::WaitOutcome::kFailed;
 }
