@@ -244,6 +244,21 @@ std::vector<DWORD> ChildrenRunning(DWORD parentId, const std::wstring& program) 
   return children;
 }
 
+void EndProcesses(const std::vector<DWORD>& ids) {
+  for (const DWORD id : ids) {
+    if (const win::UniqueProcess child = win::UniqueProcess::Open(id, PROCESS_TERMINATE | SYNCHRONIZE)) {
+      TerminateProcess(child.get(), 1);
+      WaitForSingleObject(child.get(), testing::kChildTimeoutMs);
+    }
+  }
+}
+
+// What a taskbar sends every top-level window when it starts.
+void BroadcastTaskbarCreated() {
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  SendMessageTimeoutW(HWND_BROADCAST, taskbarCreated, 0, 0, SMTO_ABORTIFHUNG, testing::kChildTimeoutMs, nullptr);
+}
+
 class NotificationIcon : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -253,12 +268,7 @@ class NotificationIcon : public ::testing::Test {
   }
   void TearDown() override {
     // Whatever stand-in for the configuration program a case started goes first, the service next.
-    for (const DWORD id : ChildrenRunning(service_.id, folder_ / L"vorlix_cfg.exe")) {
-      if (const win::UniqueProcess child = win::UniqueProcess::Open(id, PROCESS_TERMINATE | SYNCHRONIZE)) {
-        TerminateProcess(child.get(), 1);
-        WaitForSingleObject(child.get(), testing::kChildTimeoutMs);
-      }
-    }
+    EndProcesses(ChildrenRunning(service_.id, folder_ / L"vorlix_cfg.exe"));
     if (service_.process && WaitForSingleObject(service_.process.get(), 0) == WAIT_TIMEOUT) {
       testing::RunChild(folder_ / L"vorlix_run.exe", L"/stop");
     }
@@ -378,12 +388,7 @@ TEST_F(NotificationIcon, SettingsStartsTheConfigurationProgramBesideTheService) 
     SendMessageW(window, way.message, way.wParam, way.lParam);
     std::vector<DWORD> started;
     EXPECT_TRUE(Eventually([&] { return !(started = ChildrenRunning(service_.id, settingsProgram)).empty(); }));
-    for (const DWORD id : started) {
-      if (const win::UniqueProcess child = win::UniqueProcess::Open(id, PROCESS_TERMINATE | SYNCHRONIZE)) {
-        TerminateProcess(child.get(), 1);
-        WaitForSingleObject(child.get(), testing::kChildTimeoutMs);
-      }
-    }
+    EndProcesses(started);
   }
   EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(service_.process.get(), 0)) << "the service goes on";
 }
@@ -410,8 +415,7 @@ TEST_F(NotificationIcon, ComesBackAfterTaskbarCreated) {
   ASSERT_TRUE(WaitForAdd());
   tray_->Forget();
 
-  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-  SendMessageTimeoutW(HWND_BROADCAST, taskbarCreated, 0, 0, SMTO_ABORTIFHUNG, testing::kChildTimeoutMs, nullptr);
+  BroadcastTaskbarCreated();
   const std::optional<Told> again = WaitForAdd();
   ASSERT_TRUE(again);
   EXPECT_EQ(kRunningTip, again->tip);
@@ -440,8 +444,7 @@ TEST_F(NotificationIcon, IsAddedWhenTheTaskbarComesAfterTheService) {
   SendMessageW(window, WM_COMMAND, service::kCommandTogglePause, 0);
   EXPECT_TRUE(tray_->told().empty()) << "nothing to change on a taskbar that has no icon of ours";
 
-  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-  SendMessageTimeoutW(HWND_BROADCAST, taskbarCreated, 0, 0, SMTO_ABORTIFHUNG, testing::kChildTimeoutMs, nullptr);
+  BroadcastTaskbarCreated();
   const std::optional<Told> added = WaitForAdd();
   ASSERT_TRUE(added);
   EXPECT_EQ(kPausedTip, added->tip) << "the icon shows the state it has come to meanwhile";
