@@ -139,7 +139,7 @@ void NotificationIcon::OnCommand(UINT command) {
       pause_.Toggle();
       break;
     case kCommandSettings:
-      OpenSettingsProgram();
+      OpenSettings();
       break;
     case kCommandStop:
       // Ends the service's wait as its quit event does: the hook goes, the companions are stopped.
@@ -148,6 +148,11 @@ void NotificationIcon::OnCommand(UINT command) {
     default:
       break;
   }
+}
+
+void NotificationIcon::OpenSettings() {
+  if (settingsStarting_ && WaitForInputIdle(settingsStarting_.get(), 0) == WAIT_TIMEOUT) return;
+  settingsStarting_ = OpenSettingsProgram();
 }
 
 }  // namespace vorlix::service

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "icon_tooltip.h"
+#include "kernel_objects.h"
 #include "pause_state.h"
 #include "unique_handle.h"
 #include "window_base.h"
@@ -35,6 +36,7 @@ class NotificationIcon : public win::WindowBase<NotificationIcon> {
 
   void OnTaskbarEvent(UINT event, POINT anchor);
   void OnCommand(UINT command);
+  void OpenSettings();
   // NIM_ADD or NIM_MODIFY with the current image and tooltip.
   bool Tell(DWORD message);
   NOTIFYICONDATAW IconData() const;
@@ -45,6 +47,9 @@ class NotificationIcon : public win::WindowBase<NotificationIcon> {
   win::UniqueIcon runningImage_;
   win::UniqueIcon pausedImage_;
   bool added_ = false;
+  // The configuration program this icon started last, until it takes input: a second request
+  // meanwhile (the second click of a double-click) is the same one.
+  win::UniqueProcess settingsStarting_;
   // Held by the pause state's listener, which must not reach an icon that is gone.
   std::shared_ptr<NotificationIcon*> self_;
 };

@@ -9,13 +9,13 @@
 
 namespace vorlix::service {
 
-bool OpenSettingsProgram() {
+win::UniqueProcess OpenSettingsProgram() {
   const std::wstring program = hook::PathBesideProgram(kSettingsProgramFileName);
   // The click or menu choice that asks for it gives this process the right to set the foreground
   // window; the program started next (or the copy it hands over to) needs it, and its id is not
   // known before it runs. The grant lasts only until the next input.
   AllowSetForegroundWindow(ASFW_ANY);
-  return static_cast<bool>(win::StartProcess(program, L"\"" + program + L"\"").process);
+  return win::StartProcess(program, L"\"" + program + L"\"").process;
 }
 
 }  // namespace vorlix::service

@@ -393,6 +393,20 @@ TEST_F(NotificationIcon, SettingsStartsTheConfigurationProgramBesideTheService) 
   EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(service_.process.get(), 0)) << "the service goes on";
 }
 
+// The stand-in never takes input, so it stays "starting" for as long as the case runs: the clicks
+// of a double-click after the first start no second one.
+TEST_F(NotificationIcon, ClicksWhileTheConfigurationProgramStartsStartItOnce) {
+  StartService();
+  const HWND window = IconWindow();
+  ASSERT_NE(nullptr, window);
+  const LPARAM click = MAKELPARAM(NIN_SELECT, service::kNotificationIconId);
+  SendMessageW(window, service::kNotificationCallbackMessage, 0, click);
+  SendMessageW(window, service::kNotificationCallbackMessage, 0, MAKELPARAM(WM_LBUTTONDBLCLK, service::kNotificationIconId));
+  SendMessageW(window, service::kNotificationCallbackMessage, 0, click);
+  // Each start is done when its message returns.
+  EXPECT_EQ(1u, ChildrenRunning(service_.id, folder_ / L"vorlix_cfg.exe").size());
+}
+
 TEST_F(NotificationIcon, ContextMenuOpensOnTheCallbackAndClosesOnEscape) {
   StartService();
   const HWND window = IconWindow();
