@@ -11,6 +11,7 @@
 #include "kernel_objects.h"
 #include "machine_queries.h"
 #include "message_pump.h"
+#include "notification_icon.h"
 #include "own_quit_event.h"
 #include "pause_state.h"
 #include "service_lock.h"
@@ -34,6 +35,7 @@ UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bo
 bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn, ServicePause* pause,
                        CompanionPauseFollower* follower);
 bool QuitEventNameTaken();
+ServedPrograms Served(const std::vector<Companion>& companions, const hook::SystemMachines& system);
 
 }  // namespace
 
@@ -80,13 +82,13 @@ ExitCode Serve(const Parent* parent) {
   // The user's service pauses; a companion follows its parent. Nothing of the pause is stored: a
   // new service starts running.
   PauseState pauseState;
+  const ServiceSettings settings = ReadServiceSettings();
   std::optional<ServicePause> pause;
   std::optional<CompanionPauseFollower> follower;
   if (parent == nullptr) {
-    pause.emplace(pauseState, *library, ReadServiceSettings());
+    pause.emplace(pauseState, *library, settings);
   } else {
     follower.emplace(CompanionPauseFollower::FromStarter(*library));
-    follower->Follow();
   }
   // Only a 64-bit service started by the user has companions (an ARM64 one those the system runs).
   // Their hooks go in first: the system puts each new hook at the head of the chain, and ours must
@@ -94,13 +96,24 @@ ExitCode Serve(const Parent* parent) {
   // Until our hook is in, nothing needs this thread; a stop meanwhile ends the service.
   const HANDLE stopSignals[] = {quitEvent.get(), ownQuitEvent.get()};
   bool stopped = false;
+  const hook::SystemMachines system = hook::AskSystem(hook::SystemMachineQueries());
   const std::vector<Companion> companions =
-      parent == nullptr ? StartCompanions(hook::AskSystem(hook::SystemMachineQueries()), &pause->companionSignal(),
-                                          stopSignals, ARRAYSIZE(stopSignals), &stopped)
-                        : std::vector<Companion>();
+      parent == nullptr
+          ? StartCompanions(system, &pause->companionSignal(), stopSignals, ARRAYSIZE(stopSignals), &stopped)
+          : std::vector<Companion>();
   if (stopped) return kExitOk;
   if (!library->InstallHook()) return kExitInstallFailed;
+  // A new hook starts running: a pause taken before it went in (the full-screen watch looks at
+  // once; a companion's parent may be paused already) is written into the library now.
+  if (follower) {
+    follower->Follow();
+  } else if (pauseState.paused()) {
+    library->SetPaused(true);
+  }
   if (parent != nullptr) ReportCompanionHooked(parent->id);
+  // Declared after the companions: the icon goes first, whichever way the wait ends.
+  std::optional<NotificationIcon> icon;
+  if (parent == nullptr && settings.showNotificationIcon) icon.emplace(pauseState, Served(companions, system));
   const bool signalled = WaitForQuitSignal(quitEvent, parent != nullptr ? parent->process : ownQuitEvent.get(),
                                            pause ? &*pause : nullptr, follower ? &*follower : nullptr);
   library->RemoveHook();
@@ -116,6 +129,13 @@ UniqueEvent CreateQuitEvent(const HookLibrary& library, const Parent* parent, bo
       win::EventReset::kManual, alreadyExisted);
 }
 
+// What the icon's tooltip names: the companions that started, against those this system runs.
+ServedPrograms Served(const std::vector<Companion>& companions, const hook::SystemMachines& system) {
+  std::vector<hook::CompanionKind> started;
+  for (const Companion& companion : companions) started.push_back(companion.kind());
+  return ServedBy(hook::exports::kRole, hook::CompanionsToStart(hook::exports::kRole, system), started);
+}
+
 // Read right after the quit event's creation failed: another kind of object has its name, or its
 // holder's access list keeps us out. Either way someone who is no service took it.
 bool QuitEventNameTaken() {
@@ -127,8 +147,8 @@ bool QuitEventNameTaken() {
 // the installing thread, so from InstallHook on this thread waits only here, taking its messages:
 // while it does not, mouse input stalls in those programs. A companion also stops when its parent
 // ends, however that ends; the user's service also by its own quit event. False when the wait
-// itself fails. The service has no window of its own and no input to drop: every message is
-// dispatched, but the pause hotkey's, which `pause` takes. A companion's wait also wakes when its
+// itself fails. The service's only window is its notification icon's, which takes no input to
+// drop: every message is dispatched, but the pause hotkey's, which `pause` takes. A companion's wait also wakes when its
 // parent's pause may have changed, and `follower` follows it.
 bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn, ServicePause* pause,
                        CompanionPauseFollower* follower) {
@@ -147,7 +167,8 @@ bool WaitForQuitSignal(const UniqueEvent& quitEvent, HANDLE alsoStopOn, ServiceP
       follower->Follow();
       continue;
     }
-    // Nobody posts WM_QUIT to the service but the system at the end of the session: stop.
+    // WM_QUIT comes from the system at the end of the session, or from the notification icon's
+    // Stop Vorlix: stop.
     return outcome != win::WaitOutcome::kFailed;
   }
 }
