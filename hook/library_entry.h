@@ -27,5 +27,8 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam);
 // The installer's process id from the state that all processes share: provided by the DLL's shared
 // data section on Windows, and by the simulated desktop in native tests.
 std::uint32_t InstallerProcessId();
+// The settings generation from the same shared state: it moves on whenever the settings may have
+// changed, and a process that has read them under another generation reads them again.
+std::uint32_t SettingsGeneration();
 
 }  // namespace vorlix::hook

@@ -40,10 +40,19 @@ void SetSharedInstaller(std::uint32_t processId, std::uint64_t creationTime) {
   sharedState.installerProcessId = processId;
 }
 
+std::uint32_t SharedSettingsGeneration() {
+  return *static_cast<volatile const std::uint32_t*>(&sharedState.settingsGeneration);
+}
+
+void AdvanceSharedSettingsGeneration() {
+  InterlockedIncrement(reinterpret_cast<volatile LONG*>(&sharedState.settingsGeneration));
+}
+
 }  // namespace vorlix::hook::dll
 
 namespace vorlix::hook {
 
 std::uint32_t InstallerProcessId() { return dll::SharedInstallerProcessId(); }
+std::uint32_t SettingsGeneration() { return dll::SharedSettingsGeneration(); }
 
 }  // namespace vorlix::hook

@@ -14,5 +14,8 @@ std::uint32_t SharedInstallerProcessId();
 std::uint64_t SharedInstallerCreationTime();
 void SetSharedHookHandle(HHOOK hook);
 void SetSharedInstaller(std::uint32_t processId, std::uint64_t creationTime);
+std::uint32_t SharedSettingsGeneration();
+// Tells every copy of this library that the settings may have changed.
+void AdvanceSharedSettingsGeneration();
 
 }  // namespace vorlix::hook::dll

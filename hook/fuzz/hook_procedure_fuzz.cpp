@@ -182,11 +182,11 @@ void CheckIndexAgreesWithEntries(Window w, SimulatedDesktop& desk) {
   const sim::WindowState* state = desk.windows.Find(w);
   if (state == nullptr) return;
   const std::u16string name = state->className.substr(0, platform::kClassNameChars - 1);
-  for (const ClassList* list : {&AlwaysClasses, &NeverClasses, &TranslateClasses, &FocusClasses, &NoFocusClasses,
-                                &MultilineEditClasses, &NoFocusParentClasses, &NoTargetParentClasses,
-                                &ModernInputSiteClasses}) {
+  for (const ClassList* list : {&AlwaysClasses(), &NeverClasses(), &TranslateClasses(), &FocusClasses(), &NoFocusClasses(),
+                                &MultilineEditClasses(), &NoFocusParentClasses(), &NoTargetParentClasses(),
+                                &ModernInputSiteClasses()}) {
     if (!list->index.built) continue;
-    Check(MatchesClassName(*list, name.c_str(), processSettings.modulePath, processSettings.moduleName,
+    Check(MatchesClassName(*list, name.c_str(), CurrentSettings().modulePath, CurrentSettings().moduleName,
                            settingsLock) == IndexMatches(list->index, name.c_str()));
   }
 }

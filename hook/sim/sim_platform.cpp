@@ -10,6 +10,7 @@
 namespace vorlix::hook {
 
 std::uint32_t InstallerProcessId() { return sim::SimulatedDesktop::Current().processes.installerProcessId; }
+std::uint32_t SettingsGeneration() { return sim::SimulatedDesktop::Current().processes.settingsGeneration; }
 
 }  // namespace vorlix::hook
 
