@@ -71,7 +71,7 @@ bool ClassListAdd(ClassList& list, const Char* name);
 bool MatchesClassName(const ClassList& list, const Char* className, const Char* modulePath,
                       const Char* moduleName, platform::LockId lock);
 // Matches w's class name (at most 127 characters) in this process: through the index once the
-// settings are loaded (the lists never change after that, so no lock is needed), else linearly under
+// settings are loaded (a current set's lists never change, so no lock is needed), else linearly under
 // the settings lock.
 bool WindowMatches(const ClassList& list, platform::Window w);
 bool WindowMatches(const ClassList& list, WindowClass& w);

@@ -232,7 +232,7 @@ TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess
   EXPECT_EQ(registryCalls, desk.calls.Of(Op::openCurrentUserKey));
   EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses()));
   EXPECT_TRUE(CurrentSettings().transferFocus);
-  // Once loaded, the answer is read without the lock: the settings never change again.
+  // Once loaded, the answer is read without the lock: the current set never changes again.
   EXPECT_EQ(1u, desk.locks.Of(settingsLock).enters);
 }
 
