@@ -42,6 +42,8 @@ center() {
 
 # The events of one run: what the fixture logged after "ready", up to "sentinel".
 events() { tr -d '\r' <"$log" | sed -n '/^ready$/,/^sentinel$/p' | sed '1d;$d'; }
+# What the fixture has logged since "ready", while it still runs.
+events_so_far() { tr -d '\r' <"$log" | sed -n '/^ready$/,$p'; }
 
 fixture_pid=""
 # run_fixture WINDOWS INPUT TURNS: one fixture run, the turns given over each of the windows named
@@ -366,13 +368,16 @@ run_applied_exclusion() {
   wait_for_line '^enter inner$' || fail "the pointer never reached inner"
   xdotool click 5
   wait_for_line '^wheel pane -120$' || fail "$current_case: the turn before the exclusion did not reach the pane"
+  # Delivered by Wine, inner would have logged its turn before handing it on to the pane.
+  events_so_far | grep -q '^wheel inner ' && fail "$current_case: the turn before the exclusion was left alone"
   write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" wheel_fixture.exe || fail "reg import failed"
   if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
   wine "$bin/service_ctl.exe" start && service_running=1 || fail "the wheel service did not start again"
   xdotool click 5
   wait_for_line '^wheel inner -120$' || fail "$current_case: the turn after the exclusion was not left alone"
   end_fixture
-  expect 1 '^wheel pane -120$'
+  # The first turn reached the pane alone; only the second reached inner (whose default procedure
+  # hands it on to the pane as well).
   expect 1 '^wheel inner -120$'
   echo "e2e: $current_case done"
 }
