@@ -240,6 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckIndexAgreesWithEntries(AnyWindow(in, windows), desk);
     // The select-all mask never outlives the focus move that installed it.
     Check(vorlix::hook::SelMaskProc(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
+    // Now and then the settings are said to have changed: the next turn builds them again.
+    if (in.ConsumeIntegralInRange<int>(0, 7) == 0) ++desk.processes.settingsGeneration;
   }
 
   vorlix::hook::DetachProcess();
