@@ -3,20 +3,11 @@
 #include <cstddef>
 
 #include "process_state.h"
+#include "settings_set.h"
 #include "scoped_lock.h"
 #include "text.h"
 
 namespace vorlix::hook {
-
-ClassList AlwaysClasses;
-ClassList NeverClasses;
-ClassList TranslateClasses;
-ClassList FocusClasses;
-ClassList NoFocusClasses;
-ClassList MultilineEditClasses;
-ClassList NoFocusParentClasses;
-ClassList NoTargetParentClasses;
-ClassList ModernInputSiteClasses;
 
 namespace {
 
@@ -50,9 +41,13 @@ bool BuildIndex(ClassList& list, const Char* modulePath, const Char* moduleName)
 void FreeIndex(ClassIndex& index);
 bool IsPlainAscii(const Char* text);
 std::uint32_t FoldedHash(const Char* text);
-ClassList* const kAllLists[] = {&AlwaysClasses,        &NeverClasses,         &TranslateClasses,
-                                &FocusClasses,         &NoFocusClasses,       &MultilineEditClasses,
-                                &NoFocusParentClasses, &NoTargetParentClasses, &ModernInputSiteClasses};
+template <typename Action>
+void ForEachList(SettingsSet& set, Action action) {
+  for (ClassList* list : {&set.always, &set.never, &set.translate, &set.focus, &set.noFocus, &set.multilineEdit,
+                          &set.noFocusParent, &set.noTargetParent, &set.modernInputSite}) {
+    action(*list);
+  }
+}
 
 }  // namespace
 
@@ -104,7 +99,7 @@ bool WindowMatches(const ClassList& list, WindowClass& w) {
   if (list.count == 0) return false;
   const Char* className = w.Name();
   if (list.index.built) return IndexMatches(list.index, className);
-  return MatchesClassName(list, className, processSettings.modulePath, processSettings.moduleName,
+  return MatchesClassName(list, className, CurrentSettings().modulePath, CurrentSettings().moduleName,
                           settingsLock);
 }
 
@@ -134,8 +129,8 @@ bool BuildClassIndex(ClassList& list, const Char* modulePath, const Char* module
   return false;
 }
 
-void BuildClassIndexes(const Char* modulePath, const Char* moduleName) {
-  for (ClassList* list : kAllLists) BuildClassIndex(*list, modulePath, moduleName);
+void BuildClassIndexes(SettingsSet& set) {
+  ForEachList(set, [&set](ClassList& list) { BuildClassIndex(list, set.settings.modulePath, set.settings.moduleName); });
 }
 
 void ClassListFree(ClassList& list) {
@@ -145,19 +140,19 @@ void ClassListFree(ClassList& list) {
   list = ClassList{};
 }
 
-void AddBuiltInClasses() {
+void AddBuiltInClasses(SettingsSet& set) {
   // A built-in entry that does not fit in memory is left out, like any other entry.
-  for (const Char* name : kMultilineEditBuiltIns) ClassListAdd(MultilineEditClasses, name);
-  ClassListAdd(NoFocusParentClasses, kAutoSuggestDropdown);
-  ClassListAdd(NoTargetParentClasses, kAutoSuggestDropdown);
+  for (const Char* name : kMultilineEditBuiltIns) ClassListAdd(set.multilineEdit, name);
+  ClassListAdd(set.noFocusParent, kAutoSuggestDropdown);
+  ClassListAdd(set.noTargetParent, kAutoSuggestDropdown);
 }
 
-void AddModernInputSiteClasses() {
-  for (const Char* name : kModernInputSiteBuiltIns) ClassListAdd(ModernInputSiteClasses, name);
+void AddModernInputSiteClasses(SettingsSet& set) {
+  for (const Char* name : kModernInputSiteBuiltIns) ClassListAdd(set.modernInputSite, name);
 }
 
-void FreeAllClassLists() {
-  for (ClassList* list : kAllLists) ClassListFree(*list);
+void FreeAllClassLists(SettingsSet& set) {
+  ForEachList(set, [](ClassList& list) { ClassListFree(list); });
 }
 
 namespace {

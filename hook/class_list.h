@@ -1,5 +1,5 @@
-// Lists of window class names, one per property a class rule can give, filled once per process
-// by the settings load and matched on every wheel message.
+// Lists of window class names, one per property a class rule can give, filled by the settings load
+// and matched on every wheel message.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 namespace vorlix::hook {
 
 using platform::Char;
+
+struct SettingsSet;
 
 // The names a list can match in this process, built once at the end of the settings load: entries
 // of plain ASCII in a hash table by their A-Z-folded text, the rest in a short list asked one by one.
@@ -53,25 +55,25 @@ class WindowClass {
   Char name_[platform::kClassNameChars] = {};
 };
 
-// Filled from the class rules.
-extern ClassList AlwaysClasses;
-extern ClassList NeverClasses;
-extern ClassList TranslateClasses;
-extern ClassList FocusClasses;
-extern ClassList NoFocusClasses;
+// The current settings set's lists (settings_set). Filled from the class rules:
+ClassList& AlwaysClasses();
+ClassList& NeverClasses();
+ClassList& TranslateClasses();
+ClassList& FocusClasses();
+ClassList& NoFocusClasses();
 // Built-in entries only.
-extern ClassList MultilineEditClasses;
-extern ClassList NoFocusParentClasses;
-extern ClassList NoTargetParentClasses;
+ClassList& MultilineEditClasses();
+ClassList& NoFocusParentClasses();
+ClassList& NoTargetParentClasses();
 // Modern input sites (XAML, UWP, WinUI) and their hosts: a turn over them is left to the system.
-extern ClassList ModernInputSiteClasses;
+ClassList& ModernInputSiteClasses();
 
 // Appends a copy of name; false when memory runs out (the entries are then unchanged).
 bool ClassListAdd(ClassList& list, const Char* name);
 bool MatchesClassName(const ClassList& list, const Char* className, const Char* modulePath,
                       const Char* moduleName, platform::LockId lock);
 // Matches w's class name (at most 127 characters) in this process: through the index once the
-// settings are loaded (the lists never change after that, so no lock is needed), else linearly under
+// settings are loaded (a current set's lists never change, so no lock is needed), else linearly under
 // the settings lock.
 bool WindowMatches(const ClassList& list, platform::Window w);
 bool WindowMatches(const ClassList& list, WindowClass& w);
@@ -80,13 +82,13 @@ bool IndexMatches(const ClassIndex& index, const Char* className);
 // Builds a list's index for a process with this main module; false (and no index: the entries are
 // then searched one by one) when it finds no memory. BuildClassIndexes does it for every list.
 bool BuildClassIndex(ClassList& list, const Char* modulePath, const Char* moduleName);
-void BuildClassIndexes(const Char* modulePath, const Char* moduleName);
+void BuildClassIndexes(SettingsSet& set);
 void ClassListFree(ClassList& list);
 
 // The fixed entries of the built-in lists.
-void AddBuiltInClasses();
+void AddBuiltInClasses(SettingsSet& set);
 // Loaded with or without the settings key: a modern window is never ours to scroll.
-void AddModernInputSiteClasses();
-void FreeAllClassLists();
+void AddModernInputSiteClasses(SettingsSet& set);
+void FreeAllClassLists(SettingsSet& set);
 
 }  // namespace vorlix::hook

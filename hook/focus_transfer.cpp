@@ -30,8 +30,8 @@ bool WantsFocus(platform::Window t) {
 }
 
 bool WantsFocus(WindowClass& t) {
-  if (processSettings.transferFocus) return !WindowMatches(NoFocusClasses, t);
-  return WindowMatches(FocusClasses, t);
+  if (CurrentSettings().transferFocus) return !WindowMatches(NoFocusClasses(), t);
+  return WindowMatches(FocusClasses(), t);
 }
 
 void MoveFocusTo(platform::Window t) { MoveFocusTo(t, platform::FocusWindow()); }
@@ -54,7 +54,7 @@ void MoveFocusTo(platform::Window t, platform::Window focusNow) {
       platform::SetFocusTo(t);
       return;
     }
-    if (WindowMatches(NoFocusParentClasses, a)) return;
+    if (WindowMatches(NoFocusParentClasses(), a)) return;
     if (IsDialog(a)) {
       MoveFocusInDialog(a, t);
       return;

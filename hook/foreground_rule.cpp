@@ -35,7 +35,7 @@ TopAndMdi WalkUp(platform::Window x, platform::Window along, TopAndMdi& alongRes
 }  // namespace
 
 bool PassesForegroundRule(platform::Window w, platform::Window messageWindow) {
-  if (!processSettings.requireForegroundWindow) return true;
+  if (!CurrentSettings().requireForegroundWindow) return true;
   std::uint32_t processId = 0;
   // A window whose process cannot be told is treated as another process's.
   if (platform::ThreadAndProcessOf(w, processId) == 0 || processId != ownProcessId) return false;

@@ -7,6 +7,7 @@
 #include "foreground_rule.h"
 #include "process_state.h"
 #include "scroll_translation.h"
+#include "settings_set.h"
 #include "settings_store.h"
 #include "target_point.h"
 #include "window_at_point.h"
@@ -65,9 +66,11 @@ LResult MouseHookProc(int code, WParam wParam, LParam lParam) {
   if (wParam != platform::kWmMouseWheel && wParam != platform::kWmMouseHWheel) return next;
   // Paused: the turn goes on as the system delivers it, before the settings are even looked at.
   if (ServicePaused()) return next;
+  // The settings this turn began with stay whole until it ends, whatever a reload does meanwhile.
+  const SettingsPin pin;
   if (!IsHookActiveHere()) return next;
   const bool horizontal = wParam == platform::kWmMouseHWheel;
-  if (horizontal && !processSettings.horizontalWheel) return next;
+  if (horizontal && !CurrentSettings().horizontalWheel) return next;
 
   platform::MouseRecord record = platform::ReadMouseRecord(lParam);
   record.horizontal = horizontal;
@@ -93,12 +96,12 @@ WheelTarget FindWheelTarget(platform::Point pt) {
   for (platform::Window w = found.underCursor; w != platform::kNoWindow; w = platform::ParentOf(w)) {
     // Each list asks for the class name of the same window: it is read once, when first needed.
     WindowClass windowClass = w == desktop ? WindowClass(w, kDesktopClass) : WindowClass(w);
-    if (WindowMatches(ModernInputSiteClasses, windowClass)) {
+    if (WindowMatches(ModernInputSiteClasses(), windowClass)) {
       found.leftToSystem = true;
       found.site = w;
       return found;
     }
-    if (WindowMatches(NeverClasses, windowClass) || !IsCandidate(windowClass)) continue;
+    if (WindowMatches(NeverClasses(), windowClass) || !IsCandidate(windowClass)) continue;
     const Ancestry ancestry = AncestryOf(w, desktop, found.site);
     found.blocked = ancestry == Ancestry::inAutoSuggest;
     found.leftToSystem = ancestry == Ancestry::inModernHost;
@@ -155,8 +158,8 @@ LResult RedirectToTarget(const platform::MouseRecord& record, WheelTarget& found
 }
 
 LResult HandleNoTarget(const platform::MouseRecord& record, const WheelTarget& found, LResult next) {
-  if (processSettings.requireWheelableWindow) return kDiscard;
-  if (processSettings.requireForegroundWindow && !found.blocked) {
+  if (CurrentSettings().requireWheelableWindow) return kDiscard;
+  if (CurrentSettings().requireForegroundWindow && !found.blocked) {
     if (found.underCursor == platform::kNoWindow) return kDiscard;
     if (!PassesForegroundRule(found.underCursor, record.window)) return kDiscard;
   }
@@ -230,10 +233,10 @@ void ReadHeldKeys(std::uint8_t (&keys)[256]) {
 bool IsCandidate(WindowClass& w) {
   const std::uint32_t style = platform::StyleOf(w.window());
   if (style & (platform::kWsVScroll | platform::kWsHScroll)) return true;
-  if (WindowMatches(AlwaysClasses, w)) return true;
+  if (WindowMatches(AlwaysClasses(), w)) return true;
   // The style is tested first: it is already at hand, and the list match may have to read the class
   // name.
-  return (style & platform::kEsMultiline) && WindowMatches(MultilineEditClasses, w);
+  return (style & platform::kEsMultiline) && WindowMatches(MultilineEditClasses(), w);
 }
 
 // Nearest ancestor first; the first of the two kinds met decides. modernHost gets the modern one.
@@ -243,8 +246,8 @@ Ancestry AncestryOf(platform::Window candidate, platform::Window desktop, platfo
   for (platform::Window a = platform::ParentOf(candidate); a != platform::kNoWindow && a != desktop;
        a = platform::ParentOf(a)) {
     WindowClass ancestor(a);
-    if (WindowMatches(NoTargetParentClasses, ancestor)) return Ancestry::inAutoSuggest;
-    if (WindowMatches(ModernInputSiteClasses, ancestor)) {
+    if (WindowMatches(NoTargetParentClasses(), ancestor)) return Ancestry::inAutoSuggest;
+    if (WindowMatches(ModernInputSiteClasses(), ancestor)) {
       modernHost = a;
       return Ancestry::inModernHost;
     }

@@ -30,5 +30,8 @@ std::uint32_t InstallerProcessId();
 // Whether the wheel service pauses Vorlix, from the same shared state. Read on every wheel turn, so
 // it is a plain read of memory: no lock, no system call.
 bool ServicePaused();
+// The settings generation from the same shared state: it moves on whenever the settings may have
+// changed, and a process that has read them under another generation reads them again.
+std::uint32_t SettingsGeneration();
 
 }  // namespace vorlix::hook

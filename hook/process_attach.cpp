@@ -4,12 +4,12 @@
 #include "library_entry.h"
 #include "process_state.h"
 #include "scroll_translation.h"
+#include "settings_set.h"
 #include "settings_store.h"
 
 namespace vorlix::hook {
 
 std::uint32_t ownProcessId = 0;
-ProcessSettings processSettings;
 
 void AttachProcess(std::uint32_t processId) {
   ownProcessId = processId;
@@ -25,7 +25,7 @@ void DetachProcess(DetachKind kind) {
   platform::DeleteLock(scrollCarryLock);
   platform::DeleteLock(subclassLock);
   platform::DeleteLock(settingsLock);
-  FreeAllClassLists();
+  FreeSettingsSets();
   ClearSubclassTable();
 }
 

@@ -10,8 +10,8 @@ namespace vorlix::hook {
 // GetCurrentProcessId at attach: the installer test and the foreground rule compare with it.
 extern std::uint32_t ownProcessId;
 
-// The user's settings as this process sees them: filled once by the settings load (settings_store)
-// and kept for the life of the library in the process.
+// The user's settings as this process sees them: filled by the settings load (settings_store) at the
+// first turn and again whenever the settings generation moves on.
 struct ProcessSettings {
   bool needLoad = true;
   bool processActive = true;
@@ -23,8 +23,9 @@ struct ProcessSettings {
   platform::Char moduleName[platform::kModulePathChars] = {};
 };
 
-// The switch fields are written only during the load and read afterwards without a lock.
-extern ProcessSettings processSettings;
+// The current set's (settings_set): its fields are written only while it is built, before it becomes
+// current, and read without a lock.
+ProcessSettings& CurrentSettings();
 
 // Guards the one-time settings load, and every class-list match that searches a list's entries one
 // by one (a list without its index: the load has not built it yet, or found no memory for it).

@@ -50,9 +50,9 @@ Translation TranslateToScroll(const platform::MouseRecord& record, platform::Win
 }
 
 Translation TranslateToScroll(const platform::MouseRecord& record, WindowClass& windowClass) {
-  if (!WindowMatches(TranslateClasses, windowClass)) return Translation::notWanted;
+  if (!WindowMatches(TranslateClasses(), windowClass)) return Translation::notWanted;
   // Asked only after a rule matched: a user's rule cannot make a modern window take posted scrolls.
-  if (WindowMatches(ModernInputSiteClasses, windowClass)) return Translation::notWanted;
+  if (WindowMatches(ModernInputSiteClasses(), windowClass)) return Translation::notWanted;
   const platform::Window w = windowClass.window();
   const ScrollMessage message = MessageFor(record, w);
   // A tilt with no horizontal bar to move is not the translation's to take: it goes on as a wheel

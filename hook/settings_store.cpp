@@ -8,6 +8,7 @@
 #include "process_state.h"
 #include "scoped_key.h"
 #include "scoped_lock.h"
+#include "settings_set.h"
 #include "text.h"
 
 namespace vorlix::hook {
@@ -17,9 +18,14 @@ namespace {
 constexpr Char kPathSeparator = u'\\';
 constexpr std::uint32_t kDwordBytes = sizeof(std::uint32_t);
 
-// Set, with release order, once the load has ended: a thread that sees it needs no lock to read
-// the settings, since they are never written again.
+// Set, with release order, once the first load has ended: a thread that sees it needs no lock to
+// read the current set, which is never written again while it is current.
 std::atomic<bool> settingsLoaded{false};
+// The settings generation the current set was read under; stored, with release order, once that set
+// is current.
+std::atomic<std::uint32_t> loadedGeneration{0};
+// Held by the one thread that builds a new set; the others go on with the current one meanwhile.
+std::atomic<bool> reloading{false};
 
 struct ModulePath {
   Char text[platform::kModulePathChars];
@@ -28,29 +34,39 @@ struct ModulePath {
 
 ModulePath ReadModulePath();
 void StoreModulePath(const ModulePath& path, ProcessSettings& settings);
-void ReadSettingsKey(ProcessSettings& settings);
+void ReadSettingsKey(SettingsSet& set);
+void Reload(std::uint32_t generation);
 
 }  // namespace
 
 bool LoadSettingsOnce() {
-  if (settingsLoaded.load(std::memory_order_acquire)) return processSettings.processActive;
+  // Read before the settings: a change made while they are read is then met again at the next turn.
+  const std::uint32_t generation = SettingsGeneration();
+  if (settingsLoaded.load(std::memory_order_acquire)) {
+    if (loadedGeneration.load(std::memory_order_acquire) != generation) Reload(generation);
+    return CurrentSettings().processActive;
+  }
   // GetModuleFileNameW takes the loader lock. Read under the settings lock, it would deadlock with
   // a thread that holds the loader lock (a library loading here) and waits for the settings lock.
   const ModulePath path = ReadModulePath();
   ScopedLock held(settingsLock);
-  if (processSettings.needLoad) {
-    // Whatever happens below, a process reads its settings at most once.
-    processSettings.needLoad = false;
-    StoreModulePath(path, processSettings);
-    ReadSettingsKey(processSettings);
+  ProcessSettings& settings = CurrentSettings();
+  if (settings.needLoad) {
+    // Whatever happens below, the first load is not tried again; later ones come with a generation.
+    settings.needLoad = false;
+    StoreModulePath(path, settings);
+    ReadSettingsKey(CurrentSet());
+    loadedGeneration.store(generation, std::memory_order_relaxed);
     settingsLoaded.store(true, std::memory_order_release);
   }
-  return processSettings.processActive;
+  return settings.processActive;
 }
 
 void ResetProcessSettings() {
-  processSettings = ProcessSettings{};
+  ResetSettingsSets();
   settingsLoaded.store(false, std::memory_order_relaxed);
+  loadedGeneration.store(0, std::memory_order_relaxed);
+  reloading.store(false, std::memory_order_relaxed);
 }
 
 bool IsHookActiveHere() {
@@ -58,18 +74,18 @@ bool IsHookActiveHere() {
   return LoadSettingsOnce();
 }
 
-void DistributeRule(const Char* name, std::uint32_t flags) {
+void DistributeRule(SettingsSet& set, const Char* name, std::uint32_t flags) {
   using namespace schema;
   if (flags & (SWC_ALWAYS | SWC_IFSCROLLBAR)) {
-    if (flags & SWC_ALWAYS) ClassListAdd(AlwaysClasses, name);
-    if (flags & SWC_TRANSLATE) ClassListAdd(TranslateClasses, name);
+    if (flags & SWC_ALWAYS) ClassListAdd(set.always, name);
+    if (flags & SWC_TRANSLATE) ClassListAdd(set.translate, name);
   } else if (flags & SWC_NEVER) {
-    ClassListAdd(NeverClasses, name);
+    ClassListAdd(set.never, name);
   }
   if (flags & SWC_FOCUS) {
-    ClassListAdd(FocusClasses, name);
+    ClassListAdd(set.focus, name);
   } else if (flags & SWC_NOFOCUS) {
-    ClassListAdd(NoFocusClasses, name);
+    ClassListAdd(set.noFocus, name);
   }
 }
 
@@ -77,7 +93,7 @@ namespace {
 
 bool IsExcluded(platform::RegistryKey settingsKey, const ProcessSettings& settings);
 bool ReadSwitch(platform::RegistryKey settingsKey, const schema::Switch& setting);
-void ReadClassRules(platform::RegistryKey settingsKey);
+void ReadClassRules(platform::RegistryKey settingsKey, SettingsSet& set);
 
 ModulePath ReadModulePath() {
   ModulePath path;
@@ -97,12 +113,32 @@ void StoreModulePath(const ModulePath& path, ProcessSettings& settings) {
   CopyText(settings.moduleName, lastSeparator + 1, TextLength(lastSeparator + 1));
 }
 
-void ReadSettingsKey(ProcessSettings& settings) {
-  AddModernInputSiteClasses();
+// A turn of another thread may be using the set that was current before: the spare one is rebuilt
+// only when none is, else the reload waits for a later turn.
+void Reload(std::uint32_t generation) {
+  if (reloading.exchange(true, std::memory_order_acquire)) return;
+  SettingsSet& next = SpareSet();
+  if (next.users.load() == 0) {
+    const ProcessSettings& current = CurrentSettings();
+    FreeAllClassLists(next);
+    next.settings = ProcessSettings{};
+    next.settings.needLoad = false;
+    std::memcpy(next.settings.modulePath, current.modulePath, sizeof next.settings.modulePath);
+    std::memcpy(next.settings.moduleName, current.moduleName, sizeof next.settings.moduleName);
+    ReadSettingsKey(next);
+    MakeSpareCurrent();
+    loadedGeneration.store(generation, std::memory_order_release);
+  }
+  reloading.store(false, std::memory_order_release);
+}
+
+void ReadSettingsKey(SettingsSet& set) {
+  ProcessSettings& settings = set.settings;
+  AddModernInputSiteClasses(set);
   const ScopedKey settingsKey(platform::OpenCurrentUserKey(schema::kSettingsKey));
   // Without the key everything keeps its initial value, and the other built-in lists stay empty.
   if (!settingsKey) {
-    BuildClassIndex(ModernInputSiteClasses, settings.modulePath, settings.moduleName);
+    BuildClassIndex(set.modernInputSite, settings.modulePath, settings.moduleName);
     return;
   }
   if (IsExcluded(settingsKey.get(), settings)) settings.processActive = false;
@@ -110,8 +146,8 @@ void ReadSettingsKey(ProcessSettings& settings) {
   settings.requireForegroundWindow = ReadSwitch(settingsKey.get(), schema::kRequireForegroundWindow);
   settings.requireWheelableWindow = ReadSwitch(settingsKey.get(), schema::kRequireWheelableWindow);
   settings.horizontalWheel = ReadSwitch(settingsKey.get(), schema::kHorizontalWheel);
-  ReadClassRules(settingsKey.get());
-  BuildClassIndexes(settings.modulePath, settings.moduleName);
+  ReadClassRules(settingsKey.get(), set);
+  BuildClassIndexes(set);
 }
 
 bool HasValueNamed(platform::RegistryKey key, const Char* name);
@@ -140,8 +176,8 @@ bool ReadSwitch(platform::RegistryKey settingsKey, const schema::Switch& setting
   return value != 0;
 }
 
-void ReadClassRules(platform::RegistryKey settingsKey) {
-  AddBuiltInClasses();
+void ReadClassRules(platform::RegistryKey settingsKey, SettingsSet& set) {
+  AddBuiltInClasses(set);
   const ScopedKey rules(platform::OpenSubkey(settingsKey, schema::kSpecialWndClassesSubkey));
   if (!rules) return;
   Char name[schema::kRuleNameBufferChars];
@@ -162,7 +198,7 @@ void ReadClassRules(platform::RegistryKey settingsKey) {
     if (TextLength(name) != nameChars) continue;
     std::uint32_t flags = 0;
     std::memcpy(&flags, data, sizeof flags);
-    DistributeRule(name, flags);
+    DistributeRule(set, name, flags);
   }
 }
 

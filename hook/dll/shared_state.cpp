@@ -46,11 +46,20 @@ bool SharedPaused() { return __atomic_load_n(&sharedState.paused, __ATOMIC_RELAX
 
 void SetSharedPaused(bool paused) { __atomic_store_n(&sharedState.paused, paused ? 1u : 0u, __ATOMIC_RELAXED); }
 
+std::uint32_t SharedSettingsGeneration() {
+  return *static_cast<volatile const std::uint32_t*>(&sharedState.settingsGeneration);
+}
+
+void AdvanceSharedSettingsGeneration() {
+  InterlockedIncrement(reinterpret_cast<volatile LONG*>(&sharedState.settingsGeneration));
+}
+
 }  // namespace vorlix::hook::dll
 
 namespace vorlix::hook {
 
 std::uint32_t InstallerProcessId() { return dll::SharedInstallerProcessId(); }
 bool ServicePaused() { return dll::SharedPaused(); }
+std::uint32_t SettingsGeneration() { return dll::SharedSettingsGeneration(); }
 
 }  // namespace vorlix::hook

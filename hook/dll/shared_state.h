@@ -17,5 +17,8 @@ void SetSharedHookHandle(HHOOK hook);
 void SetSharedInstaller(std::uint32_t processId, std::uint64_t creationTime);
 bool SharedPaused();
 void SetSharedPaused(bool paused);
+std::uint32_t SharedSettingsGeneration();
+// Tells every copy of this library that the settings may have changed.
+void AdvanceSharedSettingsGeneration();
 
 }  // namespace vorlix::hook::dll

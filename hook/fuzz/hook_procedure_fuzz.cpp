@@ -210,11 +210,11 @@ void CheckIndexAgreesWithEntries(Window w, SimulatedDesktop& desk) {
   const sim::WindowState* state = desk.windows.Find(w);
   if (state == nullptr) return;
   const std::u16string name = state->className.substr(0, platform::kClassNameChars - 1);
-  for (const ClassList* list : {&AlwaysClasses, &NeverClasses, &TranslateClasses, &FocusClasses, &NoFocusClasses,
-                                &MultilineEditClasses, &NoFocusParentClasses, &NoTargetParentClasses,
-                                &ModernInputSiteClasses}) {
+  for (const ClassList* list : {&AlwaysClasses(), &NeverClasses(), &TranslateClasses(), &FocusClasses(), &NoFocusClasses(),
+                                &MultilineEditClasses(), &NoFocusParentClasses(), &NoTargetParentClasses(),
+                                &ModernInputSiteClasses()}) {
     if (!list->index.built) continue;
-    Check(MatchesClassName(*list, name.c_str(), processSettings.modulePath, processSettings.moduleName,
+    Check(MatchesClassName(*list, name.c_str(), CurrentSettings().modulePath, CurrentSettings().moduleName,
                            settingsLock) == IndexMatches(list->index, name.c_str()));
   }
 }
@@ -269,6 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The select-all mask never outlives the focus move that installed it.
     Check(vorlix::hook::SelMaskProc(record.window, platform::kWmGetDlgCode, 0, 0) == 0);
     ChangeBetweenTurns(in, desk, windows);
+    // Now and then the settings are said to have changed: the next turn builds them again.
+    if (in.ConsumeIntegralInRange<int>(0, 7) == 0) ++desk.processes.settingsGeneration;
   }
 
   vorlix::hook::DetachProcess();

@@ -32,6 +32,7 @@ class Processes {
   // ---- The wheel service and the state all processes share
   std::uint32_t installerProcessId = 0;
   bool servicePaused = false;
+  std::uint32_t settingsGeneration = 0;
   // The wheel service's process and its hook-installing thread, where the hook procedure runs for a
   // process that takes no hook library.
   std::uint32_t serviceProcessId = 900;

@@ -12,6 +12,7 @@ namespace vorlix::hook {
 
 std::uint32_t InstallerProcessId() { return sim::SimulatedDesktop::Current().processes.installerProcessId; }
 bool ServicePaused() { return sim::SimulatedDesktop::Current().processes.servicePaused; }
+std::uint32_t SettingsGeneration() { return sim::SimulatedDesktop::Current().processes.settingsGeneration; }
 
 }  // namespace vorlix::hook
 

@@ -110,21 +110,21 @@ TEST_F(ClassListTest, QualifiedPassRunsOnlyForListsThatEverHadAQualifiedEntry) {
 TEST_F(ClassListTest, WindowMatchesComparesAtMost127CharactersOfTheClassName) {
   const std::u16string longName(130, u'w');
   const Window w = TopLevel(longName);
-  ASSERT_TRUE(ClassListAdd(AlwaysClasses, longName.c_str()));
-  EXPECT_FALSE(WindowMatches(AlwaysClasses, w));
-  ASSERT_TRUE(ClassListAdd(AlwaysClasses, longName.substr(0, 127).c_str()));
-  EXPECT_TRUE(WindowMatches(AlwaysClasses, w));
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses(), longName.c_str()));
+  EXPECT_FALSE(WindowMatches(AlwaysClasses(), w));
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses(), longName.substr(0, 127).c_str()));
+  EXPECT_TRUE(WindowMatches(AlwaysClasses(), w));
 }
 
 TEST_F(ClassListTest, WindowMatchesUsesThisProcesssModuleForQualifiedEntries) {
   UseSettingsKey();
   LoadSettingsOnce();  // fills modulePath and moduleName
   const Window w = TopLevel(u"EDIT");
-  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"<SAMPLE.exe>\\Edit"));
-  EXPECT_TRUE(WindowMatches(AlwaysClasses, w));
-  ClassListFree(AlwaysClasses);
-  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"<other.exe>\\Edit"));
-  EXPECT_FALSE(WindowMatches(AlwaysClasses, w));
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses(), u"<SAMPLE.exe>\\Edit"));
+  EXPECT_TRUE(WindowMatches(AlwaysClasses(), w));
+  ClassListFree(AlwaysClasses());
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses(), u"<other.exe>\\Edit"));
+  EXPECT_FALSE(WindowMatches(AlwaysClasses(), w));
 }
 
 TEST_F(ClassListTest, IndexAnswersWhatTheEntriesAnswer) {
@@ -170,17 +170,17 @@ TEST_F(ClassListTest, IndexAnswersWhatTheEntriesAnswer) {
 }
 
 TEST_F(ClassListTest, IndexThatFindsNoMemoryLeavesTheListSearchedOneByOne) {
-  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"Pane"));
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses(), u"Pane"));
   desk.processes.allocationFails = [](std::uint64_t) { return true; };
-  EXPECT_FALSE(BuildClassIndex(AlwaysClasses, u"C:\\a.exe", u"a.exe"));
+  EXPECT_FALSE(BuildClassIndex(AlwaysClasses(), u"C:\\a.exe", u"a.exe"));
   desk.processes.allocationFails = nullptr;
-  EXPECT_FALSE(AlwaysClasses.index.built);
-  EXPECT_TRUE(WindowMatches(AlwaysClasses, TopLevel(u"PANE")));
+  EXPECT_FALSE(AlwaysClasses().index.built);
+  EXPECT_TRUE(WindowMatches(AlwaysClasses(), TopLevel(u"PANE")));
 }
 
 TEST_F(ClassListTest, WindowWithoutClassNameMatchesNoListAndTakesNoLock) {
-  ASSERT_TRUE(ClassListAdd(AlwaysClasses, u"Edit"));
-  EXPECT_FALSE(WindowMatches(AlwaysClasses, reinterpret_cast<Window>(std::uintptr_t{0x7FF0})));
+  ASSERT_TRUE(ClassListAdd(AlwaysClasses(), u"Edit"));
+  EXPECT_FALSE(WindowMatches(AlwaysClasses(), reinterpret_cast<Window>(std::uintptr_t{0x7FF0})));
   EXPECT_EQ(0u, desk.locks.Enters());
 }
 

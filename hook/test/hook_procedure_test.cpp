@@ -67,7 +67,7 @@ TEST_F(HookProcedureTest, NonWheelMessagesMakeNoWindowSystemCallAndTakeNoLock) {
     EXPECT_EQ(0u, desk.locks.Enters()) << c.message;
     EXPECT_TRUE(desk.log.entries.empty());
   }
-  EXPECT_TRUE(processSettings.needLoad);
+  EXPECT_TRUE(CurrentSettings().needLoad);
 }
 
 TEST_F(HookProcedureTest, ManyRulesCostNoComparisonAndEachClassNameIsReadOnce) {

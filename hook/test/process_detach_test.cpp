@@ -14,7 +14,7 @@ class ProcessDetachTest : public HookTest {
     UseSettingsKey();
     desk.registry.AddRule(u"Pane", schema::SWC_ALWAYS);
     ASSERT_TRUE(LoadSettingsOnce());
-    ASSERT_GT(AlwaysClasses.count, 0u);
+    ASSERT_GT(AlwaysClasses().count, 0u);
   }
 
   bool AnyLockInitialized() const {
@@ -31,7 +31,7 @@ TEST_F(ProcessDetachTest, AtProcessExitNothingIsFreedOrDeleted) {
   DetachProcess(DetachKind::processExit);
   EXPECT_EQ(freesBefore, desk.calls.Of(Op::freeBlock));
   for (const sim::LockState& lock : desk.locks.states) EXPECT_TRUE(lock.initialized);
-  EXPECT_GT(AlwaysClasses.count, 0u);
+  EXPECT_GT(AlwaysClasses().count, 0u);
 }
 
 TEST_F(ProcessDetachTest, AnUnloadFreesTheListsAndDeletesTheLocks) {
@@ -40,7 +40,7 @@ TEST_F(ProcessDetachTest, AnUnloadFreesTheListsAndDeletesTheLocks) {
   DetachProcess(DetachKind::unload);
   EXPECT_GT(desk.calls.Of(Op::freeBlock), freesBefore);
   EXPECT_FALSE(AnyLockInitialized());
-  EXPECT_EQ(0u, AlwaysClasses.count);
+  EXPECT_EQ(0u, AlwaysClasses().count);
   AttachProcess(desk.processes.processId);  // the fixture detaches once more at its end
 }
 

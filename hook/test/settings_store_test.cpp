@@ -18,11 +18,11 @@ unsigned ListsHolding(const std::u16string& name) {
   const struct {
     const ClassList* list;
     ListBit bit;
-  } lists[] = {{&AlwaysClasses, kAlways},
-               {&NeverClasses, kNever},
-               {&TranslateClasses, kTranslate},
-               {&FocusClasses, kFocus},
-               {&NoFocusClasses, kNoFocus}};
+  } lists[] = {{&AlwaysClasses(), kAlways},
+               {&NeverClasses(), kNever},
+               {&TranslateClasses(), kTranslate},
+               {&FocusClasses(), kFocus},
+               {&NoFocusClasses(), kNoFocus}};
   unsigned found = 0;
   for (const auto& l : lists) {
     for (std::uint32_t i = 0; i < l.list->count; ++i) {
@@ -66,7 +66,7 @@ TEST_F(SettingsStoreTest, ModulePathIsReadOnceAndOutsideTheSettingsLock) {
   // GetModuleFileNameW takes the loader lock; a thread that holds it and waits for the settings
   // lock (a library loading into the process, say) would deadlock with us.
   EXPECT_EQ(0u, desk.locks.loaderLockCallsUnderLock);
-  EXPECT_EQ(std::u16string(u"sample.exe"), processSettings.moduleName);
+  EXPECT_EQ(std::u16string(u"sample.exe"), CurrentSettings().moduleName);
 }
 
 TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) {
@@ -97,10 +97,10 @@ TEST_F(SettingsStoreTest, SwitchesTakeTheirDefaultUnlessAFourByteDwordIsStored) 
       }
     }
     LoadSettingsOnce();
-    EXPECT_EQ(c.onWhenDefaultOn, processSettings.transferFocus) << c.what;
-    EXPECT_EQ(c.onWhenDefaultOn, processSettings.requireForegroundWindow) << c.what;
-    EXPECT_EQ(c.onWhenDefaultOff, processSettings.requireWheelableWindow) << c.what;
-    EXPECT_EQ(c.onWhenDefaultOn, processSettings.horizontalWheel) << c.what;
+    EXPECT_EQ(c.onWhenDefaultOn, CurrentSettings().transferFocus) << c.what;
+    EXPECT_EQ(c.onWhenDefaultOn, CurrentSettings().requireForegroundWindow) << c.what;
+    EXPECT_EQ(c.onWhenDefaultOff, CurrentSettings().requireWheelableWindow) << c.what;
+    EXPECT_EQ(c.onWhenDefaultOn, CurrentSettings().horizontalWheel) << c.what;
   }
 }
 
@@ -124,15 +124,15 @@ TEST_F(SettingsStoreTest, ProgramIsExcludedByItsPathOrFileNameInAnyCaseWhateverT
     desk.registry.CreateKey(sim::Registry::SettingsPath(kExcludeApplicationsSubkey)).values.clear();
     desk.registry.SetValue(sim::Registry::SettingsPath(kExcludeApplicationsSubkey), c.valueName, c.type, {1, 2, 3});
     EXPECT_EQ(c.active, LoadSettingsOnce());
-    EXPECT_EQ(c.active, processSettings.processActive);
+    EXPECT_EQ(c.active, CurrentSettings().processActive);
   }
 }
 
 TEST_F(SettingsStoreTest, ModuleNameIsWhatFollowsTheLastBackslash) {
   UseSettingsKey();
   LoadSettingsOnce();
-  EXPECT_EQ(std::u16string(u"C:\\Program Files\\Sample\\sample.exe"), processSettings.modulePath);
-  EXPECT_EQ(std::u16string(u"sample.exe"), processSettings.moduleName);
+  EXPECT_EQ(std::u16string(u"C:\\Program Files\\Sample\\sample.exe"), CurrentSettings().modulePath);
+  EXPECT_EQ(std::u16string(u"sample.exe"), CurrentSettings().moduleName);
 }
 
 TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultValueExcludesNothing) {
@@ -140,7 +140,7 @@ TEST_F(SettingsStoreTest, PathWithoutBackslashLeavesTheNameEmptyAndTheDefaultVal
   // An empty name would ask the registry for the key's default value.
   desk.registry.SetValue(sim::Registry::SettingsPath(kExcludeApplicationsSubkey), u"", platform::kRegSz, {});
   EXPECT_TRUE(LoadSettingsOnce());
-  EXPECT_EQ(std::u16string(), processSettings.moduleName);
+  EXPECT_EQ(std::u16string(), CurrentSettings().moduleName);
 }
 
 TEST_F(SettingsStoreTest, CutModulePathNeitherExcludesNorNamesTheProgram) {
@@ -149,8 +149,8 @@ TEST_F(SettingsStoreTest, CutModulePathNeitherExcludesNorNamesTheProgram) {
   desk.registry.ExcludeProgram(longPath.substr(0, platform::kModulePathChars - 1));
   desk.registry.ExcludeProgram(u"app.exe");
   EXPECT_TRUE(LoadSettingsOnce());
-  EXPECT_EQ(std::u16string(), processSettings.modulePath);
-  EXPECT_EQ(std::u16string(), processSettings.moduleName);
+  EXPECT_EQ(std::u16string(), CurrentSettings().modulePath);
+  EXPECT_EQ(std::u16string(), CurrentSettings().moduleName);
 }
 
 TEST_F(SettingsStoreTest, MissingOrUnreadableKeyKeepsDefaultsAndEmptyListsEvenBuiltIns) {
@@ -163,12 +163,12 @@ TEST_F(SettingsStoreTest, MissingOrUnreadableKeyKeepsDefaultsAndEmptyListsEvenBu
       desk.registry.FindKey(sim::Registry::SettingsPath())->readable = false;
     }
     EXPECT_TRUE(LoadSettingsOnce());
-    EXPECT_TRUE(processSettings.transferFocus);
-    EXPECT_TRUE(processSettings.requireForegroundWindow);
-    EXPECT_FALSE(processSettings.requireWheelableWindow);
-    EXPECT_TRUE(processSettings.horizontalWheel);
-    for (const ClassList* list : {&AlwaysClasses, &MultilineEditClasses, &NoFocusParentClasses,
-                                  &NoTargetParentClasses}) {
+    EXPECT_TRUE(CurrentSettings().transferFocus);
+    EXPECT_TRUE(CurrentSettings().requireForegroundWindow);
+    EXPECT_FALSE(CurrentSettings().requireWheelableWindow);
+    EXPECT_TRUE(CurrentSettings().horizontalWheel);
+    for (const ClassList* list : {&AlwaysClasses(), &MultilineEditClasses(), &NoFocusParentClasses(),
+                                  &NoTargetParentClasses()}) {
       EXPECT_EQ(0u, list->count);
     }
   }
@@ -180,9 +180,9 @@ TEST_F(SettingsStoreTest, BuiltInListsHoldExactlyTheirEntriesWhenTheKeyOpens) {
   LoadSettingsOnce();
   EXPECT_EQ((std::vector<std::u16string>{u"EDIT", u"RichEdit", u"RichEdit20A", u"RichEdit20W", u"RichEdit20WPT",
                                          u"RichEdit50W", u"TRichEditViewer"}),
-            Entries(MultilineEditClasses));
-  EXPECT_EQ(std::vector<std::u16string>{u"Auto-Suggest Dropdown"}, Entries(NoFocusParentClasses));
-  EXPECT_EQ(std::vector<std::u16string>{u"Auto-Suggest Dropdown"}, Entries(NoTargetParentClasses));
+            Entries(MultilineEditClasses()));
+  EXPECT_EQ(std::vector<std::u16string>{u"Auto-Suggest Dropdown"}, Entries(NoFocusParentClasses()));
+  EXPECT_EQ(std::vector<std::u16string>{u"Auto-Suggest Dropdown"}, Entries(NoTargetParentClasses()));
 }
 
 TEST_F(SettingsStoreTest, RulesEnterTheirListsInEnumerationOrder) {
@@ -190,7 +190,7 @@ TEST_F(SettingsStoreTest, RulesEnterTheirListsInEnumerationOrder) {
   desk.registry.AddRule(u"Alpha", SWC_ALWAYS);
   desk.registry.AddRule(u"Mid", SWC_ALWAYS);
   LoadSettingsOnce();
-  EXPECT_EQ((std::vector<std::u16string>{u"Zeta", u"Alpha", u"Mid"}), Entries(AlwaysClasses));
+  EXPECT_EQ((std::vector<std::u16string>{u"Zeta", u"Alpha", u"Mid"}), Entries(AlwaysClasses()));
 }
 
 TEST_F(SettingsStoreTest, OddValuesAreSkippedAndTheRulesAfterThemStillLoad) {
@@ -207,7 +207,7 @@ TEST_F(SettingsStoreTest, OddValuesAreSkippedAndTheRulesAfterThemStillLoad) {
   desk.registry.AddRule(longest, SWC_ALWAYS);
   desk.registry.AddRule(u"Last", SWC_ALWAYS);
   LoadSettingsOnce();
-  EXPECT_EQ((std::vector<std::u16string>{u"First", longest, u"Last"}), Entries(AlwaysClasses));
+  EXPECT_EQ((std::vector<std::u16string>{u"First", longest, u"Last"}), Entries(AlwaysClasses()));
 }
 
 // Written through the native interface, a rule's name can hold a NUL; it names no class.
@@ -217,8 +217,8 @@ TEST_F(SettingsStoreTest, RuleNamesWithANulInsideAreSkipped) {
   desk.registry.SetDword(rules, std::u16string(u"Edit\0Hidden", 11), SWC_ALWAYS | SWC_FOCUS);
   desk.registry.AddRule(u"Last", SWC_ALWAYS);
   LoadSettingsOnce();
-  EXPECT_EQ((std::vector<std::u16string>{u"First", u"Last"}), Entries(AlwaysClasses));
-  EXPECT_EQ(0u, FocusClasses.count);
+  EXPECT_EQ((std::vector<std::u16string>{u"First", u"Last"}), Entries(AlwaysClasses()));
+  EXPECT_EQ(0u, FocusClasses().count);
 }
 
 TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess) {
@@ -230,9 +230,9 @@ TEST_F(SettingsStoreTest, SettingsAreReadOnceAndLaterChangesDoNotReachTheProcess
   desk.registry.ExcludeProgram(u"sample.exe");
   EXPECT_TRUE(LoadSettingsOnce());
   EXPECT_EQ(registryCalls, desk.calls.Of(Op::openCurrentUserKey));
-  EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses));
-  EXPECT_TRUE(processSettings.transferFocus);
-  // Once loaded, the answer is read without the lock: the settings never change again.
+  EXPECT_EQ(std::vector<std::u16string>{u"Pane"}, Entries(AlwaysClasses()));
+  EXPECT_TRUE(CurrentSettings().transferFocus);
+  // Once loaded, the answer is read without the lock: the current set never changes again.
   EXPECT_EQ(1u, desk.locks.Of(settingsLock).enters);
 }
 
@@ -240,11 +240,11 @@ TEST_F(SettingsStoreTest, InstallerProcessNeverLoadsAndIsNeverActive) {
   desk.registry.AddRule(u"Pane", SWC_ALWAYS);
   desk.processes.installerProcessId = desk.processes.processId;
   EXPECT_FALSE(IsHookActiveHere());
-  EXPECT_TRUE(processSettings.needLoad);
+  EXPECT_TRUE(CurrentSettings().needLoad);
   EXPECT_EQ(0u, desk.calls.Of(Op::openCurrentUserKey));
   desk.processes.installerProcessId = desk.processes.processId + 1;
   EXPECT_TRUE(IsHookActiveHere());
-  EXPECT_FALSE(processSettings.needLoad);
+  EXPECT_FALSE(CurrentSettings().needLoad);
 }
 
 TEST_F(SettingsStoreTest, EntriesThatFindNoMemoryAreLeftOutAndTheLoadGoesOn) {
@@ -252,9 +252,9 @@ TEST_F(SettingsStoreTest, EntriesThatFindNoMemoryAreLeftOutAndTheLoadGoesOn) {
   desk.registry.SetSwitch(kRequireWheelableWindow.valueName, 1);
   desk.processes.allocationFails = [](std::uint64_t) { return true; };
   EXPECT_TRUE(LoadSettingsOnce());
-  EXPECT_TRUE(processSettings.requireWheelableWindow);
-  EXPECT_EQ(0u, AlwaysClasses.count);
-  EXPECT_EQ(0u, MultilineEditClasses.count);
+  EXPECT_TRUE(CurrentSettings().requireWheelableWindow);
+  EXPECT_EQ(0u, AlwaysClasses().count);
+  EXPECT_EQ(0u, MultilineEditClasses().count);
   EXPECT_TRUE(desk.locks.AllLeft());
 }
 

@@ -42,9 +42,9 @@ case_companion_start() {
 
 # The wheel in ARM64 programs with the ARM64 service and library, each case with and without it:
 # vertical (a child without scroll bars), horizontal, a "Translate" class, an excluded program,
-# the focus following.
+# the focus following; and with the service only, an exclusion applied while the fixture runs.
 case_wheel() {
-  E2E_CASES="ancestor tilt_ancestor translate excluded focus_on" bash "$run/e2e/run_wheel_e2e.sh" "$run/a64/e2e"
+  E2E_CASES="ancestor tilt_ancestor translate excluded focus_on applied_exclusion" bash "$run/e2e/run_wheel_e2e.sh" "$run/a64/e2e"
 }
 
 # The window finder over an ARM64 program: plain, with Shift (the program's file name) and Ctrl (its

@@ -8,7 +8,8 @@
 # outcomes differ (the excluded program, the horizontal wheel switched off and the tilt over a
 # translated window without a horizontal bar excepted, whose point is that they do not).
 # Needs DISPLAY, WINEPREFIX with a running wineserver (scripts/wine-session), xdotool.
-#   E2E_CASES="NAME..."   only these cases (all when unset)
+#   E2E_CASES="NAME..."   only these cases (all when unset); applied_exclusion runs with the
+#                         service only
 #   E2E_SERVICE=external  a wheel service started elsewhere runs already: only the runs with it,
 #                         and this script neither starts nor stops a service
 # With the service it also pauses and resumes it by its hotkey (xdotool), between the runs and in
@@ -43,6 +44,8 @@ center() {
 
 # The events of one run: what the fixture logged after "ready", up to "sentinel".
 events() { tr -d '\r' <"$log" | sed -n '/^ready$/,/^sentinel$/p' | sed '1d;$d'; }
+# What the fixture has logged since "ready", while it still runs.
+events_so_far() { tr -d '\r' <"$log" | sed -n '/^ready$/,$p'; }
 
 fixture_pid=""
 before_turns=""  # a command run once the pointer is over the first window, before its turns
@@ -53,16 +56,8 @@ before_turns=""  # a command run once the pointer is over the first window, befo
 # for turns sent while Ctrl is held with the keyboard in another program (ctrl_wheel).
 run_fixture() {
   local windows=$1 button=$2 notches=$3 window
-  xdotool mousemove $park_x $park_y
-  rm -f "$log"
-  wine "$bin/wheel_fixture.exe" "$(windows_path "$log")" >/dev/null 2>&1 &
-  fixture_pid=$!
-  if ! wait_for_line '^ready$'; then
-    fail "fixture did not start"
-    return 1
-  fi
-  local at sentinel
-  sentinel=$(center sentinel)
+  start_fixture || return 1
+  local at
   for window in ${windows//+/ }; do
     at=$(center "$window")
     xdotool mousemove $at
@@ -81,9 +76,26 @@ run_fixture() {
       *) xdotool click --repeat "$notches" --delay 60 "$button" ;;
     esac
   done
+  end_fixture
+}
+
+# start_fixture: the fixture started with the pointer parked off it, and ready.
+start_fixture() {
+  xdotool mousemove $park_x $park_y
+  rm -f "$log"
+  wine "$bin/wheel_fixture.exe" "$(windows_path "$log")" >/dev/null 2>&1 &
+  fixture_pid=$!
+  if ! wait_for_line '^ready$'; then
+    fail "fixture did not start"
+    return 1
+  fi
+}
+
+# end_fixture: the pointer onto the sentinel, which ends the fixture.
+end_fixture() {
   # The sentinel's first mouse move comes after the wheel in the input order; by then the fixture
   # has handled the wheel and everything the hook posted for it.
-  xdotool mousemove $sentinel
+  xdotool mousemove $(center sentinel)
   if ! wait_for_line '^sentinel$'; then
     fail "fixture never saw the sentinel"
     kill "$fixture_pid" 2>/dev/null
@@ -380,6 +392,32 @@ check_pause() {
 }
 
 selected() { [ -z "${E2E_CASES:-}" ] || [[ " $E2E_CASES " == *" $1 "* ]]; }
+
+# applied_exclusion, with the service only: the fixture runs while its exclusion is applied the way
+# the configuration program applies settings (written, then the running service restarted). Its
+# turn before goes to the pane; its next turn, taken by the new service's hook in the same process,
+# is left to Wine and reaches the window under the cursor.
+run_applied_exclusion() {
+  current_case="applied_exclusion (hook)"
+  write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" || fail "reg import failed"
+  start_fixture || return
+  xdotool mousemove $(center inner)
+  wait_for_line '^enter inner$' || fail "the pointer never reached inner"
+  xdotool click 5
+  wait_for_line '^wheel pane -120$' || fail "$current_case: the turn before the exclusion did not reach the pane"
+  # Delivered by Wine, inner would have logged its turn before handing it on to the pane.
+  events_so_far | grep -q '^wheel inner ' && fail "$current_case: the turn before the exclusion was left alone"
+  write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" wheel_fixture.exe || fail "reg import failed"
+  if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
+  wine "$bin/service_ctl.exe" start && service_running=1 || fail "the wheel service did not start again"
+  xdotool click 5
+  wait_for_line '^wheel inner -120$' || fail "$current_case: the turn after the exclusion was not left alone"
+  end_fixture
+  # The first turn reached the pane alone; only the second reached inner (whose default procedure
+  # hands it on to the pane as well).
+  expect 1 '^wheel inner -120$'
+  echo "e2e: $current_case done"
+}
 # run_cases MODE: every selected case of the table
 run_cases() {
   local mode=$1 row
@@ -399,6 +437,7 @@ elif run_cases plain; service_running=1
   wine "$bin/service_ctl.exe" start; then
   run_cases hook
   selected pause && check_pause
+  selected applied_exclusion && run_applied_exclusion
   if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
 else
   fail "the wheel service did not start"

@@ -64,9 +64,10 @@ case_hook_exports() {
 }
 
 # The wheel in 32-bit programs with the 32-bit service, each case with and without it: a child
-# without scroll bars, a "Translate" class, an excluded program, the focus following.
+# without scroll bars, a "Translate" class, an excluded program, the focus following; and with the
+# service only, an exclusion applied while the fixture runs.
 case_wheel() {
-  E2E_CASES="ancestor translate excluded focus_on" bash "$run/e2e/run_wheel_e2e.sh" "$run/w32/e2e"
+  E2E_CASES="ancestor translate excluded focus_on applied_exclusion" bash "$run/e2e/run_wheel_e2e.sh" "$run/w32/e2e"
 }
 
 # The 64-bit package's service with its real 32-bit companion: both bitnesses' wheel, the status

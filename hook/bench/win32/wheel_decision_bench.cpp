@@ -19,6 +19,8 @@ namespace vorlix::hook {
 // No hook is installed here, so this process is never the installer.
 std::uint32_t InstallerProcessId() { return 0; }
 bool ServicePaused() { return false; }
+// Nobody advances it here: every turn finds the generation it loaded.
+std::uint32_t SettingsGeneration() { return 0; }
 
 namespace bench {
 

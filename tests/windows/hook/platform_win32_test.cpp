@@ -22,6 +22,8 @@ namespace vorlix::hook {
 // The installer's id comes from the DLL's shared section; this program installs no hook.
 std::uint32_t InstallerProcessId() { return 0; }
 bool ServicePaused() { return false; }
+// Nor does anyone change the settings' generation.
+std::uint32_t SettingsGeneration() { return 0; }
 
 namespace {
 
