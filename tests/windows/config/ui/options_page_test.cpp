@@ -181,7 +181,7 @@ TEST_P(OptionsStoredValueTest, ReadsAsTheSwitchAndIsWrittenBackAsZeroOrOne) {
 
   EXPECT_EQ(ticked, c.shownTicked);
   EXPECT_EQ(ReadDword(c.valueName), std::optional<DWORD>(c.shownTicked ? 1 : 0));
-  EXPECT_EQ(ValueCount(), 4u);
+  EXPECT_EQ(ValueCount(), kValuesWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +210,19 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValueCase{"horizontal_zero_dword", kHorizontalWheel, IDC_HORIZONTAL_WHEEL, REG_DWORD, {0, 0, 0, 0},
                         false},
         StoredValueCase{"horizontal_string_reads_as_default_on", kHorizontalWheel, IDC_HORIZONTAL_WHEEL, REG_SZ,
-                        {'0', 0, 0, 0}, true}),
+                        {'0', 0, 0, 0}, true},
+        StoredValueCase{"icon_zero_dword", kShowNotificationIcon, IDC_SHOW_NOTIFICATION_ICON, REG_DWORD,
+                        {0, 0, 0, 0}, false},
+        StoredValueCase{"icon_string_reads_as_default_on", kShowNotificationIcon, IDC_SHOW_NOTIFICATION_ICON, REG_SZ,
+                        {'0', 0, 0, 0}, true},
+        StoredValueCase{"icon_dword_too_short", kShowNotificationIcon, IDC_SHOW_NOTIFICATION_ICON, REG_DWORD, {0, 0},
+                        true},
+        StoredValueCase{"full_screen_one_dword", kPauseInFullScreen, IDC_PAUSE_IN_FULL_SCREEN, REG_DWORD,
+                        {1, 0, 0, 0}, true},
+        StoredValueCase{"full_screen_string_reads_as_default_off", kPauseInFullScreen, IDC_PAUSE_IN_FULL_SCREEN,
+                        REG_SZ, {'1', 0, 0, 0}, false},
+        StoredValueCase{"full_screen_qword_reads_as_default_off", kPauseInFullScreen, IDC_PAUSE_IN_FULL_SCREEN,
+                        REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, false}),
     [](const ::testing::TestParamInfo<StoredValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsPageTest, AFailedWriteShowsItsMessageAndLeavesThePageModified) {
