@@ -16,6 +16,7 @@
 
 #include "cfg_property_sheet.h"
 #include "options_registry.h"
+#include "options_sheet_steps.h"
 #include "resource.h"
 #include "string_resource.h"
 #include "ui_test_support.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace options_registry;
+using namespace options_steps;
 
 // The Run value as the package test finds it after an installation that starts Vorlix at sign-in:
 // named "Vorlix" under the user's Run key, holding the service's full path in quotes. Spelled out
@@ -167,8 +169,6 @@ class HotKeyHolder {
   std::thread m_thread;
 };
 
-bool IsChecked(HWND page, int id) { return ::SendDlgItemMessageW(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void Click(HWND page, int id) { ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0); }
 DWORD ShownHotKey(HWND page) {
   return static_cast<DWORD>(::SendDlgItemMessageW(page, IDC_PAUSE_HOTKEY, HKM_GETHOTKEY, 0, 0)) & 0xFFFF;
 }
@@ -178,13 +178,7 @@ void ChooseHotKey(HWND page, DWORD value) {
   ::SendMessageW(control, HKM_SETHOTKEY, value, 0);
   ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PAUSE_HOTKEY, EN_CHANGE), reinterpret_cast<LPARAM>(control));
 }
-bool ApplyEnabled(HWND sheet) { return ::IsWindowEnabled(::GetDlgItem(sheet, ID_APPLY_NOW)) != FALSE; }
-void PressApply(HWND sheet) {
-  ::SendMessageW(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(::GetDlgItem(sheet, ID_APPLY_NOW)));
-}
 
-using PageStep = std::function<void(HWND sheet, HWND page)>;
 
 class OptionsServiceSettingsTest : public ::testing::Test {
  protected:
@@ -194,15 +188,6 @@ class OptionsServiceSettingsTest : public ::testing::Test {
   }
   void TearDown() override { DeleteSettingsKey(); }
 
-  void RunSheet(std::vector<PageStep> pageSteps) {
-    CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
-    std::vector<ModalStep> steps;
-    for (PageStep& step : pageSteps) {
-      steps.push_back([&sheet, step = std::move(step)](HWND window) { step(window, sheet.GetPage(0)->m_hWnd); });
-    }
-    RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
-  }
-
   RunValueKeeper m_runValue;
   FakeService m_service;
   BoxRecorder m_boxes;
@@ -211,7 +196,7 @@ class OptionsServiceSettingsTest : public ::testing::Test {
 TEST_F(OptionsServiceSettingsTest, AFreshMachineShowsTheIconOnNoPauseNoHotKeyNoSignInStartAndApplyWritesThat) {
   bool icon = false, fullScreen = true, signIn = true;
   DWORD hotKey = 99;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     icon = IsChecked(page, IDC_SHOW_NOTIFICATION_ICON);
     fullScreen = IsChecked(page, IDC_PAUSE_IN_FULL_SCREEN);
     signIn = IsChecked(page, IDC_START_AT_SIGN_IN);
@@ -233,7 +218,7 @@ TEST_F(OptionsServiceSettingsTest, AFreshMachineShowsTheIconOnNoPauseNoHotKeyNoS
 }
 
 TEST_F(OptionsServiceSettingsTest, TickingBothServiceSwitchesWritesThemTheOtherWayRound) {
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     Click(page, IDC_SHOW_NOTIFICATION_ICON);
     Click(page, IDC_PAUSE_IN_FULL_SCREEN);
     PressApply(sheet);
@@ -257,7 +242,7 @@ TEST_P(StoredHotKeyTest, ShowsInTheControlAndIsWrittenBackAsShown) {
   const StoredHotKeyCase& c = GetParam();
   WriteValue(kPauseHotKey, c.type, c.data);
   DWORD shown = 0xDEAD;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     shown = ShownHotKey(page);
     Click(page, IDC_REQUIRE_WHEELABLE);
     Click(page, IDC_REQUIRE_WHEELABLE);
@@ -280,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StoredHotKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsServiceSettingsTest, AChosenHotKeyNobodyHoldsIsStoredOnApply) {
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     ChooseHotKey(page, kCtrlShiftAltP);
     PressApply(sheet);
   }});
@@ -295,7 +280,7 @@ TEST_F(OptionsServiceSettingsTest, AHotKeyAnotherProgramHoldsIsRefusedWithItsNam
   bool applyStillEnabled = false;
   HWND pageShown = nullptr;
   HWND optionsPage = nullptr;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
               Click(page, IDC_REQUIRE_WHEELABLE);
               ChooseHotKey(page, kCtrlShiftAltP);
               PressApply(sheet);
@@ -319,7 +304,7 @@ TEST_F(OptionsServiceSettingsTest, TheStoredHotKeyIsNotTriedAgainThoughTheRunnin
   // As the running service holds it.
   HotKeyHolder service(kCtrlShiftAltModifiers, 'P');
   ASSERT_TRUE(service.held());
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     Click(page, IDC_REQUIRE_WHEELABLE);
     PressApply(sheet);
   }});
@@ -366,7 +351,7 @@ TEST_P(SignInStartTest, ReadsTheRunValueAndWritesOrRemovesExactlyTheInstallersVa
   const std::optional<RunValue> before = ValueBefore(c);
   if (before) WriteRunValue(*before);
   bool ticked = !c.shownTicked;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     ticked = IsChecked(page, IDC_START_AT_SIGN_IN);
     // Something to apply either way.
     Click(page, IDC_REQUIRE_WHEELABLE);
