@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
