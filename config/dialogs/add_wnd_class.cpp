@@ -1,5 +1,7 @@
 #include "add_wnd_class.h"
 
+#include <commctrl.h>
+
 #include "cfg_app.h"
 #include "data_exchange.h"
 #include "dialog_controls.h"
@@ -89,6 +91,7 @@ void CAddWndClass::DoDataExchange(CDataExchange* dx) {
 BOOL CAddWndClass::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(LoadResourceString(m_nIDTitle));
+  if (m_toolTips.Create(m_hWnd)) m_toolTips.Add(m_wndFinderIcon.m_hWnd, IDS_TIP_FINDER);
   // During a pick the dialog ends just below the finder icon, with the margin that lies below OK.
   RECT dialog{}, ok{}, finder{};
   ::GetWindowRect(m_hWnd, &dialog);
@@ -135,6 +138,8 @@ void CAddWndClass::OnCancel() {
 
 void CAddWndClass::BeginPick() {
   if (m_finder.m_bActive) return;
+  // The hint would stand over the windows the user is about to point at.
+  if (m_toolTips.m_hWnd != nullptr) ::SendMessageW(m_toolTips.m_hWnd, TTM_POP, 0, 0);
   // Emptying the edit and hiding the lower controls disable them. A disabled control loses the focus
   // to no window (Translate, just ticked, has it), and the pick's keys and later the dialog's would
   // then reach nothing; the name edit stays enabled and receives the picked name anyway.

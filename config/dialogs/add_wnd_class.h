@@ -10,6 +10,7 @@
 #include "dialog.h"
 #include "edit.h"
 #include "static_ctrl.h"
+#include "tool_tips.h"
 #include "unique_handle.h"
 #include "window_finder.h"
 
@@ -43,6 +44,8 @@ class CAddWndClass : public CDialog {
   CStatic m_wndFinderIcon;
   // The finder's icon once loaded at another scale than the template's; until then the control's own.
   vorlix::win::UniqueIcon m_hFinderIcon;
+  // The finder icon's hint: what dragging it does.
+  CToolTips m_toolTips;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -1,5 +1,6 @@
 // The "Options" page: the three behaviour switches, the wheel service's status with Start and
-// Stop, Restore defaults and the About box.
+// Stop, Restore defaults and the About box; below them the notification-area icon, the start at
+// sign-in, the pause hotkey and the pause in full screen.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include "popup_help.h"
 #include "property_page.h"
 #include "static_ctrl.h"
+#include "tool_tips.h"
 #include "unique_handle.h"
 
 class COptionsPage : public CPropertyPage {
@@ -25,6 +27,7 @@ class COptionsPage : public CPropertyPage {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
   void OnOK() override;
   BOOL OnApply() override;
 
@@ -50,6 +53,15 @@ class COptionsPage : public CPropertyPage {
   BOOL m_bRequireWheelableWindow = FALSE;
   BOOL m_bRequireForegroundWindow = FALSE;
   BOOL m_bHorizontalWheel = FALSE;
+  BOOL m_bShowNotificationIcon = FALSE;
+  BOOL m_bPauseInFullScreen = FALSE;
+  // As the Run value read, and as ticked; Apply writes the value only when the two differ.
+  BOOL m_bStartAtSignInStored = FALSE;
+  BOOL m_bStartAtSignIn = FALSE;
+  // The hotkey control's value as stored (the running service holds that one) and as chosen.
+  DWORD m_dwPauseHotKeyStored = 0;
+  DWORD m_dwPauseHotKey = 0;
+  CToolTips m_toolTips;
   // The status text shown, so the watch timer redraws only on a change.
   UINT m_nShownStatus = 0;
 };

@@ -30,6 +30,7 @@ CRegistryListPage::CRegistryListPage(const ListPageLayout& layout)
           OnNotify<&CRegistryListPage::OnDblClk>(layout.listId, NM_DBLCLK),
           OnNotify<&CRegistryListPage::OnItemChanged>(layout.listId, LVN_ITEMCHANGED),
           OnNotify<&CRegistryListPage::OnGetDispInfo>(layout.listId, LVN_GETDISPINFOW),
+          OnNotify<&CRegistryListPage::OnGetInfoTip>(layout.listId, LVN_GETINFOTIPW),
           OnWmHelp<&CRegistryListPage::OnHelpInfo>(),
           OnSignal<&CRegistryListPage::OnSettingsReload>(WM_SETTINGS_RELOAD),
       } {}
@@ -49,6 +50,10 @@ void CRegistryListPage::DoDataExchange(CDataExchange* dx) {
 BOOL CRegistryListPage::OnInitDialog() {
   OpenKeys();
   CPropertyPage::OnInitDialog();
+  // Long names and paths are cut short in their columns, more so at higher scales: a cell cut
+  // short shows its whole text when pointed at, and a row its name and path together.
+  constexpr DWORD kTipStyles = LVS_EX_LABELTIP | LVS_EX_INFOTIP;
+  m_list.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, kTipStyles, kTipStyles);
   SetupColumns();
   LoadList();
   UpdateButtons();
@@ -159,6 +164,20 @@ void CRegistryListPage::OnGetDispInfo(NMHDR* header, LRESULT* result) {
   const auto room = static_cast<std::size_t>(item.cchTextMax - 1);
   std::wcsncpy(item.pszText, text.c_str(), room);
   item.pszText[room] = L'\0';
+}
+
+void CRegistryListPage::OnGetInfoTip(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(header);
+  if (tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= EntryCount()) return;
+  if (tip.pszText == nullptr || tip.cchTextMax <= 0) return;
+  const auto index = static_cast<std::size_t>(tip.iItem);
+  std::wstring text = GetCellText(index, 0);
+  const std::wstring second = GetCellText(index, 1);
+  if (!second.empty()) text += L"\n" + second;
+  const auto room = static_cast<std::size_t>(tip.cchTextMax - 1);
+  std::wcsncpy(tip.pszText, text.c_str(), room);
+  tip.pszText[room] = L'\0';
 }
 
 BOOL CRegistryListPage::OnHelpInfo(HELPINFO* helpInfo) {

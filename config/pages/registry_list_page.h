@@ -81,13 +81,14 @@ class CRegistryListPage : public CPropertyPage {
   void OnDblClk(NMHDR* header, LRESULT* result);
   void OnItemChanged(NMHDR* header, LRESULT* result);
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
+  void OnGetInfoTip(NMHDR* header, LRESULT* result);
   BOOL OnHelpInfo(HELPINFO* helpInfo);
   LRESULT OnSettingsReload();
   void LoadList();
   // The selected item when it names an entry.
   std::optional<std::size_t> SelectedEntry() const;
 
-  std::array<MessageMapEntry, 8> m_messageMap;
+  std::array<MessageMapEntry, 9> m_messageMap;
 };
 
 // The page over a list model of the page's entry type; `Entry` is what its dialog gives back.

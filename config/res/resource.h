@@ -55,6 +55,12 @@
 #define IDC_REQUIRE_FOREGROUND 1020
 #define IDC_ABOUT 1025
 #define IDC_RESTORE_DEFAULTS 1026
+// Below the Options page's first sections: the notification area, the start at sign-in and pause.
+#define IDC_SHOW_NOTIFICATION_ICON 1030
+#define IDC_START_AT_SIGN_IN 1031
+#define IDC_PAUSE_HOTKEY_LABEL 1032
+#define IDC_PAUSE_HOTKEY 1033
+#define IDC_PAUSE_IN_FULL_SCREEN 1034
 
 // Control of the About box (100).
 #define IDC_LINK 1024
@@ -116,3 +122,13 @@
 #define IDS_ERR_SERVICE_INSTALL_FAILED 163
 #define IDS_ERR_SERVICE_NAME_TAKEN 164
 #define IDS_ERR_SERVICE_ENDED 165
+// The pause hotkey refused on Apply because another program holds it (%1: the key's name), and the
+// modifier words its name is made of.
+#define IDS_ERR_HOTKEY_TAKEN 170
+#define IDS_HOTKEY_CTRL 171
+#define IDS_HOTKEY_SHIFT 172
+#define IDS_HOTKEY_ALT 173
+// Tooltips.
+#define IDS_TIP_START 174
+#define IDS_TIP_STOP 175
+#define IDS_TIP_FINDER 176

@@ -1,5 +1,6 @@
-// F1 on the Options page: the three check boxes ask the help runtime for their popup texts; every
-// other control, and help for anything but a control, shows nothing and counts as handled.
+// F1 on the Options page: the check boxes, the status line and the pause hotkey ask the help runtime
+// for their popup texts; every other control, and help for anything but a control, shows nothing
+// and counts as handled.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -124,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"restore_button", HELPINFO_WINDOW, IDC_RESTORE_DEFAULTS, std::nullopt},
                       HelpCase{"about_button", HELPINFO_WINDOW, IDC_ABOUT, std::nullopt},
                       HelpCase{"status_line", HELPINFO_WINDOW, IDC_STATUS, 0x806B03F5u},
+                      HelpCase{"notification_icon_box", HELPINFO_WINDOW, IDC_SHOW_NOTIFICATION_ICON, 0x806B0406u},
+                      HelpCase{"sign_in_box", HELPINFO_WINDOW, IDC_START_AT_SIGN_IN, 0x806B0407u},
+                      HelpCase{"hotkey_label", HELPINFO_WINDOW, IDC_PAUSE_HOTKEY_LABEL, 0x806B0409u},
+                      HelpCase{"hotkey_control", HELPINFO_WINDOW, IDC_PAUSE_HOTKEY, 0x806B0409u},
+                      HelpCase{"full_screen_box", HELPINFO_WINDOW, IDC_PAUSE_IN_FULL_SCREEN, 0x806B040Au},
                       HelpCase{"menu_item", HELPINFO_MENUITEM, IDC_REQUIRE_WHEELABLE, std::nullopt}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 

@@ -11,6 +11,7 @@
 
 #include "cfg_property_sheet.h"
 #include "options_registry.h"
+#include "options_sheet_steps.h"
 #include "resource.h"
 #include "settings_key.h"
 #include "settings_reload.h"
@@ -20,16 +21,9 @@
 namespace {
 
 using namespace options_registry;
+using namespace options_steps;
 
-using PageStep = std::function<void(HWND sheet, HWND page)>;
 
-bool IsChecked(HWND page, int id) { return ::SendDlgItemMessageW(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void Click(HWND page, int id) { ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0); }
-bool ApplyEnabled(HWND sheet) { return ::IsWindowEnabled(::GetDlgItem(sheet, ID_APPLY_NOW)) != FALSE; }
-void PressApply(HWND sheet) {
-  ::SendMessageW(sheet, WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(::GetDlgItem(sheet, ID_APPLY_NOW)));
-}
 
 struct Ticks {
   bool transferFocus;
@@ -83,15 +77,6 @@ class OptionsPageTest : public ::testing::Test {
     DeleteSettingsKey();
   }
 
-  void RunSheet(std::vector<PageStep> pageSteps) {
-    CCfgPropertySheet sheet(AFX_IDS_APP_TITLE);
-    std::vector<ModalStep> steps;
-    for (PageStep& step : pageSteps) {
-      steps.push_back([&sheet, step = std::move(step)](HWND window) { step(window, sheet.GetPage(0)->m_hWnd); });
-    }
-    RunModalWithSteps([&] { return sheet.DoModal(); }, std::move(steps));
-  }
-
   FakeService m_service;
   BoxRecorder m_boxes;
 };
@@ -102,7 +87,7 @@ TEST_F(OptionsPageTest, FreshMachineGetsTheKeyAndTheDefaultsButNothingWritten) {
   Ticks shown{};
   bool applyEnabled = true;
   std::wstring status;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     keyCreated = SettingsKeyExists();
     valuesWhileOpen = ValueCount();
     shown = TicksOf(page);
@@ -124,7 +109,7 @@ TEST_F(OptionsPageTest, ABoxClickEnablesApplyWhichWritesAllFourSwitchesAndDisabl
   DWORD valuesBeforeApply = 99;
   bool enabledAfterApply = true;
   UnchangedReports unchanged;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
               Click(page, IDC_REQUIRE_WHEELABLE);
               enabledAfterClick = ApplyEnabled(sheet);
               valuesBeforeApply = ValueCount();
@@ -144,7 +129,7 @@ TEST_F(OptionsPageTest, ABoxClickEnablesApplyWhichWritesAllFourSwitchesAndDisabl
 }
 
 TEST_F(OptionsPageTest, UntickingTheHorizontalWheelWritesZeroBesideTheOtherSwitches) {
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     Click(page, IDC_HORIZONTAL_WHEEL);
     PressApply(sheet);
   }});
@@ -171,7 +156,7 @@ TEST_P(OptionsStoredValueTest, ReadsAsTheSwitchAndIsWrittenBackAsZeroOrOne) {
   const StoredValueCase& c = GetParam();
   WriteValue(c.valueName, c.type, c.data);
   bool ticked = !c.shownTicked;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     ticked = IsChecked(page, c.checkBox);
     // Two clicks: the page is modified, the switch as it was read.
     Click(page, c.checkBox);
@@ -181,7 +166,7 @@ TEST_P(OptionsStoredValueTest, ReadsAsTheSwitchAndIsWrittenBackAsZeroOrOne) {
 
   EXPECT_EQ(ticked, c.shownTicked);
   EXPECT_EQ(ReadDword(c.valueName), std::optional<DWORD>(c.shownTicked ? 1 : 0));
-  EXPECT_EQ(ValueCount(), 4u);
+  EXPECT_EQ(ValueCount(), kValuesWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValueCase{"horizontal_zero_dword", kHorizontalWheel, IDC_HORIZONTAL_WHEEL, REG_DWORD, {0, 0, 0, 0},
                         false},
         StoredValueCase{"horizontal_string_reads_as_default_on", kHorizontalWheel, IDC_HORIZONTAL_WHEEL, REG_SZ,
-                        {'0', 0, 0, 0}, true}),
+                        {'0', 0, 0, 0}, true},
+        StoredValueCase{"icon_zero_dword", kShowNotificationIcon, IDC_SHOW_NOTIFICATION_ICON, REG_DWORD,
+                        {0, 0, 0, 0}, false},
+        StoredValueCase{"icon_string_reads_as_default_on", kShowNotificationIcon, IDC_SHOW_NOTIFICATION_ICON, REG_SZ,
+                        {'0', 0, 0, 0}, true},
+        StoredValueCase{"icon_dword_too_short", kShowNotificationIcon, IDC_SHOW_NOTIFICATION_ICON, REG_DWORD, {0, 0},
+                        true},
+        StoredValueCase{"full_screen_one_dword", kPauseInFullScreen, IDC_PAUSE_IN_FULL_SCREEN, REG_DWORD,
+                        {1, 0, 0, 0}, true},
+        StoredValueCase{"full_screen_string_reads_as_default_off", kPauseInFullScreen, IDC_PAUSE_IN_FULL_SCREEN,
+                        REG_SZ, {'1', 0, 0, 0}, false},
+        StoredValueCase{"full_screen_qword_reads_as_default_off", kPauseInFullScreen, IDC_PAUSE_IN_FULL_SCREEN,
+                        REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, false}),
     [](const ::testing::TestParamInfo<StoredValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsPageTest, AFailedWriteShowsItsMessageAndLeavesThePageModified) {
@@ -218,7 +215,7 @@ TEST_F(OptionsPageTest, AFailedWriteShowsItsMessageAndLeavesThePageModified) {
   // The page gets a key it may only read, as after a change of the key's permissions.
   SetSettingsKeyOpenerForTesting([](HKEY* key) { return ::RegOpenKeyExW(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, key); });
   UnchangedReports unchanged;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     Click(page, IDC_TRANSFER_FOCUS);
     PressApply(sheet);
   }});
@@ -242,7 +239,7 @@ TEST_F(OptionsPageTest, AKeyThatCannotBeOpenedShowsTheDefaultsAndWritesNothingUn
   int unchangedAfterFailedApply = -1;
   UnchangedReports unchanged;
   bool enabledAfterReload = true;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
               boxesAtStart = m_boxes.boxes;
               shown = TicksOf(page);
               status = WindowText(::GetDlgItem(page, IDC_STATUS));
@@ -277,7 +274,7 @@ TEST_F(OptionsPageTest, AKeyThatCannotBeOpenedShowsTheDefaultsAndWritesNothingUn
 TEST_F(OptionsPageTest, AReloadShowsTheRegistryAndDropsTheEdits) {
   Ticks shownAfterReload{};
   bool enabledAfterReload = true;
-  RunSheet({[&](HWND sheet, HWND page) {
+  RunOptionsSheet({[&](HWND sheet, HWND page) {
     Click(page, IDC_TRANSFER_FOCUS);
     WriteDword(kRequireWheelable, 5);
     WriteDword(kRequireForeground, 0);

@@ -19,6 +19,11 @@ inline const wchar_t* const kTransferFocus = vorlix::win::Wide(vorlix::schema::k
 inline const wchar_t* const kRequireForeground = vorlix::win::Wide(vorlix::schema::kRequireForegroundWindow.valueName);
 inline const wchar_t* const kRequireWheelable = vorlix::win::Wide(vorlix::schema::kRequireWheelableWindow.valueName);
 inline const wchar_t* const kHorizontalWheel = vorlix::win::Wide(vorlix::schema::kHorizontalWheel.valueName);
+inline const wchar_t* const kShowNotificationIcon = vorlix::win::Wide(vorlix::schema::kShowNotificationIcon.valueName);
+inline const wchar_t* const kPauseInFullScreen = vorlix::win::Wide(vorlix::schema::kPauseInFullScreen.valueName);
+inline const wchar_t* const kPauseHotKey = vorlix::win::Wide(vorlix::schema::kPauseHotKeyValue);
+// What Apply writes: the four switches, the service's two and the pause hotkey.
+inline constexpr DWORD kValuesWritten = 7;
 
 inline void DeleteSettingsKey() { ::SHDeleteKeyW(HKEY_CURRENT_USER, kKeyPath); }
 

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cwctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {1019, L"Cancel roll if cursor is not over a &wheelable window"},
                       {1018, L"Also redirect the &horizontal wheel"},
                       {1013, L"Static"}, {1014, L"&Start"}, {1015, L"Sto&p"},
-                      {1026, L"&Restore defaults..."}, {1025, L"&About..."}}},
+                      {1026, L"&Restore defaults..."}, {1025, L"&About..."},
+                      {1030, L"Show Vorlix in the &notification area"}, {1031, L"Start Vorlix when I si&gn in"},
+                      {1032, L"Pause hot&key:"}, {1033, nullptr},
+                      {1034, L"Pause while a f&ull-screen program is in front"}}},
         TemplateCase{"window_classes", IDD_WNDCLASSES, L"Window Class Rules",
                      {{1004, nullptr}, {1001, L"&Add..."}, {1003, L"&Edit..."}, {1002, L"&Delete"}}},
         TemplateCase{"programs", IDD_PROGRAMS, L"Exclude Programs",
@@ -131,7 +135,7 @@ TEST(TemplateTest, OptionsControlsFitThePageWithoutOverlapping) {
         << "control " << ::GetDlgCtrlID(child) << " leaves the page";
     rects.push_back(r);
   }
-  EXPECT_EQ(rects.size(), 17u);
+  EXPECT_EQ(rects.size(), 26u);
   for (std::size_t i = 0; i < rects.size(); ++i) {
     for (std::size_t j = i + 1; j < rects.size(); ++j) {
       RECT overlap{};
@@ -144,6 +148,31 @@ TEST(TemplateTest, OptionsControlsFitThePageWithoutOverlapping) {
     ::GetWindowRect(::GetDlgItem(page, id), &r);
     EXPECT_GT(r.top, lastTop) << "control " << id;
     lastTop = r.top;
+  }
+  ::DestroyWindow(page);
+}
+
+// The Options page's access keys, its new controls' among them, are each used once, and none is
+// the sheet's Apply key (y).
+TEST(TemplateTest, OptionsAccessKeysAreDistinct) {
+  HiddenParent parent;
+  const HWND page = CreateTemplate(IDD_OPTIONS, parent);
+  ASSERT_NE(page, nullptr);
+  std::map<wchar_t, int> owners{{L'y', ID_APPLY_NOW}};
+  for (HWND child = ::GetWindow(page, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring text = WindowText(child);
+    for (std::size_t at = text.find(L'&'); at != std::wstring::npos && at + 1 < text.size();
+         at = text.find(L'&', at + 2)) {
+      if (text[at + 1] == L'&') continue;
+      const auto key = static_cast<wchar_t>(std::towlower(text[at + 1]));
+      const auto [owner, added] = owners.emplace(key, ::GetDlgCtrlID(child));
+      EXPECT_TRUE(added) << "Alt+" << static_cast<char>(key) << " of control " << ::GetDlgCtrlID(child)
+                         << " is taken by " << owner->second;
+    }
+  }
+  for (const auto& [key, id] : {std::pair{L'n', IDC_SHOW_NOTIFICATION_ICON}, std::pair{L'g', IDC_START_AT_SIGN_IN},
+                                std::pair{L'k', IDC_PAUSE_HOTKEY_LABEL}, std::pair{L'u', IDC_PAUSE_IN_FULL_SCREEN}}) {
+    EXPECT_EQ(owners[key], id) << "Alt+" << static_cast<char>(key);
   }
   ::DestroyWindow(page);
 }

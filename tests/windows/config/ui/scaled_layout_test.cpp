@@ -50,11 +50,18 @@ TEST(ScaledLayoutTest, SheetWithEachPage) {
   constexpr int kPages = 3;
   for (int page = 0; page < kPages; ++page) {
     steps.push_back([page](HWND window) { ::SendMessageW(window, PSM_SETCURSEL, page, 0); });
-    steps.push_back([&](HWND window) {
+    steps.push_back([&, page](HWND window) {
       const auto current = reinterpret_cast<HWND>(::SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
       pagesSeen += current != nullptr;
       Append(faults, FaultsOf(window, "sheet"));
       Append(faults, FaultsOf(current, "page"));
+      // The Options page's lower controls are laid out (and so checked) at this scale too.
+      if (page == 0) {
+        for (int id : {IDC_SHOW_NOTIFICATION_ICON, IDC_START_AT_SIGN_IN, IDC_PAUSE_HOTKEY_LABEL, IDC_PAUSE_HOTKEY,
+                       IDC_PAUSE_IN_FULL_SCREEN}) {
+          if (!::IsWindowVisible(::GetDlgItem(current, id))) faults.push_back("options: control " + std::to_string(id) + " not shown");
+        }
+      }
     });
   }
   RunModalWithSteps([&] { return sheet.DoModal(); }, steps);
