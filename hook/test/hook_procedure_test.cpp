@@ -137,7 +137,7 @@ TEST_F(HookProcedureTest, WhilePausedEveryTurnGoesOnUntouchedFromTheNextTurnUnti
       EXPECT_TRUE(desk.log.entries.empty());
     }
   }
-  EXPECT_TRUE(processSettings.needLoad) << "a paused turn does not load the settings";
+  EXPECT_TRUE(CurrentSettings().needLoad) << "a paused turn does not load the settings";
   desk.ResetObservations();
   desk.wheel.nextHookResult = 5;
   EXPECT_EQ(5, desk.wheel.Roll(focusEdit, 120)) << "the chain's answer stands";
