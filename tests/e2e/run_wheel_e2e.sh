@@ -12,6 +12,8 @@
 #                         service only
 #   E2E_SERVICE=external  a wheel service started elsewhere runs already: only the runs with it,
 #                         and this script neither starts nor stops a service
+#   E2E_RUNS=plain|service  only the runs without the service, or only those with it (the pause
+#                         and applied_exclusion cases included); both when unset
 # With the service it also pauses and resumes it by its hotkey (xdotool), between the runs and in
 # the middle of one, and checks that the fixture's turns are then the system's (the "pause" case).
 set -uo pipefail
@@ -429,23 +431,31 @@ run_cases() {
 
 if [ "${E2E_SERVICE:-}" = external ]; then
   run_cases hook
-elif run_cases plain; service_running=1
-  # Read once, when the service starts; write_settings first, so that the run puts the key back.
-  write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" || fail "reg import failed"
-  wine reg add 'HKCU\Software\Ostrel\Vorlix' /v PauseHotKey /t REG_DWORD /d $pause_hot_key /f >/dev/null 2>&1 ||
-    fail "could not set the pause hotkey"
-  wine "$bin/service_ctl.exe" start; then
-  run_cases hook
-  selected pause && check_pause
-  selected applied_exclusion && run_applied_exclusion
-  if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
 else
-  fail "the wheel service did not start"
+  [ "${E2E_RUNS:-}" = service ] || run_cases plain
+  if [ "${E2E_RUNS:-}" != plain ]; then
+    service_running=1
+    # Read once, when the service starts; write_settings first, so that the run puts the key back.
+    write_settings "$work/settings.reg" 1 0 1 "$wheel_lines" "$wheel_chars" || fail "reg import failed"
+    wine reg add 'HKCU\Software\Ostrel\Vorlix' /v PauseHotKey /t REG_DWORD /d $pause_hot_key /f >/dev/null 2>&1 ||
+      fail "could not set the pause hotkey"
+    if wine "$bin/service_ctl.exe" start; then
+      run_cases hook
+      selected pause && check_pause
+      selected applied_exclusion && run_applied_exclusion
+      if wine "$bin/service_ctl.exe" stop; then service_running=0; else fail "the service did not stop cleanly"; fi
+    else
+      fail "the wheel service did not start"
+    fi
+  fi
 fi
 
 if [ $failures -ne 0 ]; then
   echo "e2e: $failures failure(s)"
   exit 1
 fi
-[ "${E2E_SERVICE:-}" = external ] && { echo "e2e: all cases passed with the running service"; exit 0; }
-echo "e2e: all cases passed, with and without the service"
+case "${E2E_SERVICE:-}/${E2E_RUNS:-}" in
+  external/* | */service) echo "e2e: all cases passed with the service" ;;
+  */plain) echo "e2e: all cases passed without the service" ;;
+  *) echo "e2e: all cases passed, with and without the service" ;;
+esac
