@@ -14,32 +14,23 @@ bool Includes(const std::vector<hook::CompanionKind>& kinds, Machine machine) {
   return false;
 }
 
-struct Arm64State {
-  bool x64;
-  bool x86;
-  bool all;
-  const wchar_t* text;
-};
-constexpr Arm64State kArm64States[] = {
-    {true, true, true, L"Running for ARM64, x64 and x86 programs"},
-    {false, true, true, L"Running for ARM64 and x86 programs"},
-    {false, false, true, L"Running for ARM64 programs"},
-    {true, false, false, L"Running for ARM64 and x64 programs only"},
-    {false, true, false, L"Running for ARM64 and x86 programs only"},
-    {false, false, false, L"Running for ARM64 programs only"},
-};
+const wchar_t* Arm64Text(hook::Arm64Served served) {
+  switch (served) {
+    case hook::Arm64Served::kArm64X64X86: return L"Running for ARM64, x64 and x86 programs";
+    case hook::Arm64Served::kArm64X86: return L"Running for ARM64 and x86 programs";
+    case hook::Arm64Served::kArm64: return L"Running for ARM64 programs";
+    case hook::Arm64Served::kArm64X64Only: return L"Running for ARM64 and x64 programs only";
+    case hook::Arm64Served::kArm64X86Only: return L"Running for ARM64 and x86 programs only";
+    case hook::Arm64Served::kArm64Only: break;
+  }
+  return L"Running for ARM64 programs only";
+}
 
 const wchar_t* RunningText(const ServedPrograms& served) {
   if (served.role != Machine::kArm64) {
     return served.allCompanions ? L"Running" : L"Running for 64-bit programs only";
   }
-  for (const Arm64State& state : kArm64States) {
-    if (state.x64 == served.x64Companion && state.x86 == served.x86Companion && state.all == served.allCompanions) {
-      return state.text;
-    }
-  }
-  // x64 without x86 on a system that runs both has no "only" of its own.
-  return L"Running for ARM64 and x64 programs only";
+  return Arm64Text(hook::Arm64ServedBy(served.x64Companion, served.x86Companion, served.allCompanions));
 }
 
 }  // namespace

@@ -2,27 +2,24 @@
 
 #include "hook_exports.h"
 #include "resource.h"
+#include "companion_machines.h"
 #include "companion_status.h"
 #include "system_function.h"
 
 namespace {
 
-// An ARM64 installation names every kind of program it serves: its own, and those of the
-// companions that run. "only" when a companion that the system could run is missing.
-struct Arm64Status {
-  bool x64;
-  bool x86;
-  bool all;
-  UINT id;
-};
-constexpr Arm64Status kArm64Statuses[] = {
-    {true, true, true, IDS_STATUS_RUNNING_ARM64_X64_X86},
-    {false, true, true, IDS_STATUS_RUNNING_ARM64_X86},
-    {false, false, true, IDS_STATUS_RUNNING_ARM64},
-    {true, false, false, IDS_STATUS_RUNNING_ARM64_X64_ONLY},
-    {false, true, false, IDS_STATUS_RUNNING_ARM64_X86_ONLY},
-    {false, false, false, IDS_STATUS_RUNNING_ARM64_ONLY},
-};
+UINT Arm64StatusId(vorlix::hook::Arm64Served served) {
+  using vorlix::hook::Arm64Served;
+  switch (served) {
+    case Arm64Served::kArm64X64X86: return IDS_STATUS_RUNNING_ARM64_X64_X86;
+    case Arm64Served::kArm64X86: return IDS_STATUS_RUNNING_ARM64_X86;
+    case Arm64Served::kArm64: return IDS_STATUS_RUNNING_ARM64;
+    case Arm64Served::kArm64X64Only: return IDS_STATUS_RUNNING_ARM64_X64_ONLY;
+    case Arm64Served::kArm64X86Only: return IDS_STATUS_RUNNING_ARM64_X86_ONLY;
+    case Arm64Served::kArm64Only: break;
+  }
+  return IDS_STATUS_RUNNING_ARM64_ONLY;
+}
 
 // The pause lies in the shared state of the library the service controller has loaded from this
 // program's folder, the one the service runs with. A library without the export pauses nothing.
@@ -42,9 +39,5 @@ UINT RunningStatusId(DWORD serviceProcessId) {
     return OnlyThe64BitHalfRuns(serviceProcessId) ? IDS_STATUS_RUNNING_64_ONLY : IDS_STATUS_RUNNING;
   }
   const RunningCompanions running = CompanionsOf(serviceProcessId);
-  for (const Arm64Status& status : kArm64Statuses) {
-    if (status.x64 == running.x64 && status.x86 == running.x86 && status.all == running.all) return status.id;
-  }
-  // x64 without x86 on a system that runs both carries no "only" of its own.
-  return IDS_STATUS_RUNNING_ARM64_X64_ONLY;
+  return Arm64StatusId(vorlix::hook::Arm64ServedBy(running.x64, running.x86, running.all));
 }

@@ -90,4 +90,31 @@ inline std::vector<Machine> HookInstallationOrder(Machine role, const SystemMach
   return order;
 }
 
+// Which kinds of program an ARM64 installation serves, as the status line and the notification
+// icon's tooltip name them: its own, and those of the companions that run; "only" when a companion
+// that the system could run is missing.
+enum class Arm64Served { kArm64X64X86, kArm64X86, kArm64, kArm64X64Only, kArm64X86Only, kArm64Only };
+
+inline Arm64Served Arm64ServedBy(bool x64Runs, bool x86Runs, bool allRun) {
+  struct Row {
+    bool x64;
+    bool x86;
+    bool all;
+    Arm64Served served;
+  };
+  constexpr Row kRows[] = {
+      {true, true, true, Arm64Served::kArm64X64X86},
+      {false, true, true, Arm64Served::kArm64X86},
+      {false, false, true, Arm64Served::kArm64},
+      {true, false, false, Arm64Served::kArm64X64Only},
+      {false, true, false, Arm64Served::kArm64X86Only},
+      {false, false, false, Arm64Served::kArm64Only},
+  };
+  for (const Row& row : kRows) {
+    if (row.x64 == x64Runs && row.x86 == x86Runs && row.all == allRun) return row.served;
+  }
+  // x64 without x86 on a system that runs both has no "only" of its own.
+  return Arm64Served::kArm64X64Only;
+}
+
 }  // namespace vorlix::hook
