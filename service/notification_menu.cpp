@@ -1,17 +1,12 @@
 #include "notification_menu.h"
 
-#include <memory>
-#include <type_traits>
-
 #include "notification_icon_ids.h"
+#include "unique_handle.h"
 
 namespace vorlix::service {
 namespace {
 
-struct MenuDestroyer {
-  void operator()(HMENU menu) const noexcept { DestroyMenu(menu); }
-};
-using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+using win::UniqueMenu;
 
 UniqueMenu BuildMenu(bool paused) {
   UniqueMenu menu(CreatePopupMenu());

@@ -65,6 +65,7 @@ inline void DestroyIconHandle(HICON icon) noexcept { ::DestroyIcon(icon); }
 inline void Unhook(HHOOK hook) noexcept { ::UnhookWindowsHookEx(hook); }
 inline void DeleteFontHandle(HFONT font) noexcept { ::DeleteObject(font); }
 inline void DestroyWindowHandle(HWND window) noexcept { ::DestroyWindow(window); }
+inline void DestroyMenuHandle(HMENU menu) noexcept { ::DestroyMenu(menu); }
 
 // Any other kernel handle (a thread's, an output pipe's); events, mutexes, processes and file
 // mappings have owners of their own kind in kernel_objects.h.
@@ -78,5 +79,6 @@ using UniqueIcon = UniqueHandle<HICON, NullIsNoneTraits<HICON, &DestroyIconHandl
 using UniqueHook = UniqueHandle<HHOOK, NullIsNoneTraits<HHOOK, &Unhook>>;
 using UniqueFont = UniqueHandle<HFONT, NullIsNoneTraits<HFONT, &DeleteFontHandle>>;
 using UniqueWindow = UniqueHandle<HWND, NullIsNoneTraits<HWND, &DestroyWindowHandle>>;
+using UniqueMenu = UniqueHandle<HMENU, NullIsNoneTraits<HMENU, &DestroyMenuHandle>>;
 
 }  // namespace vorlix::win
