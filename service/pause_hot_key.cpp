@@ -11,7 +11,7 @@ constexpr int kPauseHotKeyId = 1;
 }  // namespace
 
 PauseHotKey::PauseHotKey(std::uint32_t setting) {
-  const std::optional<HotKey> hotKey = HotKeyFromSetting(setting);
+  const std::optional<schema::HotKey> hotKey = schema::HotKeyFromSetting(setting);
   if (!hotKey) return;
   registered_ = ::RegisterHotKey(nullptr, kPauseHotKeyId, hotKey->modifiers, hotKey->virtualKey) != FALSE;
 }

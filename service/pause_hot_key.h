@@ -11,7 +11,7 @@ namespace vorlix::service {
 
 class PauseHotKey {
  public:
-  // setting: the stored value (hot_key_setting.h); 0 takes none.
+  // setting: the stored value (common/hot_key_setting.h); 0 takes none.
   explicit PauseHotKey(std::uint32_t setting);
   PauseHotKey(const PauseHotKey&) = delete;
   PauseHotKey& operator=(const PauseHotKey&) = delete;

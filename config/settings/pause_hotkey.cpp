@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "hot_key_setting.h"
 #include "resource.h"
 #include "string_resource.h"
 
@@ -14,23 +15,14 @@ namespace {
 // The id this thread registers the test under; a hotkey id of a thread is its own, so it meets no
 // other program's.
 constexpr int kProbeId = 0xB35C;
-constexpr DWORD kVirtualKeyMask = 0xFF;
-constexpr int kModifierShift = 8;
 
-BYTE HotKeyFlagsOf(DWORD value) { return static_cast<BYTE>((value >> kModifierShift) & 0xFF); }
+BYTE HotKeyFlagsOf(DWORD value) { return static_cast<BYTE>(vorlix::schema::HotKeyFlags(value)); }
 
 }  // namespace
 
-UINT ModifiersOf(DWORD value) {
-  const BYTE flags = HotKeyFlagsOf(value);
-  UINT modifiers = 0;
-  if ((flags & HOTKEYF_ALT) != 0) modifiers |= MOD_ALT;
-  if ((flags & HOTKEYF_CONTROL) != 0) modifiers |= MOD_CONTROL;
-  if ((flags & HOTKEYF_SHIFT) != 0) modifiers |= MOD_SHIFT;
-  return modifiers;
-}
+UINT ModifiersOf(DWORD value) { return vorlix::schema::HotKeyModifiers(value); }
 
-UINT VirtualKeyOf(DWORD value) { return value & kVirtualKeyMask; }
+UINT VirtualKeyOf(DWORD value) { return vorlix::schema::HotKeyVirtualKey(value); }
 
 bool IsFree(DWORD value) {
   if (VirtualKeyOf(value) == 0) return true;

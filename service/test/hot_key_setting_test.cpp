@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlix::service {
+namespace vorlix::schema {
 namespace {
 
 constexpr std::uint32_t kModAlt = 0x0001;
@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(, HotKeySettingRows, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace vorlix::service
+}  // namespace vorlix::schema
