@@ -10,26 +10,30 @@ namespace sign_in_start {
 
 namespace {
 
+// A path function that answers the buffer length it needs when the one it got is too short
+// (GetFullPathNameW, GetLongPathNameW); empty when it fails.
+template <typename PathCall>
+std::wstring AskForPath(PathCall call) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = call(path.data(), static_cast<DWORD>(path.size()));
+  if (length >= path.size()) {
+    path.resize(length);
+    length = call(path.data(), static_cast<DWORD>(path.size()));
+  }
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  return path;
+}
+
 // Paths compared as the file system sees them: made absolute, and short names made long, so that
 // the installer's spelling and ours of one folder count as the same.
 std::wstring Normalized(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {
-    full.resize(length);
-    length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  if (length == 0 || length >= full.size()) return path;
-  full.resize(length);
-  std::wstring longer(MAX_PATH, L'\0');
-  length = ::GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-  if (length >= longer.size()) {
-    longer.resize(length);
-    length = ::GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-  }
-  if (length == 0 || length >= longer.size()) return full;
-  longer.resize(length);
-  return longer;
+  const std::wstring full = AskForPath(
+      [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+  if (full.empty()) return path;
+  const std::wstring longer =
+      AskForPath([&full](wchar_t* buffer, DWORD size) { return ::GetLongPathNameW(full.c_str(), buffer, size); });
+  return longer.empty() ? full : longer;
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
