@@ -1,6 +1,7 @@
 // Everything the service the user starts does about the pause: the state carried into its copy of
-// the library and to its companions, the hotkey, the full-screen watch. Made once the hook is
-// installed (a new hook starts running) and before the companions start (they take the signal).
+// the library and to its companions, the hotkey, the full-screen watch. Made before the companions
+// start (they take the signal); installing the hook clears the library's pause, so the service
+// writes a pause taken meanwhile into it again once its hook is in.
 #pragma once
 
 #include <windows.h>

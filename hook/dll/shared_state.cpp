@@ -40,14 +40,15 @@ void SetSharedInstaller(std::uint32_t processId, std::uint64_t creationTime) {
   sharedState.installerProcessId = processId;
 }
 
-// One aligned 32-bit word, read and written whole: a relaxed atomic access is the plain load or
-// store of the machine, and keeps the compiler from keeping a copy of another process's field.
+// The pause and the generation are aligned 32-bit words, read and written whole: a relaxed atomic
+// access is the plain load or store of the machine, and keeps the compiler from keeping a copy of
+// another process's field.
 bool SharedPaused() { return __atomic_load_n(&sharedState.paused, __ATOMIC_RELAXED) != 0; }
 
 void SetSharedPaused(bool paused) { __atomic_store_n(&sharedState.paused, paused ? 1u : 0u, __ATOMIC_RELAXED); }
 
 std::uint32_t SharedSettingsGeneration() {
-  return *static_cast<volatile const std::uint32_t*>(&sharedState.settingsGeneration);
+  return __atomic_load_n(&sharedState.settingsGeneration, __ATOMIC_RELAXED);
 }
 
 void AdvanceSharedSettingsGeneration() {
